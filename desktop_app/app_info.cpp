@@ -1,0 +1,52 @@
+#include "app_info.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+
+namespace qingshu {
+
+QFont ui_font(int point_size, bool bold) {
+  QFont font(QStringLiteral("微软雅黑"), point_size);
+  // Where the Windows font is missing, prefer a CJK sans face over Qt's guess.
+  font.setFamilies({QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei"),
+                    QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei")});
+  font.setStyleHint(QFont::SansSerif);
+  font.setBold(bold);
+  return font;
+}
+
+QFont app_font() { return ui_font(10); }
+
+QFont app_font_bold() { return ui_font(10, true); }
+
+QFont number_font(int point_size) {
+  QFont font(QStringLiteral("Consolas"), point_size);
+  if (!QFontDatabase::hasFamily(QStringLiteral("Consolas"))) {
+    font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(point_size);
+  }
+  font.setStyleHint(QFont::Monospace);
+  font.setFixedPitch(true);
+  return font;
+}
+
+QString install_dir() {
+  const QString exe = QCoreApplication::applicationFilePath();
+  const QString resolved = QFileInfo(exe).canonicalFilePath();
+  return QFileInfo(resolved.isEmpty() ? exe : resolved).absolutePath();
+}
+
+QString data_dir() { return QDir(install_dir()).filePath(QStringLiteral("data")); }
+
+QString session_path() { return QDir(data_dir()).filePath(QStringLiteral("session.json")); }
+
+QStringList maker_notice() {
+  return {QStringLiteral("青枢号匣只做号码筛选计算，不预测开奖，也不保证中奖。"),
+          QStringLiteral("彩票有风险，请理性购彩，量力而行；未满 18 周岁不得购彩。")};
+}
+
+QString window_title(const QString& name) { return APP_NAME + QStringLiteral(" - ") + name; }
+
+}  // namespace qingshu

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+namespace qingshu {
+
+/// The application name, the title of the main window and of every message box.
+inline const QString APP_NAME = QStringLiteral("青枢号匣");
+
+/// Hint and secondary text.
+inline const QColor HINT_COLOR{0x6d, 0x64, 0x5b};
+/// A draw number that is still among the results.
+inline const QColor KEPT_COLOR{0x0c, 0x6b, 0x4f};
+/// A draw number that the conditions reject.
+inline const QColor REJECTED_COLOR{0x8a, 0x3d, 0x12};
+
+/// FONT: "微软雅黑" 10, with the system's CJK fallback.
+QFont app_font();
+/// FONT_BOLD: the same, bold.
+QFont app_font_bold();
+/// A font of the given family and point size, falling back to a CJK sans font.
+QFont ui_font(int point_size, bool bold = false);
+/// "Consolas" at the given size, falling back to the system's fixed-width font.
+QFont number_font(int point_size);
+
+/// The directory of the running executable, symbolic links resolved.
+QString install_dir();
+/// DATA: the data folder beside the executable.
+QString data_dir();
+/// SESSION: data/session.json beside the executable.
+QString session_path();
+
+/// The maker's notice, one entry a line.
+QStringList maker_notice();
+
+/// A secondary window's title: "青枢号匣 - " and its name.
+QString window_title(const QString& name);
+
+}  // namespace qingshu

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+class QWidget;
+
+namespace qingshu {
+
+class HelpWindow;
+
+/// Where "使用说明.md" is read from: beside the executable, else the compiled-in copy.
+QString help_file();
+/// Raises the open help window, or reads the manual anew and opens one.
+void open_help(QWidget* main_window, QPointer<HelpWindow>& help_window);
+/// Shows the modal About dialog.
+void show_about(QWidget* main_window);
+
+}  // namespace qingshu

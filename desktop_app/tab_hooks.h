@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+namespace qingshu {
+
+/// What the base-pool and set tabs read from and hand to the main window.
+struct TabHooks {
+  /// The text of the main window's "每行" entry.
+  std::function<QString()> per_line_text;
+  /// The main window's "按豹子 / 组三 / 组六分类" switch.
+  std::function<bool()> classify;
+  /// set_mask of the main window: the numbers and the source word.
+  std::function<void(const std::vector<std::string>&, const QString&)> set_mask;
+};
+
+}  // namespace qingshu

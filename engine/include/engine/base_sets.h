@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/numbers.h"
+
+namespace engine {
+
+/// The draw check of a base-pool run.
+struct BaseVerify {
+  std::string number;
+  bool kept = false;
+};
+
+/// The result of combining base pools.
+struct BaseResult {
+  long long count = 0;
+  long long direct_count = 0;
+  std::string text;
+  std::vector<std::string> numbers;
+  std::optional<BaseVerify> verify;
+  json groups;
+};
+
+/// The result of a set operation on two lists.
+struct SetsResult {
+  long long count = 0;
+  std::string text;
+  std::vector<std::string> numbers;
+  std::string mode;
+};
+
+/// Combines base pools (a BasePayload record). Throws EngineError on a bad request.
+BaseResult process_base(const json& payload);
+/// Runs set algebra on two lists (a SetsPayload record). Throws EngineError on a bad request.
+SetsResult process_sets(const json& payload);
+
+/// The results as JSON with the documented field names; an absent `verify` is left out.
+json to_json(const BaseResult& result);
+json to_json(const SetsResult& result);
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+#pragma once
+
+/// Everything the desktop program and the tool use of the engine.
+#include "engine/base_sets.h"
+#include "engine/error.h"
+#include "engine/evaluate.h"
+#include "engine/format.h"
+#include "engine/numbers.h"
+#include "engine/schema.h"
+#include "engine/self_check.h"
+#include "engine/text.h"

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/numbers.h"
+
+namespace engine {
+
+/// The per-condition count of one compiled rule over all 1000 numbers.
+struct Note {
+  std::string title;
+  bool soft = false;
+  int count = 0;
+};
+
+/// The check of one draw number against the conditions.
+struct DrawCheck {
+  std::string number;
+  bool kept = false;
+  std::vector<std::string> failed;
+};
+
+/// The result of a shrink.
+struct ShrinkResult {
+  long long count = 0;
+  long long direct_count = 0;
+  std::string text;
+  json groups;
+  std::vector<Note> notes;
+  std::optional<DrawCheck> verify;
+  std::vector<std::string> numbers;
+};
+
+/// Runs a shrink request (a ShrinkPayload record). Throws EngineError on a bad request.
+ShrinkResult evaluate(const json& payload);
+
+/// The result as JSON with the documented field names; an absent `verify` is left out.
+json to_json(const ShrinkResult& result);
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+# Installs what building, running and testing need, when it is missing.
+# Sourced by run.sh and test.sh; Debian packages only.
+
+qingshu_packages=(
+  cmake ninja-build g++ pkg-config
+  nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  fonts-noto-cjk
+  g++-mingw-w64-x86-64-posix
+  clang libclang-rt-14-dev
+)
+
+qingshu_install_deps() {
+  local missing=()
+  local p
+  for p in "${qingshu_packages[@]}" "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null 2>&1 || { echo "需要 root 或 sudo 来安装：${missing[*]}" >&2; return 1; }
+    sudo=(sudo)
+  fi
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq || return 1
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" || return 1
+}
+
+qingshu_jobs() { nproc 2>/dev/null || echo 2; }
