@@ -32,7 +32,17 @@ QFont number_font(int point_size) {
   return font;
 }
 
+namespace {
+QString& install_dir_override() {
+  static QString dir;
+  return dir;
+}
+}  // namespace
+
+void override_install_dir(const QString& dir) { install_dir_override() = dir; }
+
 QString install_dir() {
+  if (!install_dir_override().isEmpty()) return install_dir_override();
   const QString exe = QCoreApplication::applicationFilePath();
   const QString resolved = QFileInfo(exe).canonicalFilePath();
   return QFileInfo(resolved.isEmpty() ? exe : resolved).absolutePath();

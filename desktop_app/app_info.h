@@ -28,6 +28,9 @@ QFont number_font(int point_size);
 
 /// The directory of the running executable, symbolic links resolved.
 QString install_dir();
+/// Makes install_dir() answer `dir` instead (tests run the shell in a folder of their own).
+/// An empty text restores the executable's directory.
+void override_install_dir(const QString& dir);
 /// DATA: the data folder beside the executable.
 QString data_dir();
 /// SESSION: data/session.json beside the executable.
