@@ -5,6 +5,7 @@
 #include "engine/error.h"
 #include "engine/evaluate.h"
 #include "engine/format.h"
+#include "engine/json_io.h"
 #include "engine/numbers.h"
 #include "engine/schema.h"
 #include "engine/self_check.h"
