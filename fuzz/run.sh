@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for a bounded time.
+# Usage: fuzz/run.sh [SECONDS_PER_TARGET] (default 60)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER=clang++ -DQINGSHU_FUZZ=ON -DQINGSHU_TESTS=OFF -DQINGSHU_BENCH=OFF >/dev/null
+cmake --build build-fuzz -j "$jobs"
+
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS="detect_leaks=1"
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+status=0
+for target in fuzz_requests fuzz_text fuzz_apply_payload; do
+  [ -x "build-fuzz/bin/$target" ] || continue
+  corpus_name=${target#fuzz_}
+  [ "$corpus_name" = apply_payload ] && corpus_name=payload
+  work="build-fuzz/corpus/$target"
+  mkdir -p "$work" build-fuzz/artifacts
+  cp -n fuzz/corpus/"$corpus_name"/* "$work"/ 2>/dev/null || true
+  echo "== $target: ${seconds}s"
+  if ! "build-fuzz/bin/$target" "$work" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+       -max_len=65536 -artifact_prefix=build-fuzz/artifacts/ -print_final_stats=1 2>"build-fuzz/$target.log"; then
+    tail -n 60 "build-fuzz/$target.log"
+    echo "$target: FAILED (artifacts in build-fuzz/artifacts)"
+    status=1
+  else
+    grep -E "stat::number_of_executed_units|Done [0-9]+ runs" "build-fuzz/$target.log" | tail -n 2 || true
+  fi
+done
+exit $status
