@@ -1,0 +1,83 @@
+#include "about_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app_info.h"
+
+namespace qingshu {
+namespace {
+
+constexpr int kWidth = 520;
+constexpr int kWrapWidth = 420;
+
+QLabel* add_label(QWidget* parent, QVBoxLayout* layout, const QString& object_name,
+                  const QString& text, const QFont& font) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(object_name);
+  label->setAccessibleName(text);
+  label->setFont(font);
+  label->setWordWrap(true);
+  layout->addWidget(label);
+  return label;
+}
+
+}  // namespace
+
+AboutDialog::AboutDialog(QWidget* main_window) : QDialog(main_window) {
+  setObjectName(QStringLiteral("about_dialog"));
+  setWindowTitle(window_title(QStringLiteral("关于")));
+  setAccessibleName(windowTitle());
+  setModal(true);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(18, 18, 18, 18);
+  layout->setSpacing(0);
+
+  auto* name = add_label(this, layout, QStringLiteral("about_name"), APP_NAME, ui_font(16, true));
+  name->setWordWrap(false);
+  layout->addSpacing(6);
+  add_label(this, layout, QStringLiteral("about_product"),
+            QStringLiteral("福彩 3D / 排列 3 缩水桌面版"), app_font())
+      ->setMaximumWidth(kWrapWidth);
+  layout->addSpacing(8);
+  add_label(this, layout, QStringLiteral("about_local"),
+            QStringLiteral("本软件只在本机计算，不联网。"), app_font())
+      ->setMaximumWidth(kWrapWidth);
+
+  // Notice lines wrap rather than be cut off by the fixed width.
+  QStringList notice = maker_notice();
+  const QString last = notice.isEmpty() ? QString() : notice.takeLast();
+  layout->addSpacing(14);
+  if (!notice.isEmpty()) {
+    add_label(this, layout, QStringLiteral("about_notice"), notice.join(u'\n'), app_font());
+    layout->addSpacing(4);
+  }
+  QLabel* hint_label =
+      add_label(this, layout, QStringLiteral("about_notice_last"), last, app_font());
+  QPalette hint = hint_label->palette();
+  hint.setColor(QPalette::WindowText, HINT_COLOR);
+  hint_label->setPalette(hint);
+
+  layout->addSpacing(16);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  auto* close_button = new QPushButton(QStringLiteral("关闭"), this);
+  close_button->setObjectName(QStringLiteral("about_close"));
+  close_button->setAccessibleName(close_button->text());
+  close_button->setFont(app_font());
+  connect(close_button, &QPushButton::clicked, this, &QDialog::accept);
+  buttons->addWidget(close_button);
+  layout->addLayout(buttons);
+
+  layout->activate();
+  const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(kWidth)
+                                                 : layout->totalSizeHint().height();
+  setFixedSize(kWidth, height);
+  const QPoint inner = main_window ? main_window->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
+  move(inner + QPoint(90, 90));
+}
+
+}  // namespace qingshu

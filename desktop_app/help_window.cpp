@@ -1,0 +1,73 @@
+#include "help_window.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "app_info.h"
+#include "fill_help.h"
+
+namespace qingshu {
+
+HelpWindow::HelpWindow(QWidget* main_window, const QString& text)
+    : QWidget(main_window, Qt::Window) {
+  setObjectName(QStringLiteral("help_window"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(window_title(QStringLiteral("使用说明")));
+  setAccessibleName(windowTitle());
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(10, 10, 10, 10);
+  layout->setSpacing(0);
+
+  auto* heading = new QLabel(QStringLiteral("使用说明"), this);
+  heading->setObjectName(QStringLiteral("help_heading"));
+  heading->setAccessibleName(heading->text());
+  heading->setFont(ui_font(14, true));
+  layout->addWidget(heading);
+  layout->addSpacing(8);
+
+  auto* area = new QTextEdit(this);
+  area->setObjectName(QStringLiteral("help_text"));
+  area->setAccessibleName(QStringLiteral("使用说明"));
+  area->setFont(app_font());
+  area->setLineWrapMode(QTextEdit::WidgetWidth);
+  // Chinese lines have no blanks; a run too long for the width still has to break.
+  area->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  area->setAcceptRichText(false);
+  area->document()->setDocumentMargin(8);
+  fill_help(area, text);
+  layout->addWidget(area, 1);
+  layout->addSpacing(8);
+  setFocusProxy(area);
+
+  auto* notice = new QLabel(maker_notice().join(u'\n'), this);
+  notice->setObjectName(QStringLiteral("help_notice"));
+  notice->setAccessibleName(notice->text());
+  notice->setFont(app_font());
+  notice->setWordWrap(true);
+  QPalette hint = notice->palette();
+  hint.setColor(QPalette::WindowText, HINT_COLOR);
+  notice->setPalette(hint);
+  layout->addWidget(notice);
+  layout->addSpacing(8);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  auto* close_button = new QPushButton(QStringLiteral("关闭"), this);
+  close_button->setObjectName(QStringLiteral("help_close"));
+  close_button->setAccessibleName(close_button->text());
+  close_button->setFont(app_font());
+  connect(close_button, &QPushButton::clicked, this, &QWidget::close);
+  buttons->addWidget(close_button);
+  layout->addLayout(buttons);
+
+  setMinimumSize(560, 420);
+  resize(760, 640);
+  const QPoint inner = main_window ? main_window->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
+  move(inner + QPoint(48, 36));
+}
+
+}  // namespace qingshu
