@@ -1,0 +1,64 @@
+// Any JSON loaded as a conditions file reaches the window's records without
+// crashing, and the window can still collect and shrink afterwards.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QTemporaryDir>
+
+#include <engine/engine.h>
+
+#include "app_info.h"
+#include "desktop_app.h"
+#include "dialogs.h"
+
+namespace {
+
+struct Window {
+  Window() {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "fuzz_apply_payload";
+    static char* argv[] = {name, nullptr};
+    app = new QApplication(argc, argv);
+    dir = new QTemporaryDir();
+    qingshu::override_install_dir(dir->path());
+    qingshu::Dialogs::set_answer_mode(true);
+    root = new QMainWindow();
+    desktop = new qingshu::DesktopApp(root);
+  }
+  QApplication* app;
+  QTemporaryDir* dir;
+  QMainWindow* root;
+  qingshu::DesktopApp* desktop;
+};
+
+Window& window() {
+  static Window* w = new Window();
+  return *w;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  auto& w = window();
+  engine::json payload;
+  try {
+    payload = engine::parse_json(std::string_view(reinterpret_cast<const char*>(data), size));
+  } catch (const engine::EngineError&) {
+    return 0;
+  }
+  if (payload.is_object() && payload.contains("shrink") && !payload.contains("pages")) {
+    payload = engine::json(payload["shrink"]);
+  }
+  w.desktop->apply_payload(payload);
+  try {
+    (void)engine::evaluate(w.desktop->collect_shrink());
+  } catch (const engine::EngineError&) {
+    // Entries that hold no whole number are refused when the request is collected.
+  }
+  (void)qingshu::Dialogs::take_errors();
+  return 0;
+}
