@@ -47,7 +47,8 @@ std::optional<QString> read_utf8(const QString& path, QString& reason) {
     reason = QStringLiteral("%1（%2）").arg(file.errorString(), shown);
     return std::nullopt;
   }
-  QStringDecoder decoder(QStringDecoder::Utf8);
+  // Stateless: a sequence cut off at the end of the file counts as an error too.
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString text = decoder.decode(bytes);
   if (decoder.hasError()) {
     reason = QStringLiteral("%1 不是有效的 UTF-8 文本").arg(shown);
