@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/numbers.h"
+#include "engine/rules.h"
 
 namespace engine {
 
