@@ -1,0 +1,512 @@
+#include "desktop_app.h"
+
+#include <algorithm>
+#include <exception>
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <engine/error.h>
+#include <engine/evaluate.h>
+
+#include "app_info.h"
+#include "base_tab.h"
+#include "conditions_file.h"
+#include "dialogs.h"
+#include "entry_number.h"
+#include "help.h"
+#include "layout.h"
+#include "page_editor.h"
+#include "sets_tab.h"
+#include "wheel_guard.h"
+#include "wrap_bar.h"
+
+namespace qingshu {
+
+namespace {
+
+const QString kInitialStatus = QStringLiteral("福彩 3D / 排列 3 缩水。条件在本机计算。");
+const QString kOutputHint =
+    QStringLiteral("设置条件后点「开始缩水」。全选的和值、形态不会过滤号码。");
+const QString kNotCounted = QStringLiteral("号码数：尚未计算");
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+
+// An entry `chars` average characters wide, as its own font measures them.
+QLineEdit* entry(QWidget* parent, const QString& name, const QString& caption, const QString& text,
+                 int chars) {
+  auto* edit = new QLineEdit(text, parent);
+  edit->setObjectName(name);
+  edit->setAccessibleName(caption);
+  const QMargins margins = edit->textMargins();
+  // Room for the frame and the text margins besides the characters themselves.
+  edit->setFixedWidth(chars * edit->fontMetrics().averageCharWidth() + margins.left() +
+                      margins.right() + 12);
+  return edit;
+}
+
+QLabel* caption_label(QWidget* parent, const QString& text, const QString& name = {}) {
+  auto* label = new QLabel(text, parent);
+  if (!name.isEmpty()) label->setObjectName(name);
+  label->setAccessibleName(text);
+  return label;
+}
+
+void set_text_color(QLabel* label, const QColor& color) {
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, color);
+  label->setPalette(palette);
+}
+
+// Padding around a single child: the Qt form of a frame with inner margins.
+QWidget* padded(QWidget* parent, QWidget* child, int left, int top, int right, int bottom) {
+  auto* frame = new QWidget(parent);
+  auto* layout = new QVBoxLayout(frame);
+  layout->setContentsMargins(left, top, right, bottom);
+  layout->setSpacing(0);
+  child->setParent(frame);
+  layout->addWidget(child);
+  return frame;
+}
+
+QPlainTextEdit* text_area(QWidget* parent, const QString& name, const QString& caption,
+                          const QFont& font) {
+  auto* area = new QPlainTextEdit(parent);
+  area->setObjectName(name);
+  area->setAccessibleName(caption);
+  area->setFont(font);
+  area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  area->setWordWrapMode(QTextOption::WordWrap);
+  return area;
+}
+
+}  // namespace
+
+DesktopApp::DesktopApp(QMainWindow* root) : QObject(root), root_(root), schema_(engine::schema()) {
+  setObjectName(QStringLiteral("desktop_app"));
+  auto* central = new QWidget(root_);
+  central->setObjectName(QStringLiteral("central"));
+  column_ = new QVBoxLayout(central);
+  column_->setContentsMargins(0, 0, 0, 0);
+  column_->setSpacing(0);
+  root_->setCentralWidget(central);
+
+  _style();
+  _menu();
+  _toolbar();
+  _status();
+  _body();
+  refresh_title();
+  _load_session();
+}
+
+void DesktopApp::_style() {
+  if (QStyleFactory::keys().contains(QStringLiteral("windowsvista"), Qt::CaseInsensitive)) {
+    QApplication::setStyle(QStringLiteral("windowsvista"));
+  }
+  const QFont menu_font = QApplication::font(root_->menuBar());
+  QApplication::setFont(app_font());
+  // Class fonts reach the box captions only; what a box holds keeps FONT.
+  QApplication::setFont(app_font_bold(), "QGroupBox");
+  root_->menuBar()->setFont(menu_font);
+  qApp->installEventFilter(new WheelGuard(this));
+}
+
+void DesktopApp::_menu() {
+  QMenuBar* bar = root_->menuBar();
+  QMenu* file = bar->addMenu(QStringLiteral("文件"));
+  file->setObjectName(QStringLiteral("menu_file"));
+  QAction* save = file->addAction(QStringLiteral("保存条件"), this, [this] { save_conditions(); });
+  save->setObjectName(QStringLiteral("action_save"));
+  QAction* load = file->addAction(QStringLiteral("载入条件"), this, [this] { load_conditions(); });
+  load->setObjectName(QStringLiteral("action_load"));
+  file->addSeparator();
+  QAction* quit = file->addAction(QStringLiteral("退出"), root_, &QWidget::close);
+  quit->setObjectName(QStringLiteral("action_quit"));
+
+  QMenu* help = bar->addMenu(QStringLiteral("帮助"));
+  help->setObjectName(QStringLiteral("menu_help"));
+  QAction* manual =
+      help->addAction(QStringLiteral("使用说明"), this, [this] { open_help(root_, help_window_); });
+  manual->setObjectName(QStringLiteral("action_help"));
+  QAction* about = help->addAction(QStringLiteral("关于"), this, [this] { show_about(root_); });
+  about->setObjectName(QStringLiteral("action_about"));
+}
+
+void DesktopApp::_toolbar() {
+  auto* central = root_->centralWidget();
+
+  action_bar_ = new WrapBar(central);
+  action_bar_->setObjectName(QStringLiteral("action_bar"));
+  auto* run = action_button(action_bar_, QStringLiteral("开始缩水"), [this] { run_shrink(); },
+                            QStringLiteral("primary"));
+  run->setObjectName(QStringLiteral("run_shrink"));
+  auto* copy = action_button(action_bar_, QStringLiteral("复制结果"), [this] { copy_result(); });
+  copy->setObjectName(QStringLiteral("copy_result"));
+  auto* save = action_button(action_bar_, QStringLiteral("保存条件"), [this] { save_conditions(); });
+  save->setObjectName(QStringLiteral("save_conditions"));
+  auto* load = action_button(action_bar_, QStringLiteral("载入条件"), [this] { load_conditions(); });
+  load->setObjectName(QStringLiteral("load_conditions"));
+  for (QWidget* item : {static_cast<QWidget*>(run), static_cast<QWidget*>(copy),
+                        static_cast<QWidget*>(save), static_cast<QWidget*>(load)}) {
+    action_bar_->add(item, 6);
+  }
+  column_->addWidget(padded(central, action_bar_, 10, 8, 10, 0));
+
+  option_bar_ = new WrapBar(central);
+  option_bar_->setObjectName(QStringLiteral("option_bar"));
+  WrapBar* bar = option_bar_;
+  const QString tolerance = QStringLiteral("总容错");
+  bar->add(caption_label(bar, tolerance), 2);
+  global_min_ = entry(bar, QStringLiteral("global_min"), tolerance, QStringLiteral("0"), 4);
+  bar->add(global_min_, 2);
+  bar->add(caption_label(bar, QStringLiteral("–")), 2);
+  global_max_ = entry(bar, QStringLiteral("global_max"), tolerance, QStringLiteral("0"), 4);
+  bar->add(global_max_, 8);
+
+  mode_direct_ = new QRadioButton(QStringLiteral("直选"), bar);
+  mode_direct_->setObjectName(QStringLiteral("mode_direct"));
+  mode_direct_->setAccessibleName(QStringLiteral("直选"));
+  mode_direct_->setChecked(true);
+  mode_group_button_ = new QRadioButton(QStringLiteral("组选"), bar);
+  mode_group_button_->setObjectName(QStringLiteral("mode_group"));
+  mode_group_button_->setAccessibleName(QStringLiteral("组选"));
+  mode_group_ = new QButtonGroup(this);
+  mode_group_->addButton(mode_direct_);
+  mode_group_->addButton(mode_group_button_);
+  bar->add(mode_direct_, 6);
+  bar->add(mode_group_button_, 8);
+
+  const QString per_line = QStringLiteral("每行");
+  bar->add(caption_label(bar, per_line), 2);
+  per_line_ = entry(bar, QStringLiteral("per_line"), per_line, QStringLiteral("20"), 5);
+  bar->add(per_line_, 2);
+  bar->add(caption_label(bar, QStringLiteral("个")), 8);
+
+  classify_ = new QCheckBox(QStringLiteral("按豹子 / 组三 / 组六分类"), bar);
+  classify_->setObjectName(QStringLiteral("classify"));
+  classify_->setAccessibleName(classify_->text());
+  bar->add(classify_, 6);
+  show_notes_ = new QCheckBox(QStringLiteral("显示各条件注数"), bar);
+  show_notes_->setObjectName(QStringLiteral("show_notes"));
+  show_notes_->setAccessibleName(show_notes_->text());
+  show_notes_->setChecked(true);
+  bar->add(show_notes_, 6);
+
+  const QString prize = QStringLiteral("校验开奖号");
+  bar->add(caption_label(bar, prize), 4);
+  prize_ = entry(bar, QStringLiteral("prize"), prize, QString(), 8);
+  bar->add(prize_, 6);
+  mask_label_ = caption_label(bar, QString(), QStringLiteral("mask_label"));
+  mask_label_->setAccessibleName(QStringLiteral("挂接"));
+  bar->add(mask_label_, 8);
+  auto* clear = action_button(bar, QStringLiteral("取消挂接"), [this] { clear_mask(); });
+  clear->setObjectName(QStringLiteral("clear_mask"));
+  bar->add(clear, 6);
+  column_->addWidget(padded(central, option_bar_, 10, 6, 10, 6));
+}
+
+void DesktopApp::_status() {
+  // The strip goes below the body; _body inserts itself above it.
+  status_strip_ = new QWidget(root_->centralWidget());
+  status_strip_->setObjectName(QStringLiteral("status_strip"));
+  auto* lines = new QVBoxLayout(status_strip_);
+  lines->setContentsMargins(0, 0, 0, 0);
+  lines->setSpacing(0);
+
+  status_ = caption_label(status_strip_, kInitialStatus, QStringLiteral("status"));
+  status_->setAccessibleName(QStringLiteral("状态"));
+  status_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  lines->addWidget(padded(status_strip_, status_, 10, 2, 10, 2));
+
+  auto* notice = caption_label(status_strip_, maker_notice().join(QStringLiteral("　")),
+                               QStringLiteral("maker_notice"));
+  notice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  set_text_color(notice, HINT_COLOR);
+  lines->addWidget(padded(status_strip_, notice, 10, 0, 10, 4));
+  column_->addWidget(status_strip_);
+}
+
+void DesktopApp::_body() {
+  QWidget* central = root_->centralWidget();
+  pane_ = new QSplitter(Qt::Horizontal, central);
+  pane_->setObjectName(QStringLiteral("pane"));
+  pane_->setChildrenCollapsible(false);
+
+  notebook_ = new QTabWidget(pane_);
+  notebook_->setObjectName(QStringLiteral("notebook"));
+  notebook_->setAccessibleName(QStringLiteral("条件"));
+  for (const engine::SchemaPage& page : schema_.pages) {
+    auto* tab = new QWidget(notebook_);
+    tab->setObjectName(q("tab-" + page.id));
+    QWidget* content = scrollable(tab);
+    auto* frame = new QWidget(content);
+    frame->setObjectName(q("frame-" + page.id));
+    auto* padding = new QVBoxLayout(frame);
+    padding->setContentsMargins(8, 8, 8, 8);
+    padding->setSpacing(0);
+    auto* editor = new PageEditor(frame, page);
+    padding->addWidget(editor);
+    stack(content, frame);
+    // The page keeps its natural height at the top of a taller view.
+    stack_of(content)->addStretch(1);
+    pages_.push_back(editor);
+    notebook_->addTab(tab, q(page.title));
+  }
+  notebook_->addTab(_build_base(), QStringLiteral("大底处理"));
+  notebook_->addTab(_build_sets(), QStringLiteral("集合运算"));
+  notebook_->setCurrentIndex(0);
+
+  QWidget* results = _build_result_pane();
+  pane_->addWidget(notebook_);
+  pane_->addWidget(results);
+  pane_->setStretchFactor(0, 3);
+  pane_->setStretchFactor(1, 2);
+  notebook_->setMinimumWidth(560);
+  results->setMinimumWidth(280);
+
+  column_->insertWidget(column_->indexOf(status_strip_), padded(central, pane_, 10, 0, 10, 6), 1);
+  QTimer::singleShot(80, this, &DesktopApp::_open_settings_pane);
+}
+
+QWidget* DesktopApp::_build_base() {
+  TabHooks hooks;
+  hooks.per_line_text = [this] { return per_line_->text(); };
+  hooks.classify = [this] { return classify_->isChecked(); };
+  hooks.set_mask = [this](const std::vector<std::string>& numbers, const QString& source) {
+    set_mask(numbers, source);
+  };
+  base_tab_ = new BaseTab(notebook_, hooks);
+  return base_tab_;
+}
+
+QWidget* DesktopApp::_build_sets() {
+  TabHooks hooks;
+  hooks.per_line_text = [this] { return per_line_->text(); };
+  hooks.classify = [this] { return classify_->isChecked(); };
+  hooks.set_mask = [this](const std::vector<std::string>& numbers, const QString& source) {
+    set_mask(numbers, source);
+  };
+  sets_tab_ = new SetsTab(notebook_, hooks);
+  return sets_tab_;
+}
+
+QWidget* DesktopApp::_build_result_pane() {
+  auto* pane = new QWidget(pane_);
+  pane->setObjectName(QStringLiteral("result_pane"));
+  auto* layout = new QVBoxLayout(pane);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  auto* heading = caption_label(pane, QStringLiteral("缩水结果"), QStringLiteral("result_heading"));
+  heading->setFont(app_font_bold());
+  layout->addWidget(heading, 0, Qt::AlignLeft);
+
+  count_label_ = caption_label(pane, kNotCounted, QStringLiteral("count_label"));
+  count_label_->setAccessibleName(QStringLiteral("号码数"));
+  layout->addSpacing(6);
+  layout->addWidget(count_label_, 0, Qt::AlignLeft);
+
+  verify_label_ = caption_label(pane, QString(), QStringLiteral("verify_label"));
+  verify_label_->setAccessibleName(QStringLiteral("校验开奖号"));
+  verify_label_->setWordWrap(true);
+  verify_label_->setMaximumWidth(420);
+  layout->addWidget(verify_label_, 0, Qt::AlignLeft);
+
+  notes_ = text_area(pane, QStringLiteral("notes"), QStringLiteral("各条件注数"), number_font(10));
+  const int frame = 2 * notes_->frameWidth();
+  const int margin = 2 * static_cast<int>(notes_->document()->documentMargin());
+  notes_->setFixedHeight(6 * notes_->fontMetrics().lineSpacing() + frame + margin);
+  layout->addSpacing(4);
+  layout->addWidget(notes_);
+  layout->addSpacing(4);
+
+  output_ = text_area(pane, QStringLiteral("output"), QStringLiteral("缩水结果"), number_font(11));
+  _set_text(output_, kOutputHint);
+  layout->addWidget(output_, 1);
+  return pane;
+}
+
+int DesktopApp::divider_position(int width) { return std::max(560, width * 64 / 100); }
+
+void DesktopApp::_open_settings_pane() {
+  const int width = pane_->width();
+  if (width < 200) return;
+  const int left = divider_position(width);
+  pane_->setSizes({left, std::max(0, width - left - pane_->handleWidth())});
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  _relayout(root_);
+}
+
+void DesktopApp::_relayout(QWidget* widget) {
+  if (auto* bar = qobject_cast<WrapBar*>(widget)) bar->_layout();
+  for (QObject* child : widget->children()) {
+    if (auto* child_widget = qobject_cast<QWidget*>(child)) _relayout(child_widget);
+  }
+}
+
+void DesktopApp::refresh_title() { root_->setWindowTitle(APP_NAME); }
+
+void DesktopApp::set_status(const QString& text) { status_->setText(text); }
+
+void DesktopApp::_set_text(QPlainTextEdit* area, const QString& text) {
+  area->setReadOnly(false);
+  area->setPlainText(text);
+  area->setReadOnly(true);
+}
+
+engine::json DesktopApp::collect_shrink() const {
+  engine::json payload = engine::json::object();
+  payload["mode"] = mode_group_button_->isChecked() ? "group" : "direct";
+  payload["per_line"] = read_entry_number(per_line_->text(), 20, QStringLiteral("每行"));
+  payload["classify"] = classify_->isChecked();
+  payload["show_notes"] = show_notes_->isChecked();
+  payload["global_min"] = read_entry_number(global_min_->text(), 0, QStringLiteral("总容错"));
+  payload["global_max"] = read_entry_number(global_max_->text(), 0, QStringLiteral("总容错"));
+  payload["prize"] = prize_->text().trimmed().toStdString();
+  payload["mask"] = mask_;
+  engine::json pages = engine::json::array();
+  for (const PageEditor* page : pages_) pages.push_back(page->collect());
+  payload["pages"] = std::move(pages);
+  return payload;
+}
+
+void DesktopApp::run_shrink() {
+  engine::json request;
+  engine::ShrinkResult result;
+  try {
+    request = collect_shrink();
+    result = engine::evaluate(request);
+  } catch (const std::exception& failure) {
+    Dialogs::error(root_, QString::fromUtf8(failure.what()));
+    return;
+  } catch (...) {
+    Dialogs::error(root_, QStringLiteral("缩水失败：出现了未知错误。"));
+    return;
+  }
+
+  if (result.count == result.direct_count) {
+    count_label_->setText(QStringLiteral("号码数：%1").arg(result.count));
+  } else {
+    count_label_->setText(
+        QStringLiteral("号码数：%1（直选 %2）").arg(result.count).arg(result.direct_count));
+  }
+  _set_text(output_, result.text.empty() ? QStringLiteral("结果无号码。") : q(result.text));
+
+  QStringList lines;
+  lines.reserve(static_cast<qsizetype>(result.notes.size()));
+  for (const engine::Note& note : result.notes) {
+    lines.append(q(note.title) + (note.soft ? QStringLiteral("（容错）") : QString()) +
+                 QStringLiteral("：") + QString::number(note.count) + QStringLiteral(" 注"));
+  }
+  _set_text(notes_, lines.join(QLatin1Char('\n')));
+
+  if (!result.verify) {
+    verify_label_->clear();
+  } else if (result.verify->kept) {
+    verify_label_->setText(QStringLiteral("开奖号 %1 还在结果里。").arg(q(result.verify->number)));
+    set_text_color(verify_label_, KEPT_COLOR);
+  } else {
+    QStringList failed;
+    for (const std::string& title : result.verify->failed) failed.append(q(title));
+    verify_label_->setText(QStringLiteral("开奖号 %1 被过滤。").arg(q(result.verify->number)) +
+                           failed.join(QStringLiteral("；")));
+    set_text_color(verify_label_, REJECTED_COLOR);
+  }
+
+  write_session(request);
+}
+
+void DesktopApp::copy_result() {
+  QGuiApplication::clipboard()->setText(output_->toPlainText().trimmed());
+  set_status(QStringLiteral("结果已复制。"));
+}
+
+void DesktopApp::set_mask(const std::vector<std::string>& numbers, const QString& source) {
+  mask_ = numbers;
+  if (mask_.empty()) {
+    mask_label_->clear();
+  } else {
+    mask_label_->setText(
+        QStringLiteral("%1 %2 注已挂到缩水").arg(source).arg(static_cast<qulonglong>(mask_.size())));
+  }
+}
+
+void DesktopApp::clear_mask() { set_mask({}, QString()); }
+
+void DesktopApp::apply_payload(const engine::json& payload) {
+  if (!payload.is_object() || payload.empty()) return;
+  // Saved values go back as text; they are checked when the next request is collected.
+  const auto text_of = [&payload](const char* key, const QString& absent) {
+    if (!payload.contains(key) || payload[key].is_null()) return absent;
+    const engine::json& value = payload[key];
+    if (value.is_string()) return q(value.get<std::string>());
+    return q(value.dump());
+  };
+  const auto flag = [&payload](const char* key, bool absent) {
+    if (!payload.contains(key)) return absent;
+    const engine::json& value = payload[key];
+    return value.is_boolean() ? value.get<bool>() : absent;
+  };
+  global_min_->setText(text_of("global_min", QStringLiteral("0")));
+  global_max_->setText(text_of("global_max", QStringLiteral("0")));
+  per_line_->setText(text_of("per_line", QStringLiteral("20")));
+  classify_->setChecked(flag("classify", false));
+  show_notes_->setChecked(flag("show_notes", true));
+  prize_->setText(text_of("prize", QString()));
+  const QString mode = text_of("mode", QString());
+  (mode == QStringLiteral("group") ? mode_group_button_ : mode_direct_)->setChecked(true);
+
+  if (payload.contains("pages") && payload["pages"].is_array()) {
+    std::vector<std::pair<std::string, const engine::json*>> saved;
+    for (const engine::json& page : payload["pages"]) {
+      if (!page.is_object() || !page.contains("id") || !page["id"].is_string()) continue;
+      const std::string id = page["id"].get<std::string>();
+      auto found = std::find_if(saved.begin(), saved.end(),
+                                [&id](const auto& entry) { return entry.first == id; });
+      if (found != saved.end()) {
+        found->second = &page;
+      } else {
+        saved.emplace_back(id, &page);
+      }
+    }
+    for (PageEditor* editor : pages_) {
+      auto found = std::find_if(saved.begin(), saved.end(), [editor](const auto& entry) {
+        return entry.first == editor->page().id;
+      });
+      if (found != saved.end() && !found->second->empty()) editor->apply(*found->second);
+    }
+  }
+
+  std::vector<std::string> mask;
+  if (payload.contains("mask") && payload["mask"].is_array()) {
+    for (const engine::json& number : payload["mask"]) {
+      mask.push_back(number.is_string() ? number.get<std::string>() : number.dump());
+    }
+  }
+  set_mask(mask, QStringLiteral("已载入"));
+}
+
+}  // namespace qingshu

@@ -1,0 +1,181 @@
+#include "startup.h"
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+#include <system_error>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLayout>
+#include <QLibrary>
+#include <QMainWindow>
+#include <QPointer>
+#include <QScreen>
+
+#include <engine/numbers.h>
+
+#include "app_info.h"
+#include "conditions_file.h"
+#include "desktop_app.h"
+#include "dialogs.h"
+
+namespace qingshu {
+
+namespace {
+
+constexpr int kMinWidth = 1100;
+constexpr int kMinHeight = 700;
+
+// Floor division, also for the negative differences of a tiny screen.
+int floor_div(int value, int divisor) {
+  const int quotient = value / divisor;
+  return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
+}
+
+// Builds ALL, ALL_GROUPS and FEAT now, so no window ever waits for them.
+void load_engine() {
+  (void)engine::all_numbers();
+  (void)engine::all_groups();
+  (void)engine::feat();
+}
+
+std::filesystem::path fs_path(const QString& path) {
+  return std::filesystem::path(path.toStdU16String());
+}
+
+// Creates the data folder beside the program; returns the system's reason on failure.
+QString make_data_folder() {
+  const QString path = data_dir();
+  if (QFileInfo(path).isDir()) return {};
+  std::error_code error;
+  std::filesystem::create_directory(fs_path(path), error);
+  if (QFileInfo(path).isDir()) return {};
+  const QString reason = error ? QString::fromLocal8Bit(error.message())
+                               : QStringLiteral("同名的文件已经存在");
+  return QStringLiteral("无法创建数据文件夹 %1：%2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+bool display_available() {
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+  return true;
+#else
+  return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+         !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#endif
+}
+
+QString describe(const std::exception& failure) {
+  const QString text = QString::fromUtf8(failure.what());
+  return text.isEmpty() ? QStringLiteral("出现了未知错误。") : text;
+}
+
+}  // namespace
+
+QRect place_geometry(int screen_width, int screen_height) {
+  const int width = std::min(screen_width - 40,
+                             std::max(kMinWidth, static_cast<int>(screen_width * 86LL / 100)));
+  const int height = std::min(screen_height - 80,
+                              std::max(kMinHeight, static_cast<int>(screen_height * 86LL / 100)));
+  const int x = std::max(0, floor_div(screen_width - width, 2));
+  const int y = std::max(0, floor_div(screen_height - height, 2) - 24);
+  return {x, y, width, height};
+}
+
+void place_window(QWidget* window) {
+  window->ensurePolished();
+  if (QLayout* layout = window->layout()) layout->activate();
+  QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+  const QRect area = screen != nullptr ? screen->geometry() : QRect(0, 0, 1920, 1080);
+  const QRect placed = place_geometry(area.width(), area.height());
+  window->resize(placed.size());
+  window->move(area.topLeft() + placed.topLeft());
+  // Set last, so it prevails over a computed size that is too small.
+  window->setMinimumSize(kMinWidth, kMinHeight);
+}
+
+void set_dpi_awareness() {
+#ifdef Q_OS_WIN
+  // Looked up at run time: shcore exists only from Windows 8.1 on. Qt has already
+  // made the process per-monitor aware, so these calls are refused and change
+  // nothing; the result codes are not examined on purpose.
+  using SetProcessDpiAwarenessFn = long(__stdcall*)(int);
+  using SetProcessDpiAwareFn = int(__stdcall*)();
+  if (auto set_awareness = reinterpret_cast<SetProcessDpiAwarenessFn>(
+          QLibrary::resolve(QStringLiteral("shcore"), "SetProcessDpiAwareness"))) {
+    set_awareness(1);
+    return;
+  }
+  if (auto set_aware = reinterpret_cast<SetProcessDpiAwareFn>(
+          QLibrary::resolve(QStringLiteral("user32"), "SetProcessDPIAware"))) {
+    set_aware();
+  }
+#endif
+}
+
+void report_startup_failure(const QString& text) {
+  if (!QFileInfo(data_dir()).isDir()) QDir(install_dir()).mkdir(QStringLiteral("data"));
+  const QByteArray bytes = text.toUtf8();
+  write_file_atomic(QDir(data_dir()).filePath(QStringLiteral("startup.log")),
+                    std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                    nullptr);
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
+    // A throwaway owner: the failed start's own window is never reused.
+    QWidget owner;
+    Dialogs::error(&owner, QStringLiteral("软件没有打开：") + text);
+    return;
+  }
+  std::cerr << bytes.constData() << '\n';
+  std::cerr.flush();
+}
+
+QMainWindow* start_shell(const std::function<void(DesktopApp&)>& after_build) {
+  QPointer<QMainWindow> window;
+  QString failure;
+  try {
+    load_engine();
+    failure = make_data_folder();
+    if (failure.isEmpty()) {
+      set_dpi_awareness();
+      window = new QMainWindow;
+      window->setObjectName(QStringLiteral("main_window"));
+      window->setAttribute(Qt::WA_DeleteOnClose);
+      place_window(window);
+      auto* app = new DesktopApp(window);
+      if (after_build) after_build(*app);
+      window->show();
+      return window;
+    }
+  } catch (const std::exception& error) {
+    failure = describe(error);
+  } catch (...) {
+    failure = QStringLiteral("出现了未知错误。");
+  }
+  delete window;
+  report_startup_failure(failure);
+  return nullptr;
+}
+
+int run_app(int argc, char** argv) {
+  if (!display_available()) {
+    // Without a display the widget toolkit cannot start; the report goes to the log
+    // and to standard error.
+    QCoreApplication core(argc, argv);
+    report_startup_failure(
+        QStringLiteral("没有图形显示：DISPLAY 和 WAYLAND_DISPLAY 都没有设置，窗口无法打开。"));
+    return 0;
+  }
+  QApplication app(argc, argv);
+  QPointer<QMainWindow> window = start_shell();
+  if (window.isNull()) return 0;
+  // Secondary windows must not keep the program alive once the main window is gone.
+  QObject::connect(window.data(), &QObject::destroyed, &app, &QCoreApplication::quit);
+  QApplication::exec();
+  delete window;
+  return 0;
+}
+
+}  // namespace qingshu

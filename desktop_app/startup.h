@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+
+#include <QRect>
+#include <QString>
+
+class QMainWindow;
+class QWidget;
+
+namespace qingshu {
+
+class DesktopApp;
+
+/// The main window's size and position on a screen `screen_width` × `screen_height`
+/// pixels, before the minimum size is applied.
+QRect place_geometry(int screen_width, int screen_height);
+/// Sizes, centres and limits a top-level window on its screen.
+void place_window(QWidget* window);
+
+/// Makes the process DPI-aware on Windows; elsewhere it does nothing.
+void set_dpi_awareness();
+
+/// Records a failed start in data/startup.log and shows "软件没有打开：" and `text`;
+/// writes to standard error when no box can be shown.
+void report_startup_failure(const QString& text);
+
+/// The start-up steps from the engine to a shown main window. On failure the failure is
+/// reported, every window of the attempt is gone and the result is null. `after_build`
+/// runs once DesktopApp is built; what it throws counts as a failed start.
+QMainWindow* start_shell(const std::function<void(DesktopApp&)>& after_build = {});
+
+/// The whole program: start-up, event loop, and exit status 0.
+int run_app(int argc, char** argv);
+
+}  // namespace qingshu

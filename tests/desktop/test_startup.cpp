@@ -1,0 +1,145 @@
+#include <stdexcept>
+
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app_fixture.h"
+#include "dialogs.h"
+#include "startup.h"
+
+using namespace qingshu;
+using qingshu::test::AppFixture;
+using qingshu::test::read_bytes;
+using qingshu::test::write_bytes;
+
+namespace {
+
+const QString kFailed = QStringLiteral("软件没有打开：");
+
+QString log_path(const AppFixture& fx) { return QDir(fx.data_dir()).filePath("startup.log"); }
+
+bool main_window_alive() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (qobject_cast<QMainWindow*>(widget) != nullptr) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+class TestStartup : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void place_geometry_worked_values_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QRect>("placed");
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << QRect(134, 52, 1651, 928);
+    QTest::newRow("2560x1440") << QSize(2560, 1440) << QRect(179, 77, 2201, 1238);
+    QTest::newRow("1600x900") << QSize(1600, 900) << QRect(112, 39, 1376, 774);
+    QTest::newRow("1366x768") << QSize(1366, 768) << QRect(96, 16, 1174, 688);
+    QTest::newRow("1280x720") << QSize(1280, 720) << QRect(90, 16, 1100, 640);
+    QTest::newRow("tiny screen") << QSize(800, 600) << QRect(20, 16, 760, 520);
+  }
+
+  void place_geometry_worked_values() {
+    QFETCH(QSize, screen);
+    QFETCH(QRect, placed);
+    QCOMPARE(place_geometry(screen.width(), screen.height()), placed);
+  }
+
+  void place_window_holds_the_minimum_size() {
+    QWidget window;
+    place_window(&window);
+    QCOMPARE(window.minimumSize(), QSize(1100, 700));
+    QVERIFY(window.width() >= 1100);
+    QVERIFY(window.height() >= 700);
+  }
+
+  void set_dpi_awareness_is_harmless() { set_dpi_awareness(); }
+
+  void good_start_shows_the_window() {
+    AppFixture fx;
+    QVERIFY(fx.window() != nullptr);
+    QVERIFY(fx.app() != nullptr);
+    QVERIFY(fx.window()->isVisible());
+    QVERIFY(QFileInfo(fx.data_dir()).isDir());
+    QVERIFY(!QFile::exists(log_path(fx)));
+    QCOMPARE(Dialogs::take_errors(), QStringList());
+  }
+
+  void data_folder_blocked_by_a_file() {
+    AppFixture fx(false);
+    QVERIFY(write_bytes(fx.data_dir(), "not a folder"));
+    QCOMPARE(fx.start(), nullptr);
+    const QStringList errors = Dialogs::take_errors();
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].startsWith(kFailed + QStringLiteral("无法创建数据文件夹 ")), qPrintable(errors[0]));
+    QVERIFY2(errors[0].contains(QDir::toNativeSeparators(fx.data_dir())), qPrintable(errors[0]));
+    QCOMPARE(read_bytes(fx.data_dir()), QByteArray("not a folder"));
+    QVERIFY(!main_window_alive());
+  }
+
+  void failed_build_writes_exactly_its_text_and_a_later_start_keeps_it() {
+    AppFixture fx(false);
+    const QString reason = QStringLiteral("会话无法恢复：第 3 行不是记录");
+    QCOMPARE(fx.start([&reason](DesktopApp&) { throw std::runtime_error(reason.toStdString()); }),
+             nullptr);
+    QCOMPARE(Dialogs::take_errors(), QStringList{kFailed + reason});
+    QCOMPARE(read_bytes(log_path(fx)), reason.toUtf8());
+    QVERIFY(!main_window_alive());
+
+    // A stale log is replaced, never appended to.
+    QVERIFY(fx.start([](DesktopApp&) { throw std::runtime_error("二次失败"); }) == nullptr);
+    QCOMPARE(read_bytes(log_path(fx)), QStringLiteral("二次失败").toUtf8());
+    Dialogs::take_errors();
+
+    QVERIFY(fx.start() != nullptr);
+    QCOMPARE(read_bytes(log_path(fx)), QStringLiteral("二次失败").toUtf8());
+    QCOMPARE(Dialogs::take_errors(), QStringList());
+  }
+
+  // The program itself, where the toolkit cannot start: the report goes to the log and to
+  // standard error, and the exit status is 0 all the same.
+  void program_without_a_display_data() {
+    QTest::addColumn<bool>("data_is_file");
+    QTest::newRow("log written") << false;
+    QTest::newRow("data folder blocked") << true;
+  }
+
+  void program_without_a_display() {
+    QFETCH(bool, data_is_file);
+    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath("qingshu");
+    if (!QFile::exists(program)) QSKIP("the qingshu program is not built");
+    QTemporaryDir dir;
+    const QString copy = QDir(dir.path()).filePath("qingshu");
+    QVERIFY(QFile::copy(program, copy));
+    if (data_is_file) QVERIFY(write_bytes(QDir(dir.path()).filePath("data"), "x"));
+
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+    process.setProcessEnvironment(env);
+    process.start(copy, {});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+
+    const QString stderr_text = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(stderr_text.startsWith(QStringLiteral("没有图形显示")), qPrintable(stderr_text));
+    const QString log = QDir(dir.path()).filePath("data/startup.log");
+    QCOMPARE(QFile::exists(log), !data_is_file);
+    if (!data_is_file) {
+      const QByteArray text = read_bytes(log);
+      QVERIFY(!text.endsWith('\n'));
+      QVERIFY(stderr_text.startsWith(QString::fromUtf8(text) + QLatin1Char('\n')));
+    }
+  }
+};
+
+QTEST_MAIN(TestStartup)
+#include "test_startup.moc"
