@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QMainWindow>
@@ -64,6 +65,7 @@ class TestHelp : public QObject {
   QTemporaryDir dir_;
   QMainWindow* main_ = nullptr;
   QPointer<HelpWindow> help_;
+  QTextEdit shared_area_;
 };
 
 void TestHelp::initTestCase() {
@@ -137,11 +139,10 @@ void TestHelp::fill_help_lines() {
   QFETCH(QString, shown);
   QFETCH(QString, levels);
   // One area for every row: what a previous text left behind must not show.
-  static QTextEdit area;
-  fill_help(&area, text);
-  QCOMPARE(area.toPlainText(), shown);
-  QCOMPARE(heading_levels(area.document()), levels);
-  QVERIFY(area.isReadOnly());
+  fill_help(&shared_area_, text);
+  QCOMPARE(shared_area_.toPlainText(), shown);
+  QCOMPARE(heading_levels(shared_area_.document()), levels);
+  QVERIFY(shared_area_.isReadOnly());
 }
 
 void TestHelp::fill_help_styles() {
@@ -214,8 +215,12 @@ void TestHelp::one_help_window_at_a_time() {
 
   write_file(path, "# 第二版");
   HelpWindow* first = help_;
+  main_->activateWindow();
+  QTRY_COMPARE(QApplication::activeWindow(), main_);
   open_help(main_, help_);
   QCOMPARE(help_.data(), first);
+  QTRY_COMPARE(QApplication::activeWindow(), first);
+  QTRY_VERIFY(text->hasFocus());
   QCOMPARE(main_->findChildren<HelpWindow*>().size(), 1);
   QCOMPARE(text->toPlainText(), QStringLiteral("第一版\n正文\n"));
 
