@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QScrollBar>
+#include <QStringList>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -60,8 +61,7 @@ std::optional<QString> table_line(const QString& line) {
   return cells.join(QStringLiteral("    "));
 }
 
-}  // namespace
-
+// Lines end at every line-break character; a final break adds no empty line.
 QStringList help_lines(const QString& text) {
   QStringList lines;
   qsizetype start = 0;
@@ -76,6 +76,8 @@ QStringList help_lines(const QString& text) {
   if (start < n) lines.append(text.mid(start));
   return lines;
 }
+
+}  // namespace
 
 void fill_help(QTextEdit* area, const QString& text) {
   area->setReadOnly(false);
