@@ -1,5 +1,70 @@
-# Runs the engine tool's self check.
-execute_process(COMMAND ${TOOL} self-check OUTPUT_VARIABLE out RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0 OR NOT out STREQUAL "self_check ok direct 1000 groups 220\n")
-  message(FATAL_ERROR "self-check failed: rc=${rc} out=${out}")
-endif()
+# Runs the engine tool as a user would: exit codes, standard input, files, errors.
+# Expects -DTOOL=<qingshu-engine> -DWORK=<scratch directory>.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(WRITE ${WORK}/sets.json [[{"a":"001 002","b":"002 003","op":"a_sub_b"}]])
+file(WRITE ${WORK}/base.json [[{"pools":[{"name":"甲","text":"001 002 003"},{"text":"002 003 004"}],"prize":"0 0 2"}]])
+file(WRITE ${WORK}/shrink.json [[{"pages":[{"id":"sum","rules":[{"type":"metric","metric":"sum","values":["0"]}]}]}]])
+file(WRITE ${WORK}/invalid.json [[{"a": "001",]])
+file(WRITE ${WORK}/bad_request.json [[{"per_line":"x"}]])
+file(WRITE ${WORK}/not_object.json [=[[1, 2]]=])
+string(REPEAT "[" 100000 deep)
+file(WRITE ${WORK}/deep.json "${deep}")
+file(WRITE ${WORK}/empty.json "")
+
+set(failures 0)
+
+# run_tool(<name> <rc> <stdout regex> <stderr regex> [INPUT <file>] ARGS <args...>)
+function(run_tool name rc out_regex err_regex)
+  cmake_parse_arguments(RUN "" "INPUT" "ARGS" ${ARGN})
+  set(input_option)
+  if(RUN_INPUT)
+    set(input_option INPUT_FILE ${RUN_INPUT})
+  endif()
+  execute_process(COMMAND ${TOOL} ${RUN_ARGS} ${input_option}
+    OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE got TIMEOUT 60)
+  set(problems)
+  if(NOT got STREQUAL "${rc}")
+    list(APPEND problems "exit ${got}, expected ${rc}")
+  endif()
+  if(NOT out MATCHES "${out_regex}")
+    list(APPEND problems "stdout does not match ${out_regex}")
+  endif()
+  if(NOT err MATCHES "${err_regex}")
+    list(APPEND problems "stderr does not match ${err_regex}")
+  endif()
+  if(problems)
+    message(SEND_ERROR "${name}: ${problems}\n--- stdout:\n${out}\n--- stderr:\n${err}")
+  endif()
+endfunction()
+
+set(ok_line "^self_check ok direct 1000 groups 220\n$")
+run_tool("no arguments" 0 "${ok_line}" "^$")
+run_tool("self-check" 0 "${ok_line}" "^$" ARGS self-check)
+run_tool("help" 0 "^用法：qingshu-engine" "^$" ARGS --help)
+
+run_tool("sets from a file" 0
+  "^{\"count\":1,\"text\":\"001\",\"numbers\":\\[\"001\"\\],\"mode\":\"direct\"}\n$" "^$"
+  ARGS sets ${WORK}/sets.json)
+run_tool("sets from standard input" 0 "^{\"count\":1,\"text\":\"001\"" "^$"
+  INPUT ${WORK}/sets.json ARGS sets)
+run_tool("sets from -" 0 "^{\"count\":1,\"text\":\"001\"" "^$"
+  INPUT ${WORK}/sets.json ARGS sets -)
+run_tool("base" 0
+  "^{\"count\":2,\"direct_count\":2,\"text\":\"002 003\",\"numbers\":\\[\"002\",\"003\"\\],\"verify\":{\"number\":\"002\",\"kept\":true},\"groups\":{\"all\":\\[\"002\",\"003\"\\]}}\n$"
+  "^$" ARGS base ${WORK}/base.json)
+run_tool("evaluate" 0 "^{\"count\":1,\"direct_count\":1,\"text\":\"000\"" "^$"
+  ARGS evaluate ${WORK}/shrink.json)
+run_tool("schema" 0 "^{\"pages\":\\[{\"id\":\"common\",\"title\":\"常规条件\",\"blocks\":\\[{\"id\":\"dan_bai\",.*\"kind\":\"kill_fushi\"}\\]}\\]}\n$"
+  "^$" ARGS schema)
+
+run_tool("invalid JSON" 1 "^$" "JSON" ARGS sets ${WORK}/invalid.json)
+run_tool("empty input" 1 "^$" "JSON" INPUT ${WORK}/empty.json ARGS base)
+run_tool("deep nesting" 1 "^$" "嵌套" ARGS evaluate ${WORK}/deep.json)
+run_tool("failing request" 1 "^$" "per_line.*x" ARGS base ${WORK}/bad_request.json)
+run_tool("request not an object" 1 "^$" "对象" ARGS sets ${WORK}/not_object.json)
+run_tool("missing file" 1 "^$" "无法打开文件" ARGS base ${WORK}/missing.json)
+
+run_tool("unknown command" 2 "^$" "^用法：" ARGS shrink)
+run_tool("too many arguments" 2 "^$" "^用法：" ARGS sets a.json b.json)
+run_tool("self-check takes no file" 2 "^$" "^用法：" ARGS self-check x.json)
