@@ -1,9 +1,287 @@
 #include "base_tab.h"
 
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <engine/base_sets.h>
+
+#include "app_info.h"
+#include "layout.h"
+#include "dialogs.h"
+#include "entry_number.h"
+#include "pool_row.h"
+#include "tab_widgets.h"
+#include "wrap_bar.h"
+
 namespace qingshu {
+namespace {
+
+// Files beyond this size are refused instead of exhausting memory.
+constexpr qint64 kMaxPoolFileBytes = qint64{256} * 1024 * 1024;
+
+QLabel* caption_label(QWidget* parent, const QString& text) { return new QLabel(text, parent); }
+
+// Length of the valid UTF-8 sequence at `p`, or 0 when none starts there.
+int utf8_sequence_length(const unsigned char* p, qsizetype left) {
+  const unsigned char lead = p[0];
+  if (lead < 0x80) return 1;
+  int length = 0;
+  unsigned char low = 0x80, high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+  } else {
+    return 0;
+  }
+  if (left < length) return 0;
+  if (p[1] < low || p[1] > high) return 0;
+  for (int k = 2; k < length; ++k) {
+    if (p[k] < 0x80 || p[k] > 0xBF) return 0;
+  }
+  return length;
+}
+
+}  // namespace
 
 BaseTab::BaseTab(QWidget* parent, TabHooks hooks) : QWidget(parent), hooks_(std::move(hooks)) {
   setObjectName(QStringLiteral("base_tab"));
+  QWidget* content = scrollable(this);
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(8, 8, 8, 8);
+  column->setSpacing(6);
+
+  auto* explanation = hint_label(
+      content,
+      QStringLiteral("不勾「过滤」的是保留大底，勾了「过滤」会把其中的号码去掉。"
+                     "多个保留大底按交集或并集合并。"),
+      760);
+  explanation->setObjectName(QStringLiteral("base_hint"));
+  column->addWidget(explanation);
+
+  auto* options = new WrapBar(content);
+  options->setObjectName(QStringLiteral("base_options"));
+  options->add(caption_label(options, QStringLiteral("容错")));
+  base_min_ = tab_entry(options, QStringLiteral("base_min"), QStringLiteral("容错下限"), 4,
+                        QStringLiteral("0"));
+  options->add(base_min_);
+  options->add(caption_label(options, QStringLiteral("–")));
+  base_max_ = tab_entry(options, QStringLiteral("base_max"), QStringLiteral("容错上限"), 4,
+                        QStringLiteral("0"));
+  options->add(base_max_);
+  base_method_ = tab_combo(options, QStringLiteral("base_method"), QStringLiteral("合并方式"), 8);
+  base_method_->addItems({QStringLiteral("交集"), QStringLiteral("并集")});
+  options->add(base_method_);
+  base_mode_ = new QButtonGroup(this);
+  auto radio = [&](const QString& id, const QString& caption, bool on) {
+    auto* button = new QRadioButton(caption, options);
+    button->setObjectName(id);
+    button->setAccessibleName(caption);
+    button->setChecked(on);
+    base_mode_->addButton(button);
+    options->add(button);
+  };
+  radio(QStringLiteral("base_mode_direct"), QStringLiteral("直选"), true);
+  radio(QStringLiteral("base_mode_group"), QStringLiteral("组选"), false);
+  options->add(caption_label(options, QStringLiteral("开奖号")));
+  base_prize_ = tab_entry(options, QStringLiteral("base_prize"), QStringLiteral("开奖号"), 8);
+  options->add(base_prize_);
+  auto* run = action_button(options, QStringLiteral("开始处理"), [this] { run_base(); });
+  run->setObjectName(QStringLiteral("run_base"));
+  options->add(run);
+  auto* mask = action_button(options, QStringLiteral("把结果挂到缩水"), [this] { mask_from_base(); });
+  mask->setObjectName(QStringLiteral("mask_from_base"));
+  options->add(mask);
+  column->addWidget(options);
+
+  base_text_ = number_area(content, QStringLiteral("base_text"), QStringLiteral("大底号码"), 5,
+                           false);
+  column->addWidget(base_text_);
+
+  auto* adding = new WrapBar(content);
+  adding->setObjectName(QStringLiteral("base_adding"));
+  base_name_ = tab_entry(adding, QStringLiteral("base_name"), QStringLiteral("大底名称"), 16,
+                         QStringLiteral("大底1"));
+  adding->add(base_name_);
+  base_as_group_ = new QCheckBox(QStringLiteral("按组选展开"), adding);
+  base_as_group_->setObjectName(QStringLiteral("base_as_group"));
+  base_as_group_->setAccessibleName(QStringLiteral("按组选展开"));
+  adding->add(base_as_group_);
+  auto* add = action_button(adding, QStringLiteral("添加大底"), [this] { add_base_pool(); });
+  add->setObjectName(QStringLiteral("add_base_pool"));
+  adding->add(add);
+  auto* load = action_button(adding, QStringLiteral("从文件读入"), [this] { load_base_file(); });
+  load->setObjectName(QStringLiteral("load_base_file"));
+  adding->add(load);
+  column->addWidget(adding);
+
+  pool_host_ = new QWidget(content);
+  pool_host_->setObjectName(QStringLiteral("pool_host"));
+  pool_host_->setAccessibleName(QStringLiteral("大底列表"));
+  pool_layout_ = new QVBoxLayout(pool_host_);
+  pool_layout_->setContentsMargins(0, 0, 0, 0);
+  pool_layout_->setSpacing(2);
+  column->addWidget(pool_host_);
+
+  base_count_ = caption_label(content, QString());
+  base_count_->setObjectName(QStringLiteral("base_count"));
+  base_count_->setAccessibleName(QStringLiteral("号码数"));
+  column->addWidget(base_count_);
+
+  base_output_ = number_area(content, QStringLiteral("base_output"), QStringLiteral("处理结果"), 8,
+                             true);
+  column->addWidget(base_output_);
+  column->addStretch(1);
+}
+
+QString BaseTab::next_name() const {
+  return QStringLiteral("大底%1").arg(base_pools_.size() + 1);
+}
+
+PoolRow* BaseTab::add_base_pool(std::optional<QString> text, std::optional<QString> name,
+                                std::optional<bool> as_group) {
+  const bool from_input = !text.has_value();
+  const QString pool_text = (from_input ? base_text_->toPlainText() : *text).trimmed();
+  if (pool_text.isEmpty()) return nullptr;
+  QString pool_name = name.value_or(base_name_->text().trimmed());
+  if (pool_name.isEmpty()) pool_name = next_name();
+  const bool group = as_group.value_or(base_as_group_->isChecked());
+
+  auto* row = new PoolRow(pool_host_, ++rows_made_, pool_name, pool_text.toStdString(), group);
+  connect(row, &PoolRow::delete_requested, this, &BaseTab::remove_pool);
+  pool_layout_->addWidget(row);
+  base_pools_.push_back(row);
+
+  if (from_input) {
+    base_text_->clear();
+    base_name_->setText(next_name());
+  }
+  return row;
+}
+
+void BaseTab::remove_pool(PoolRow* row) {
+  std::erase(base_pools_, row);
+  row->hide();
+  // The row's own button is still delivering its click.
+  row->deleteLater();
+}
+
+QString BaseTab::decode_dropping_invalid(const QByteArray& bytes) {
+  QByteArray clean;
+  clean.reserve(bytes.size());
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+  const qsizetype size = bytes.size();
+  qsizetype i = 0;
+  while (i < size) {
+    const int length = utf8_sequence_length(p + i, size - i);
+    if (length == 0) {
+      ++i;
+      continue;
+    }
+    clean.append(bytes.constData() + i, length);
+    i += length;
+  }
+  return QString::fromUtf8(clean);
+}
+
+QString BaseTab::name_from_file(const QString& path) {
+  const QString file = QFileInfo(path).fileName();
+  // Leading dots belong to the name, as in ".txt".
+  qsizetype start = 0;
+  while (start < file.size() && file[start] == QLatin1Char('.')) ++start;
+  const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
+  return dot > start ? file.left(dot) : file;
+}
+
+void BaseTab::load_base_file() {
+  const QString path = Dialogs::open_file(this, QStringLiteral("读入大底"),
+                                          QStringLiteral("文本 (*.txt);;所有文件 (*.*)"));
+  if (path.isEmpty()) return;
+  const QString shown = QDir::toNativeSeparators(path);
+  const QFileInfo info(path);
+  if (info.isDir()) {
+    Dialogs::error(this, QStringLiteral("无法读取大底文件：%1 是一个文件夹").arg(shown));
+    return;
+  }
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    Dialogs::error(this,
+                   QStringLiteral("无法读取大底文件：%1（%2）").arg(shown, file.errorString()));
+    return;
+  }
+  if (file.size() > kMaxPoolFileBytes) {
+    Dialogs::error(this, QStringLiteral("无法读取大底文件：%1 超过 256 MB").arg(shown));
+    return;
+  }
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    Dialogs::error(this,
+                   QStringLiteral("无法读取大底文件：%1（%2）").arg(shown, file.errorString()));
+    return;
+  }
+  add_base_pool(decode_dropping_invalid(bytes), name_from_file(path),
+                base_as_group_->isChecked());
+}
+
+void BaseTab::run_base() {
+  engine::BaseResult result;
+  try {
+    engine::json payload = engine::json::object();
+    engine::json pools = engine::json::array();
+    for (const PoolRow* row : base_pools_) pools.push_back(row->payload());
+    payload["pools"] = std::move(pools);
+    payload["method"] =
+        base_method_->currentText() == QStringLiteral("并集") ? "union" : "intersect";
+    payload["tol_min"] = read_entry_number(base_min_->text(), 0, QStringLiteral("容错下限"));
+    payload["tol_max"] = read_entry_number(base_max_->text(), 0, QStringLiteral("容错上限"));
+    payload["mode"] =
+        base_mode_->checkedButton() &&
+                base_mode_->checkedButton()->objectName() == QStringLiteral("base_mode_group")
+            ? "group"
+            : "direct";
+    const QString per_line = hooks_.per_line_text ? hooks_.per_line_text() : QString();
+    payload["per_line"] = read_entry_number(per_line, 20, QStringLiteral("每行"));
+    payload["classify"] = hooks_.classify ? hooks_.classify() : false;
+    payload["prize"] = base_prize_->text().trimmed().toStdString();
+    result = engine::process_base(payload);
+  } catch (const std::exception& error) {
+    Dialogs::error(this, QString::fromStdString(error.what()));
+    return;
+  }
+
+  base_numbers_ = std::move(result.numbers);
+  QString count = QStringLiteral("号码数：%1").arg(result.count);
+  if (result.verify) {
+    count += QStringLiteral("，开奖号 %1 %2")
+                 .arg(QString::fromStdString(result.verify->number),
+                      result.verify->kept ? QStringLiteral("在结果中")
+                                          : QStringLiteral("不在结果中"));
+  }
+  base_count_->setText(count);
+  base_output_->setPlainText(result.text.empty() ? QStringLiteral("结果无号码。")
+                                                 : QString::fromStdString(result.text));
+  base_output_->setReadOnly(true);
+}
+
+void BaseTab::mask_from_base() {
+  if (base_numbers_.empty()) run_base();
+  if (hooks_.set_mask) hooks_.set_mask(base_numbers_, QStringLiteral("大底"));
 }
 
 }  // namespace qingshu

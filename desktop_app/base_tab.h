@@ -1,10 +1,26 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
 #include <QWidget>
 
 #include "tab_hooks.h"
 
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QVBoxLayout;
+
 namespace qingshu {
+
+class PoolRow;
 
 /// The tab "大底处理": base pools combined into one list.
 class BaseTab : public QWidget {
@@ -12,8 +28,49 @@ class BaseTab : public QWidget {
  public:
   BaseTab(QWidget* parent, TabHooks hooks);
 
+  /// Adds one pool row; absent arguments come from the input area, the name
+  /// entry and "按组选展开". Returns the row, or nullptr when the text is empty.
+  PoolRow* add_base_pool(std::optional<QString> text = std::nullopt,
+                         std::optional<QString> name = std::nullopt,
+                         std::optional<bool> as_group = std::nullopt);
+  /// Asks for a text file and adds it as a pool named after the file.
+  void load_base_file();
+  /// Combines the pools and shows the result; a failure shows an error box and changes nothing.
+  void run_base();
+  /// Hands the last result to the shrink as its mask, running first when there is none.
+  void mask_from_base();
+
+  /// The pool rows in the order added.
+  const std::vector<PoolRow*>& base_pools() const { return base_pools_; }
+  /// The direct numbers of the last successful run.
+  const std::vector<std::string>& base_numbers() const { return base_numbers_; }
+
+  /// The bytes as UTF-8 text, every byte that is not part of a valid sequence dropped.
+  static QString decode_dropping_invalid(const QByteArray& bytes);
+  /// A file name without its last extension ("a.b.txt" gives "a.b"; ".txt" stays whole).
+  static QString name_from_file(const QString& path);
+
  private:
+  QString next_name() const;
+  void remove_pool(PoolRow* row);
+
   TabHooks hooks_;
+  std::vector<PoolRow*> base_pools_;
+  std::vector<std::string> base_numbers_;
+  int rows_made_ = 0;
+
+  QLineEdit* base_min_;
+  QLineEdit* base_max_;
+  QComboBox* base_method_;
+  QButtonGroup* base_mode_;
+  QLineEdit* base_prize_;
+  QPlainTextEdit* base_text_;
+  QLineEdit* base_name_;
+  QCheckBox* base_as_group_;
+  QWidget* pool_host_;
+  QVBoxLayout* pool_layout_;
+  QLabel* base_count_;
+  QPlainTextEdit* base_output_;
 };
 
 }  // namespace qingshu

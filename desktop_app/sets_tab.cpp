@@ -1,9 +1,161 @@
 #include "sets_tab.h"
 
+#include <array>
+#include <utility>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <engine/base_sets.h>
+
+#include "app_info.h"
+#include "layout.h"
+#include "dialogs.h"
+#include "entry_number.h"
+#include "tab_widgets.h"
+#include "wrap_bar.h"
+
 namespace qingshu {
+namespace {
+
+// The drop-down's labels and the operations they stand for.
+const std::array<std::pair<const char*, const char*>, 5> kOperations{{
+    {"AB 交集", "intersect"},
+    {"AB 合并", "union"},
+    {"AB 互斥", "sym"},
+    {"A 排除 B", "a_sub_b"},
+    {"B 排除 A", "b_sub_a"},
+}};
+
+QCheckBox* check_box(QWidget* parent, const QString& id, const QString& caption,
+                     const QString& accessible) {
+  auto* box = new QCheckBox(caption, parent);
+  box->setObjectName(id);
+  box->setAccessibleName(accessible);
+  return box;
+}
+
+}  // namespace
 
 SetsTab::SetsTab(QWidget* parent, TabHooks hooks) : QWidget(parent), hooks_(std::move(hooks)) {
   setObjectName(QStringLiteral("sets_tab"));
+  QWidget* content = scrollable(this);
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(8, 8, 8, 8);
+  column->setSpacing(6);
+
+  auto* lists = new QGridLayout();
+  lists->setHorizontalSpacing(12);
+  lists->setVerticalSpacing(4);
+  auto list = [&](int col, const QString& key, const QString& caption, QCheckBox*& group) {
+    auto* label = new QLabel(caption, content);
+      lists->addWidget(label, 0, col, Qt::AlignLeft);
+    auto* area = number_area(content, key, caption, 8, false);
+    lists->addWidget(area, 1, col);
+    group = check_box(content, key + QStringLiteral("_group"), QStringLiteral("按组选展开"),
+                      caption + QStringLiteral(" 按组选展开"));
+    lists->addWidget(group, 2, col, Qt::AlignLeft);
+    lists->setColumnStretch(col, 1);
+    return area;
+  };
+  set_a_ = list(0, QStringLiteral("set_a"), QStringLiteral("集合 A"), set_a_group_);
+  set_b_ = list(1, QStringLiteral("set_b"), QStringLiteral("集合 B"), set_b_group_);
+  column->addLayout(lists);
+
+  auto* bar = new WrapBar(content);
+  bar->setObjectName(QStringLiteral("set_options"));
+  set_op_ = tab_combo(bar, QStringLiteral("set_op"), QStringLiteral("运算"), 12);
+  for (const auto& [label, op] : kOperations) set_op_->addItem(QString::fromUtf8(label));
+  bar->add(set_op_);
+  auto option = [&](const char* id, const QString& caption) {
+    auto* box = check_box(bar, QLatin1String(id), caption, caption);
+    bar->add(box);
+    return box;
+  };
+  set_comp_d_ = option("set_comp_d", QStringLiteral("反集（直选）"));
+  set_comp_g_ = option("set_comp_g", QStringLiteral("反集（组选）"));
+  set_d2g_ = option("set_d2g", QStringLiteral("直转组"));
+  set_g2d_ = option("set_g2d", QStringLiteral("组转直"));
+  set_class_ = option("set_class", QStringLiteral("分类显示"));
+  auto* run = action_button(bar, QStringLiteral("开始运算"), [this] { run_sets(); });
+  run->setObjectName(QStringLiteral("run_sets"));
+  bar->add(run);
+  auto* mask = action_button(bar, QStringLiteral("把结果挂到缩水"), [this] { mask_from_sets(); });
+  mask->setObjectName(QStringLiteral("mask_from_sets"));
+  bar->add(mask);
+  column->addWidget(bar);
+
+  set_count_ = new QLabel(content);
+  set_count_->setObjectName(QStringLiteral("set_count"));
+  set_count_->setAccessibleName(QStringLiteral("号码数"));
+  column->addWidget(set_count_);
+
+  set_output_ = number_area(content, QStringLiteral("set_output"), QStringLiteral("运算结果"), 10,
+                            true);
+  column->addWidget(set_output_);
+  column->addStretch(1);
+}
+
+void SetsTab::run_sets() {
+  engine::SetsResult result;
+  try {
+    engine::json payload = engine::json::object();
+    payload["a"] = set_a_->toPlainText().toStdString();
+    payload["b"] = set_b_->toPlainText().toStdString();
+    payload["a_group"] = set_a_group_->isChecked();
+    payload["b_group"] = set_b_group_->isChecked();
+    std::string op = "intersect";
+    for (const auto& [label, value] : kOperations) {
+      if (set_op_->currentText() == QString::fromUtf8(label)) op = value;
+    }
+    payload["op"] = op;
+    payload["complement_direct"] = set_comp_d_->isChecked();
+    payload["direct_to_group"] = set_d2g_->isChecked();
+    payload["group_to_direct"] = set_g2d_->isChecked();
+    payload["complement_group"] = set_comp_g_->isChecked();
+    payload["classify"] = set_class_->isChecked();
+    const QString per_line = hooks_.per_line_text ? hooks_.per_line_text() : QString();
+    payload["per_line"] = read_entry_number(per_line, 20, QStringLiteral("每行"));
+    result = engine::process_sets(payload);
+  } catch (const std::exception& error) {
+    Dialogs::error(this, QString::fromStdString(error.what()));
+    return;
+  }
+
+  set_numbers_ = std::move(result.numbers);
+  set_mode_ = result.mode.empty() ? "direct" : result.mode;
+  set_count_->setText(QStringLiteral("号码数：%1").arg(result.count));
+  set_output_->setPlainText(result.text.empty() ? QStringLiteral("结果无号码。")
+                                                : QString::fromStdString(result.text));
+  set_output_->setReadOnly(true);
+}
+
+std::vector<std::string> SetsTab::expand_to_direct(const std::vector<std::string>& groups) {
+  std::vector<std::string> direct;
+  engine::NumberSet seen;
+  for (const std::string& group : groups) {
+    for (std::string& number : engine::expand_group(group)) {
+      const int index = engine::number_index(number);
+      if (index >= 0) {
+        if (seen.test(static_cast<std::size_t>(index))) continue;
+        seen.set(static_cast<std::size_t>(index));
+      }
+      direct.push_back(std::move(number));
+    }
+  }
+  return direct;
+}
+
+void SetsTab::mask_from_sets() {
+  if (set_numbers_.empty()) run_sets();
+  const std::vector<std::string> mask =
+      set_mode_ == "group" ? expand_to_direct(set_numbers_) : set_numbers_;
+  if (hooks_.set_mask) hooks_.set_mask(mask, QStringLiteral("集合"));
 }
 
 }  // namespace qingshu

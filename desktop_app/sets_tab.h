@@ -1,8 +1,17 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include <QString>
 #include <QWidget>
 
 #include "tab_hooks.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
 
 namespace qingshu {
 
@@ -12,8 +21,36 @@ class SetsTab : public QWidget {
  public:
   SetsTab(QWidget* parent, TabHooks hooks);
 
+  /// Runs the set operation and shows the result; a failure shows an error box and changes nothing.
+  void run_sets();
+  /// Hands the last result to the shrink as direct numbers, running first when there is none.
+  void mask_from_sets();
+
+  /// The numbers of the last successful run.
+  const std::vector<std::string>& set_numbers() const { return set_numbers_; }
+  /// "direct" or "group": the kind of numbers in set_numbers().
+  const std::string& set_mode() const { return set_mode_; }
+
+  /// Group numbers as direct numbers: each one's orderings ascending, first occurrence kept.
+  static std::vector<std::string> expand_to_direct(const std::vector<std::string>& groups);
+
  private:
   TabHooks hooks_;
+  std::vector<std::string> set_numbers_;
+  std::string set_mode_ = "direct";
+
+  QPlainTextEdit* set_a_;
+  QPlainTextEdit* set_b_;
+  QCheckBox* set_a_group_;
+  QCheckBox* set_b_group_;
+  QComboBox* set_op_;
+  QCheckBox* set_comp_d_;
+  QCheckBox* set_comp_g_;
+  QCheckBox* set_d2g_;
+  QCheckBox* set_g2d_;
+  QCheckBox* set_class_;
+  QLabel* set_count_;
+  QPlainTextEdit* set_output_;
 };
 
 }  // namespace qingshu

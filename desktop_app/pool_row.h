@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+
+#include <QString>
+#include <QWidget>
+
+#include <engine/numbers.h>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+namespace qingshu {
+
+/// One base pool on the base tab: its name, its hidden text and four switches.
+///
+/// Object names: the row is "pool-<n>", where n counts the rows made by the tab
+/// from 1 and is never reused; its controls are "pool-<n>:selected", ":kill",
+/// ":soft", ":as_group" and ":delete" after the same prefix.
+class PoolRow : public QWidget {
+  Q_OBJECT
+ public:
+  /// `text` is the pool's UTF-8 text; it is kept, never put into a widget.
+  PoolRow(QWidget* parent, int serial, const QString& name, std::string text, bool as_group);
+
+  /// The PoolPayload record: name, text, as_group, selected, kill, soft.
+  engine::json payload() const;
+
+  const QString& name() const { return name_; }
+  const std::string& text() const { return text_; }
+  bool selected() const;
+  bool kill() const;
+  bool soft() const;
+  bool as_group() const;
+
+ signals:
+  /// "删除" was pressed.
+  void delete_requested(PoolRow* row);
+
+ private:
+  QString name_;
+  std::string text_;
+  QLabel* name_label_;
+  QCheckBox* selected_;
+  QCheckBox* kill_;
+  QCheckBox* soft_;
+  QCheckBox* as_group_;
+  QPushButton* delete_;
+};
+
+}  // namespace qingshu

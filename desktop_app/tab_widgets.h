@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+
+namespace qingshu {
+
+// Small builders shared by the base-pool and set tabs.
+
+/// An entry `chars` average characters wide, with its object and accessible names.
+QLineEdit* tab_entry(QWidget* parent, const QString& id, const QString& caption, int chars,
+                     const QString& text = {});
+/// A read-only drop-down `chars` average characters wide; it takes the wheel only when focused.
+QComboBox* tab_combo(QWidget* parent, const QString& id, const QString& caption, int chars);
+/// A scrolled text area `lines` lines high in the number font.
+QPlainTextEdit* number_area(QWidget* parent, const QString& id, const QString& caption, int lines,
+                            bool read_only);
+
+}  // namespace qingshu
