@@ -1,0 +1,86 @@
+#include "block_editor.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <engine/record.h>
+
+#include "layout.h"
+
+namespace qingshu {
+
+std::string record_id(const engine::json& record) { return engine::read_text(record, "id"); }
+
+const engine::json* first_record(const engine::json& rules, const std::string& id) {
+  if (!rules.is_array()) return nullptr;
+  for (const auto& record : rules) {
+    if (record.is_object() && record_id(record) == id) return &record;
+  }
+  return nullptr;
+}
+
+const engine::json* last_record(const engine::json& rules, const std::string& id) {
+  const engine::json* found = nullptr;
+  if (!rules.is_array()) return found;
+  for (const auto& record : rules) {
+    if (record.is_object() && record_id(record) == id) found = &record;
+  }
+  return found;
+}
+
+std::set<std::string> list_texts(const engine::json& record, const char* key) {
+  std::set<std::string> out;
+  for (const auto& value : engine::read_list(record, key)) out.insert(engine::value_text(value));
+  return out;
+}
+
+std::string trimmed_text(const QLineEdit* entry) { return entry->text().trimmed().toStdString(); }
+
+std::string raw_text(const QLineEdit* entry) { return entry->text().toStdString(); }
+
+QCheckBox* soft_box(QWidget* parent, const QString& name, const QString& owner_title) {
+  QCheckBox* box = make_check(parent, QStringLiteral("容错"), name, false);
+  box->setAccessibleDescription(owner_title);
+  return box;
+}
+
+QLineEdit* make_entry(QWidget* parent, const QString& name, const QString& accessible, int chars) {
+  auto* entry = new QLineEdit(parent);
+  entry->setObjectName(name);
+  entry->setAccessibleName(accessible);
+  if (chars > 0) {
+    // Room for `chars` characters plus the frame and text margins.
+    entry->setFixedWidth(chars * entry->fontMetrics().averageCharWidth() + 10);
+  }
+  return entry;
+}
+
+QCheckBox* make_check(QWidget* parent, const QString& caption, const QString& name, bool on) {
+  auto* box = new QCheckBox(caption, parent);
+  box->setObjectName(name);
+  box->setAccessibleName(caption);
+  box->setChecked(on);
+  return box;
+}
+
+QWidget* box_body(QGroupBox* box, int margin) {
+  // Only the caption is bold: the body resets the weight for everything inside.
+  QFont caption;
+  caption.setBold(true);
+  box->setFont(caption);
+  auto* body = new QWidget(box);
+  body->setObjectName(QStringLiteral("body"));
+  QFont plain;
+  plain.setBold(false);
+  body->setFont(plain);
+  auto* frame = new QVBoxLayout(box);
+  frame->setContentsMargins(margin, margin, margin, margin);
+  frame->setSpacing(0);
+  frame->addWidget(body);
+  stack_of(body);
+  return body;
+}
+
+}  // namespace qingshu

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QGroupBox>
+
+#include <engine/schema.h>
+
+#include "block_editor.h"
+#include "layout.h"
+
+class QCheckBox;
+
+namespace qingshu {
+
+/// One `checks` block: a grid of option boxes with its tool row and "容错".
+class ChecksEditor : public QGroupBox, public BlockEditor {
+  Q_OBJECT
+ public:
+  /// `half` is true when the editor fills one half of a pair row.
+  ChecksEditor(QWidget* parent, const engine::SchemaBlock& block, bool half = false);
+
+  engine::json collect() const override;
+  void apply(const engine::json& rules) override;
+
+  const engine::SchemaBlock& block() const { return block_; }
+  const OptionVars& vars() const { return vars_; }
+
+ private:
+  engine::SchemaBlock block_;
+  bool default_all_;
+  OptionVars vars_;
+  QCheckBox* soft_;
+};
+
+}  // namespace qingshu

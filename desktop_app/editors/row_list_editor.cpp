@@ -1,0 +1,112 @@
+#include "row_list_editor.h"
+
+#include <algorithm>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "layout.h"
+#include "row_factories.h"
+#include "wrap_bar.h"
+
+namespace qingshu {
+
+RowListEditor::RowListEditor(QWidget* parent, const QString& title, const QString& hint, RowFactory factory,
+                             const QString& id_prefix)
+    : QGroupBox(title, parent), factory_(std::move(factory)), id_prefix_(id_prefix) {
+  setObjectName(id_prefix_);
+  setAccessibleName(title);
+  QWidget* body = box_body(this, 8);
+  stack(body, hint_label(body, hint, 760));
+  host_ = new QWidget(body);
+  host_->setObjectName(id_prefix_ + QStringLiteral("rows"));
+  stack_of(host_);
+  stack(body, host_, 4, 4);
+  auto* add = new QPushButton(QStringLiteral("添加一条"), body);
+  add->setObjectName(id_prefix_ + QStringLiteral("add"));
+  add->setAccessibleName(add->text());
+  add->setAccessibleDescription(title);
+  connect(add, &QPushButton::clicked, this, [this] { add_row(); });
+  stack(body, add);
+  stack_of(body)->setAlignment(add, Qt::AlignLeft);
+  add_row();
+  stack(parent, this, 4, 4);
+}
+
+void RowListEditor::add_row(const engine::json& values) {
+  auto* frame = new WrapBar(host_);
+  stack(host_, frame, 2, 2);
+  RowState state = factory_(frame);
+  state.frame = frame;
+  QPushButton* remove = action_button(frame, QStringLiteral("删除"), [this, frame] { delete_row(frame); });
+  set_field(remove, QStringLiteral("delete"));
+  frame->add(remove);
+  if (values.is_object() && !values.empty() && state.apply) state.apply(values);
+  rows_.push_back(std::move(state));
+  renumber();
+}
+
+void RowListEditor::delete_row(WrapBar* frame) {
+  if (rows_.size() <= 1) return;
+  const auto row = std::find_if(rows_.begin(), rows_.end(), [frame](const RowState& r) { return r.frame == frame; });
+  if (row == rows_.end()) return;
+  rows_.erase(row);
+  // The row's own button is still delivering its click: take the row away now, free it later.
+  stack_of(host_)->removeWidget(frame);
+  frame->hide();
+  frame->setObjectName(QString());
+  for (QWidget* child : frame->findChildren<QWidget*>()) child->setObjectName(QString());
+  frame->deleteLater();
+  renumber();
+}
+
+void RowListEditor::clear_rows() {
+  for (const RowState& row : rows_) delete row.frame;
+  rows_.clear();
+  // The spacings around the removed rows stay behind in the host's stack.
+  QLayout* layout = stack_of(host_);
+  while (QLayoutItem* item = layout->takeAt(0)) delete item;
+}
+
+void RowListEditor::renumber() {
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    const QString name = id_prefix_ + QString::number(i);
+    const QString title = rows_[i].word + ' ' + QString::number(i + 1);
+    WrapBar* frame = rows_[i].frame;
+    frame->setObjectName(name);
+    frame->setAccessibleName(title);
+    for (QWidget* child : frame->findChildren<QWidget*>()) {
+      const QString field = child->property("row_field").toString();
+      if (field.isEmpty()) continue;
+      child->setObjectName(name + ':' + field);
+      const QString spoken = child->property("row_spoken").toString();
+      if (qobject_cast<QLineEdit*>(child)) {
+        child->setAccessibleName(spoken.isEmpty() ? title : title + ' ' + spoken);
+      } else {
+        child->setAccessibleDescription(title);
+      }
+    }
+  }
+}
+
+engine::json RowListEditor::collect() const {
+  engine::json records = engine::json::array();
+  for (std::size_t i = 0; i < rows_.size(); ++i) records.push_back(rows_[i].collect(static_cast<int>(i)));
+  return records;
+}
+
+void RowListEditor::apply(const engine::json& rules) {
+  if (!rules.is_array()) return;
+  const std::string prefix = id_prefix_.toStdString();
+  std::vector<const engine::json*> matched;
+  for (const auto& record : rules) {
+    if (record.is_object() && record_id(record).starts_with(prefix)) matched.push_back(&record);
+  }
+  if (matched.empty()) return;
+  clear_rows();
+  for (const engine::json* record : matched) add_row(*record);
+}
+
+}  // namespace qingshu
