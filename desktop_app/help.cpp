@@ -26,7 +26,7 @@ namespace {
 const QString kHelpName = QStringLiteral("使用说明.md");
 const QString kResourceDir = QStringLiteral(":/docs");
 
-/// Reads a whole UTF-8 file; on failure returns nothing and sets `reason`.
+// Reads a whole UTF-8 file; on failure returns nothing and sets `reason`.
 std::optional<QString> read_utf8(const QString& path, QString& reason) {
   const QString shown = path.startsWith(u':') ? path : QDir::toNativeSeparators(path);
   if (!QFileInfo::exists(path)) {
