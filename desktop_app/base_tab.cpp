@@ -1,6 +1,9 @@
 #include "base_tab.h"
 
+#include <cstring>
+
 #include <QButtonGroup>
+#include <QByteArrayView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -183,20 +186,30 @@ void BaseTab::remove_pool(PoolRow* row) {
 }
 
 QString BaseTab::decode_dropping_invalid(const QByteArray& bytes) {
-  QByteArray clean;
-  clean.reserve(bytes.size());
+  if (QByteArrayView(bytes).isValidUtf8()) return QString::fromUtf8(bytes);
+  QByteArray clean(bytes.size(), Qt::Uninitialized);
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
   const qsizetype size = bytes.size();
-  qsizetype i = 0;
-  while (i < size) {
+  qsizetype kept = 0;
+  for (qsizetype i = 0; i < size;) {
+    qsizetype ascii = i;
+    while (ascii < size && p[ascii] < 0x80) ++ascii;
+    if (ascii > i) {
+      std::memcpy(clean.data() + kept, p + i, static_cast<std::size_t>(ascii - i));
+      kept += ascii - i;
+      i = ascii;
+      continue;
+    }
     const int length = utf8_sequence_length(p + i, size - i);
     if (length == 0) {
       ++i;
       continue;
     }
-    clean.append(bytes.constData() + i, length);
+    std::memcpy(clean.data() + kept, p + i, static_cast<std::size_t>(length));
+    kept += length;
     i += length;
   }
+  clean.truncate(kept);
   return QString::fromUtf8(clean);
 }
 
