@@ -32,6 +32,10 @@ namespace {
 // Files beyond this size are refused instead of exhausting memory.
 constexpr qint64 kMaxPoolFileBytes = qint64{256} * 1024 * 1024;
 
+// Ids of the mode radio buttons in their group.
+constexpr int kDirect = 0;
+constexpr int kGroup = 1;
+
 QLabel* caption_label(QWidget* parent, const QString& text) { return new QLabel(text, parent); }
 
 // Length of the valid UTF-8 sequence at `p`, or 0 when none starts there.
@@ -92,16 +96,16 @@ BaseTab::BaseTab(QWidget* parent, TabHooks hooks) : QWidget(parent), hooks_(std:
   base_method_->addItems({QStringLiteral("交集"), QStringLiteral("并集")});
   options->add(base_method_);
   base_mode_ = new QButtonGroup(this);
-  auto radio = [&](const QString& id, const QString& caption, bool on) {
+  auto radio = [&](const QString& id, const QString& caption, int mode) {
     auto* button = new QRadioButton(caption, options);
     button->setObjectName(id);
     button->setAccessibleName(caption);
-    button->setChecked(on);
-    base_mode_->addButton(button);
+    button->setChecked(mode == kDirect);
+    base_mode_->addButton(button, mode);
     options->add(button);
   };
-  radio(QStringLiteral("base_mode_direct"), QStringLiteral("直选"), true);
-  radio(QStringLiteral("base_mode_group"), QStringLiteral("组选"), false);
+  radio(QStringLiteral("base_mode_direct"), QStringLiteral("直选"), kDirect);
+  radio(QStringLiteral("base_mode_group"), QStringLiteral("组选"), kGroup);
   options->add(caption_label(options, QStringLiteral("开奖号")));
   base_prize_ = tab_entry(options, QStringLiteral("base_prize"), QStringLiteral("开奖号"), 8);
   options->add(base_prize_);
@@ -263,11 +267,7 @@ void BaseTab::run_base() {
         base_method_->currentText() == QStringLiteral("并集") ? "union" : "intersect";
     payload["tol_min"] = read_entry_number(base_min_->text(), 0, QStringLiteral("容错下限"));
     payload["tol_max"] = read_entry_number(base_max_->text(), 0, QStringLiteral("容错上限"));
-    payload["mode"] =
-        base_mode_->checkedButton() &&
-                base_mode_->checkedButton()->objectName() == QStringLiteral("base_mode_group")
-            ? "group"
-            : "direct";
+    payload["mode"] = base_mode_->checkedId() == kGroup ? "group" : "direct";
     const QString per_line = hooks_.per_line_text ? hooks_.per_line_text() : QString();
     payload["per_line"] = read_entry_number(per_line, 20, QStringLiteral("每行"));
     payload["classify"] = hooks_.classify ? hooks_.classify() : false;
