@@ -1,5 +1,7 @@
 #include "engine/evaluate.h"
 
+#include <array>
+#include <bit>
 #include <exception>
 #include <new>
 
@@ -21,6 +23,15 @@ struct ActivePage {
 
 void order_band(long long& low, long long& high) {
   if (low > high) std::swap(low, high);
+}
+
+// Calls `f` with the index of every number in the set, ascending.
+template <class F>
+void for_each_member(const NumberSet& set, F f) {
+  const NumberWords words = words_of(set);
+  for (std::size_t w = 0; w < words.size(); ++w)
+    for (std::uint64_t bits = words[w]; bits != 0; bits &= bits - 1)
+      f(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
 }
 
 bool within(long long value, long long low, long long high) { return low <= value && value <= high; }
@@ -45,7 +56,9 @@ ShrinkResult run(const json& payload) {
       throw EngineError("「pages」的第 " + std::to_string(i + 1) + " 项不是一个 JSON 对象。");
     if (!read_bool(page, "enabled", true)) continue;
     ActivePage active;
-    for (const json& rule : read_list(page, "rules"))
+    const json& rules = read_list(page, "rules");
+    active.rules.reserve(rules.size());
+    for (const json& rule : rules)
       if (auto compiled = compile_rule(rule)) active.rules.push_back(std::move(*compiled));
     if (active.rules.empty()) continue;
     active.tol_min = read_whole(page, "tol_min", 0, true);
@@ -60,8 +73,11 @@ ShrinkResult run(const json& payload) {
   NumberSet mask;
   for (const json& entry : mask_list) {
     if (!entry.is_string()) continue;
-    const int index = number_index(entry.get_ref<const std::string&>());
-    if (index >= 0) mask.set(static_cast<std::size_t>(index));
+    const std::string& text = entry.get_ref<const std::string&>();
+    if (text.size() != 3) continue;
+    const unsigned a = static_cast<unsigned char>(text[0]) - '0', b = static_cast<unsigned char>(text[1]) - '0',
+                   c = static_cast<unsigned char>(text[2]) - '0';
+    if (a < 10 && b < 10 && c < 10) mask.set(a * 100 + b * 10 + c);
   }
 
   NumberSet survivors = masked ? mask : NumberSet().set();
@@ -74,11 +90,10 @@ ShrinkResult run(const json& payload) {
         hard &= rule.pass;
         continue;
       }
-      const NumberSet failed = ~rule.pass;
-      page_count.add(failed);
-      if (page.join_global) global_count.add(failed);
+      page_count.add(~rule.pass);
     }
     survivors &= hard & page_count.in_band(page.tol_min, page.tol_max);
+    if (page.join_global) global_count.add(page_count);
   }
   survivors &= global_count.in_band(global_min, global_max);
 
@@ -126,21 +141,17 @@ ShrinkResult run(const json& payload) {
   }
 
   const auto& texts = all_numbers();
-  std::vector<std::string> direct;
-  direct.reserve(survivors.count());
-  for (std::size_t i = 0; i < texts.size(); ++i)
-    if (survivors.test(i)) direct.push_back(texts[i]);
-
-  Formatted formatted = format_numbers(direct, group_mode ? "group" : "direct", per_line, classify);
-  result.direct_count = static_cast<long long>(direct.size());
+  const std::size_t direct_count = survivors.count();
   if (group_mode) {
     NumberSet groups;
-    for (const auto& num : direct) groups.set(static_cast<std::size_t>(number_index(canonical(num))));
-    for (std::size_t i = 0; i < texts.size(); ++i)
-      if (groups.test(i)) result.numbers.push_back(texts[i]);
-  } else {
-    result.numbers = std::move(direct);
+    for_each_member(survivors, [&](std::size_t i) { groups.set(static_cast<std::size_t>(group_index(static_cast<int>(i)))); });
+    survivors = groups;
   }
+  result.numbers.reserve(survivors.count());
+  for_each_member(survivors, [&](std::size_t i) { result.numbers.push_back(texts[i]); });
+  // Group forms are their own group forms, so formatting them in group mode keeps them.
+  Formatted formatted = format_numbers(result.numbers, group_mode ? "group" : "direct", per_line, classify);
+  result.direct_count = static_cast<long long>(direct_count);
   result.count = static_cast<long long>(result.numbers.size());
   result.text = std::move(formatted.text);
   result.groups = std::move(formatted.groups);

@@ -55,7 +55,7 @@ Formatted format_numbers(const std::vector<std::string>& nums, std::string_view 
     for (const auto& num : nums) {
       const int index = number_index(num);
       if (index >= 0)
-        groups.set(static_cast<std::size_t>(number_index(canonical(num))));
+        groups.set(static_cast<std::size_t>(group_index(index)));
       else
         odd_groups.insert(canonical(num));
     }

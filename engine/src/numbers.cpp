@@ -103,6 +103,16 @@ std::string canonical(std::string_view num) {
   return out;
 }
 
+int group_index(int index) {
+  static const auto table = [] {
+    std::array<short, kNumberCount> out{};
+    for (int i = 0; i < kNumberCount; ++i)
+      out[static_cast<std::size_t>(i)] = static_cast<short>(number_index(canonical(number_text(i))));
+    return out;
+  }();
+  return table[static_cast<std::size_t>(index)];
+}
+
 std::string kind_of(std::string_view num) {
   std::string sorted = canonical(num);
   const auto distinct = static_cast<std::size_t>(

@@ -1,7 +1,10 @@
 #include "engine/rules.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/error.h"
@@ -30,12 +33,16 @@ struct Tables {
   // Integer metrics: numbers by value; text metrics: numbers by text.
   std::vector<std::array<NumberSet, kMaxIntMetric + 1>> by_int;
   std::vector<std::vector<std::pair<std::string, NumberSet>>> by_text;
+  std::unordered_map<std::string_view, std::size_t> key_index;
+  // Text metrics: value text to its position in by_text.
+  std::vector<std::unordered_map<std::string_view, std::size_t>> text_index;
 
   Tables() {
     const auto& numbers = all_numbers();
     const auto& keys = metric_keys();
     by_int.resize(kIntMetricCount);
     by_text.resize(keys.size() - kIntMetricCount);
+    for (std::size_t k = 0; k < keys.size(); ++k) key_index.emplace(keys[k], k);
     constexpr int pair_pos[3][2] = {{0, 1}, {0, 2}, {1, 2}};
     for (int i = 0; i < kNumberCount; ++i) {
       const auto bit = static_cast<std::size_t>(i);
@@ -73,6 +80,11 @@ struct Tables {
         it->second.set(bit);
       }
     }
+    // Built after the entries stop moving, since the keys point into them.
+    for (const auto& entries : by_text) {
+      auto& index = text_index.emplace_back();
+      for (std::size_t e = 0; e < entries.size(); ++e) index.emplace(entries[e].first, e);
+    }
   }
 };
 
@@ -82,7 +94,7 @@ const Tables& tables() {
 }
 
 // The integer whose decimal text is exactly `text`, when it is a value some metric can take.
-int small_decimal(const std::string& text) {
+int small_decimal(std::string_view text) {
   if (text.empty() || text.size() > 2 || (text.size() == 2 && text[0] == '0')) return -1;
   int value = 0;
   for (char ch : text) {
@@ -92,31 +104,37 @@ int small_decimal(const std::string& text) {
   return value <= kMaxIntMetric ? value : -1;
 }
 
-// The numbers whose metric `key` (by its decimal text) is one of `values`.
-// With `text_only`, an integer metric matches nothing.
-NumberSet metric_matches(const std::string& key, const std::vector<std::string>& values,
-                         bool text_only) {
-  const auto& keys = metric_keys();
-  const auto it = std::find(keys.begin(), keys.end(), key);
-  if (it == keys.end()) throw EngineError("「metric」的值“" + key + "”不是已知的指标。");
-  const auto k = static_cast<std::size_t>(it - keys.begin());
-  NumberSet out;
-  const Tables& t = tables();
-  if (k < kIntMetricCount) {
-    if (text_only) return out;
-    for (const auto& value : values)
-      if (const int n = small_decimal(value); n >= 0) out |= t.by_int[k][static_cast<std::size_t>(n)];
-    return out;
+// Calls `f` with the decimal or plain text of every entry of a list.
+template <class F>
+void for_each_text(const json& list, F f) {
+  for (const json& value : list) {
+    if (value.is_string())
+      f(std::string_view(value.get_ref<const std::string&>()));
+    else
+      f(std::string_view(value_text(value)));
   }
-  for (const auto& [text, set] : t.by_text[k - kIntMetricCount])
-    if (std::find(values.begin(), values.end(), text) != values.end()) out |= set;
-  return out;
 }
 
-std::vector<std::string> value_texts(const json& list) {
-  std::vector<std::string> out;
-  out.reserve(list.size());
-  for (const auto& value : list) out.push_back(value_text(value));
+// The numbers whose metric `key` (by its decimal text) is one of `values`.
+// With `text_only`, an integer metric matches nothing.
+NumberSet metric_matches(const std::string& key, const json& values, bool text_only) {
+  const Tables& t = tables();
+  const auto it = t.key_index.find(key);
+  if (it == t.key_index.end()) throw EngineError("「metric」的值“" + key + "”不是已知的指标。");
+  const std::size_t k = it->second;
+  NumberSet out;
+  if (k < kIntMetricCount) {
+    if (text_only) return out;
+    for_each_text(values, [&](std::string_view value) {
+      if (const int n = small_decimal(value); n >= 0) out |= t.by_int[k][static_cast<std::size_t>(n)];
+    });
+    return out;
+  }
+  const auto& entries = t.by_text[k - kIntMetricCount];
+  const auto& index = t.text_index[k - kIntMetricCount];
+  for_each_text(values, [&](std::string_view value) {
+    if (const auto found = index.find(value); found != index.end()) out |= entries[found->second].second;
+  });
   return out;
 }
 
@@ -145,11 +163,16 @@ NumberSet digit_union(const NumberSet (&sets)[10], const std::string& digits) {
 
 // The numbers whose count (the sum of three per-position sets) is accepted.
 NumberSet count_in(const NumberSet (&parts)[3], const std::array<bool, 4>& counts) {
-  BitCounter counter;
-  for (const auto& part : parts) counter.add(part);
+  const NumberSet& a = parts[0];
+  const NumberSet& b = parts[1];
+  const NumberSet& c = parts[2];
+  const NumberSet ones = a ^ b ^ c;
+  const NumberSet twos = (a & b) | (a & c) | (b & c);
   NumberSet out;
-  for (int c = 0; c < 4; ++c)
-    if (counts[static_cast<std::size_t>(c)]) out |= counter.in_band(c, c);
+  if (counts[0]) out |= ~(ones | twos);
+  if (counts[1]) out |= ones & ~twos;
+  if (counts[2]) out |= twos & ~ones;
+  if (counts[3]) out |= ones & twos;
   return out;
 }
 
@@ -166,7 +189,7 @@ std::optional<NumberSet> compile_pass(const json& rule, const std::string& type)
     const std::string metric = required_text(rule, type, "metric");
     const json& values = read_list(rule, "values");
     if (values.empty()) return NumberSet();
-    return metric_matches(metric, value_texts(values), type == "code");
+    return metric_matches(metric, values, type == "code");
   }
   if (type == "pos_keep" || type == "pos_kill") {
     if (!rule.contains("pos") || rule["pos"].is_null())
@@ -312,7 +335,7 @@ std::optional<CompiledRule> compile_rule(const json& rule) {
   CompiledRule out;
   if (type == "metric_kill") {
     const std::string metric = required_text(rule, type, "metric");
-    const std::vector<std::string> values = value_texts(read_list(rule, "values"));
+    const json& values = read_list(rule, "values");
     if (values.empty() || !read_bool(rule, "active", true)) return std::nullopt;
     out.pass = ~metric_matches(metric, values, false);
     out.title = read_text(rule, "title");
@@ -331,34 +354,80 @@ std::optional<CompiledRule> compile_rule(const json& rule) {
   return out;
 }
 
+NumberWords words_of(const NumberSet& set) {
+  static_assert(sizeof(NumberSet) == sizeof(NumberWords));
+  static_assert(std::endian::native == std::endian::little);
+  NumberWords words;
+  std::memcpy(words.data(), &set, sizeof words);
+  return words;
+}
+
+NumberSet set_of(const NumberWords& words) {
+  NumberSet set;
+  std::memcpy(static_cast<void*>(&set), words.data(), sizeof words);
+  return set;
+}
+
 void BitCounter::add(const NumberSet& set) {
-  NumberSet carry = set;
-  for (int k = 0; k < used_ && carry.any(); ++k) {
-    auto& plane = planes_[static_cast<std::size_t>(k)];
-    const NumberSet next = plane & carry;
-    plane ^= carry;
-    carry = next;
+  const NumberWords add = words_of(set);
+  NumberWords overflow;
+  bool grows = false;
+  for (std::size_t w = 0; w < add.size(); ++w) {
+    std::uint64_t carry = add[w];
+    for (int k = 0; k < used_ && carry != 0; ++k) {
+      std::uint64_t& plane = planes_[static_cast<std::size_t>(k)][w];
+      const std::uint64_t next = plane & carry;
+      plane ^= carry;
+      carry = next;
+    }
+    overflow[w] = carry;
+    grows = grows || carry != 0;
   }
-  if (carry.any() && used_ < static_cast<int>(planes_.size())) planes_[static_cast<std::size_t>(used_++)] = carry;
+  if (grows && used_ < static_cast<int>(planes_.size())) planes_[static_cast<std::size_t>(used_++)] = overflow;
+}
+
+void BitCounter::add(const BitCounter& other) {
+  // Ripple-carry addition, one word column at a time.
+  NumberWords overflow{};
+  bool grows = false;
+  const int width = std::max(used_, other.used_);
+  for (int k = used_; k < width; ++k) planes_[static_cast<std::size_t>(k)] = NumberWords{};
+  for (std::size_t w = 0; w < overflow.size(); ++w) {
+    std::uint64_t carry = 0;
+    for (int k = 0; k < width; ++k) {
+      std::uint64_t& plane = planes_[static_cast<std::size_t>(k)][w];
+      const std::uint64_t addend = k < other.used_ ? other.planes_[static_cast<std::size_t>(k)][w] : 0;
+      const std::uint64_t sum = plane ^ addend ^ carry;
+      carry = (plane & addend) | (plane & carry) | (addend & carry);
+      plane = sum;
+    }
+    overflow[w] = carry;
+    grows = grows || carry != 0;
+  }
+  used_ = width;
+  if (grows && used_ < static_cast<int>(planes_.size())) planes_[static_cast<std::size_t>(used_++)] = overflow;
 }
 
 NumberSet BitCounter::at_least(long long value) const {
   if (value <= 0) return all_set();
-  if (used_ < 62 && value >= (1LL << used_)) return NumberSet();
+  if (value >= (1LL << used_)) return NumberSet();
   // Compare each count with `value` bit by bit from the top.
-  NumberSet greater, equal = all_set();
+  NumberWords greater{}, equal = words_of(all_set());
   for (int k = used_ - 1; k >= 0; --k) {
-    const auto& plane = planes_[static_cast<std::size_t>(k)];
-    if ((value >> k) & 1)
-      equal &= plane;
-    else {
-      greater |= equal & plane;
-      equal &= ~plane;
+    const NumberWords& plane = planes_[static_cast<std::size_t>(k)];
+    const bool one = (value >> k) & 1;
+    for (std::size_t w = 0; w < plane.size(); ++w) {
+      if (one) {
+        equal[w] &= plane[w];
+      } else {
+        greater[w] |= equal[w] & plane[w];
+        equal[w] &= ~plane[w];
+      }
     }
   }
-  return greater | equal;
+  for (std::size_t w = 0; w < greater.size(); ++w) greater[w] |= equal[w];
+  return set_of(greater);
 }
-
 NumberSet BitCounter::in_band(long long low, long long high) const {
   if (low > high) return NumberSet();
   NumberSet out = at_least(low);

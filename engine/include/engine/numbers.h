@@ -34,6 +34,8 @@ std::string number_text(int index);
 
 /// The characters of `num` sorted ascending (its group form).
 std::string canonical(std::string_view num);
+/// The index of the group form of the number with index `index` (0..999).
+int group_index(int index);
 /// "bao", "zu3" or "zu6".
 std::string kind_of(std::string_view num);
 /// Every distinct ordering of the three characters, ascending.
