@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app_fixture.h"
 #include "base_tab.h"
 #include "dialogs.h"
 #include "pool_row.h"
@@ -419,6 +420,20 @@ class TestBaseTab : public QObject {
     QCOMPARE(h.masks.front().first, mask);
     QCOMPARE(h.masks.front().second, QStringLiteral("大底"));
     if (run_first) QCOMPARE(h.text("base_output"), QStringLiteral("001"));
+  }
+
+  void works_inside_the_main_window() {
+    qingshu::test::AppFixture fx;
+    auto* tab = fx.window()->findChild<BaseTab*>();
+    QVERIFY(tab);
+    fx.find<QLineEdit>("per_line")->setText("1");
+    fx.find<QCheckBox>("classify")->setChecked(true);
+    tab->add_base_pool(QStringLiteral("003 001"));
+    QTest::mouseClick(fx.find<QPushButton>("mask_from_base"), Qt::LeftButton);
+    QCOMPARE(fx.find<QPlainTextEdit>("base_output")->toPlainText(),
+             QStringLiteral("【豹子】0\n\n【组三】2\n001\n003\n\n【组六】0"));
+    QCOMPARE(fx.find<QLabel>("mask_label")->text(), QStringLiteral("大底 2 注已挂到缩水"));
+    QCOMPARE(fx.app()->mask(), (std::vector<std::string>{"001", "003"}));
   }
 };
 

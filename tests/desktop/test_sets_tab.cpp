@@ -5,9 +5,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
+#include "app_fixture.h"
 #include "dialogs.h"
 #include "sets_tab.h"
 
@@ -226,6 +229,22 @@ class TestSetsTab : public QObject {
     QCOMPARE(h.masks.size(), std::size_t{1});
     QCOMPARE(h.masks.front().first, QStringList{"002"});
     QCOMPARE(h.text("set_output"), QStringLiteral("002"));
+  }
+
+  void works_inside_the_main_window() {
+    qingshu::test::AppFixture fx;
+    fx.find<QPlainTextEdit>("set_a")->setPlainText("012 112");
+    QTest::mouseClick(fx.find<QCheckBox>("set_a_group"), Qt::LeftButton);
+    QTest::mouseClick(fx.find<QCheckBox>("set_d2g"), Qt::LeftButton);
+    auto* op = fx.find<QComboBox>("set_op");
+    op->setCurrentIndex(op->findText("AB 合并"));
+    fx.find<QLineEdit>("per_line")->setText("x");
+    QTest::mouseClick(fx.find<QPushButton>("run_sets"), Qt::LeftButton);
+    QCOMPARE(Dialogs::take_errors().size(), 1);
+    fx.find<QLineEdit>("per_line")->setText("");
+    QTest::mouseClick(fx.find<QPushButton>("mask_from_sets"), Qt::LeftButton);
+    QCOMPARE(fx.find<QPlainTextEdit>("set_output")->toPlainText(), QStringLiteral("012 112"));
+    QCOMPARE(fx.find<QLabel>("mask_label")->text(), QStringLiteral("集合 9 注已挂到缩水"));
   }
 };
 
