@@ -1,0 +1,326 @@
+#include <QAbstractButton>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include <engine/numbers.h>
+
+#include "app_fixture.h"
+#include "app_info.h"
+#include "conditions_file.h"
+#include "dialogs.h"
+#include "page_editor.h"
+
+using namespace qingshu;
+using engine::json;
+using qingshu::test::AppFixture;
+using qingshu::test::read_bytes;
+using qingshu::test::write_bytes;
+
+namespace nlohmann {
+// Lets QCOMPARE print records that differ.
+char* toString(const ordered_json& value) { return qstrdup(value.dump().c_str()); }
+}  // namespace nlohmann
+
+namespace {
+
+const QString kInitialStatus = QStringLiteral("福彩 3D / 排列 3 缩水。条件在本机计算。");
+
+json max_request() {
+  return json::parse(read_bytes(QStringLiteral(QINGSHU_FIXTURES "/max_request.json")).toStdString());
+}
+
+void set_entry(const AppFixture& fx, const char* name, const QString& text) {
+  auto* entry = fx.find<QLineEdit>(name);
+  entry->clear();
+  // QTest types ASCII only; wider characters go in as an input method would put them.
+  bool ascii = true;
+  for (const QChar c : text) ascii = ascii && c.unicode() < 0x80;
+  if (ascii) {
+    QTest::keyClicks(entry, text);
+  } else {
+    entry->insert(text);
+  }
+}
+
+void press(const AppFixture& fx, const char* button) {
+  QTest::mouseClick(fx.find<QPushButton>(button), Qt::LeftButton);
+}
+
+void save_to(const AppFixture& fx, const QString& path) {
+  Dialogs::set_next_file_name(path);
+  press(fx, "save_conditions");
+}
+
+void load_from(const AppFixture& fx, const QString& path) {
+  Dialogs::set_next_file_name(path);
+  press(fx, "load_conditions");
+}
+
+QString status(const AppFixture& fx) { return fx.find<QLabel>("status")->text(); }
+
+// Moves every option of the bar away from what max_request() holds.
+void change_option_bar(const AppFixture& fx) {
+  set_entry(fx, "global_min", QStringLiteral("5"));
+  set_entry(fx, "global_max", QStringLiteral("6"));
+  set_entry(fx, "per_line", QStringLiteral("9"));
+  set_entry(fx, "prize", QStringLiteral("777"));
+  fx.find<QAbstractButton>("classify")->click();
+  fx.find<QAbstractButton>("show_notes")->click();
+  QTest::mouseClick(fx.find<QRadioButton>("mode_group"), Qt::LeftButton);
+  fx.app()->set_mask({"321"}, QStringLiteral("大底"));
+}
+
+}  // namespace
+
+class TestFiles : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void save_change_load_brings_everything_back() {
+    AppFixture fx;
+    const json defaults = fx.app()->collect_shrink();
+    fx.app()->apply_payload(max_request());
+    set_entry(fx, "prize", QStringLiteral(" 一2３ "));
+    fx.find<QAbstractButton>("break:enabled")->click();
+    fx.find<QAbstractButton>("pair:join_global")->click();
+    set_entry(fx, "shape:tol_max", QStringLiteral("2"));
+    const json saved = fx.app()->collect_shrink();
+    QCOMPARE(saved["pages"][4]["enabled"], json(false));
+    QCOMPARE(saved["pages"][3]["join_global"], json(false));
+    QCOMPARE(saved["pages"][2]["tol_max"], json(2));
+    // Every page holds conditions of its own, so every editor takes part.
+    for (std::size_t i = 0; i < saved["pages"].size(); ++i) {
+      QVERIFY2(saved["pages"][i] != defaults["pages"][i], saved["pages"][i]["id"].dump().c_str());
+    }
+
+    const QString path = fx.path(QStringLiteral("条件.json"));
+    save_to(fx, path);
+    QCOMPARE(Dialogs::take_errors().join("|"), QString());
+    QCOMPARE(status(fx), QStringLiteral("条件已保存。"));
+    QCOMPARE(read_bytes(path), QByteArray::fromStdString(conditions_file_text(saved, false)));
+
+    // Changed in place, then in a freshly started window.
+    change_option_bar(fx);
+    for (int round = 0; round < 2; ++round) {
+      QVERIFY(fx.app()->collect_shrink() != saved);
+      load_from(fx, path);
+      QCOMPARE(Dialogs::take_errors().join("|"), QString());
+      QCOMPARE(fx.app()->collect_shrink(), saved);
+      QCOMPARE(status(fx), QStringLiteral("条件已载入。"));
+      QCOMPARE(fx.find<QLabel>("mask_label")->text(),
+               QStringLiteral("已载入 %1 注已挂到缩水").arg(saved["mask"].size()));
+      if (round == 0) fx.start();
+    }
+  }
+
+  void accepted_shapes_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("expected");  // a request, or "unchanged"
+
+    const std::string request =
+        conditions_file_text(json::parse(R"({"mode": "group", "per_line": 7, "prize": "908"})"), false);
+    QTest::newRow("lf") << QByteArray::fromStdString(request) << "request";
+    QTest::newRow("crlf") << QByteArray::fromStdString(request).replace("\n", "\r\n") << "request";
+    QTest::newRow("session") << QByteArray(R"({"shrink": {"mode": "group", "per_line": 7, "prize": "908"}})")
+                             << "request";
+    QTest::newRow("pages beats shrink")
+        << QByteArray(R"({"shrink": {"per_line": 3}, "pages": [], "mode": "group", "per_line": 7, "prize": "908"})")
+        << "request";
+    for (const char* empty : {"{}", "[]", "null", "false", "0", "\"\"", "{\"shrink\": {}}",
+                              "{\"shrink\": null}"}) {
+      QTest::newRow(empty) << QByteArray(empty) << "unchanged";
+    }
+    QTest::newRow("blank record, crlf") << QByteArray("\r\n{ }\r\n") << "unchanged";
+  }
+
+  void accepted_shapes() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, expected);
+    AppFixture fx;
+    fx.app()->apply_payload(max_request());
+    change_option_bar(fx);
+    const json before = fx.app()->collect_shrink();
+    QVERIFY(write_bytes(fx.path("c.json"), content));
+    load_from(fx, fx.path("c.json"));
+
+    QCOMPARE(Dialogs::take_errors().join("|"), QString());
+    QCOMPARE(status(fx), QStringLiteral("条件已载入。"));
+    json after = fx.app()->collect_shrink();
+    if (expected == "unchanged") {
+      QCOMPARE(after, before);
+      return;
+    }
+    // Missing keys take their defaults; the pages the file leaves out keep their state.
+    QCOMPARE(after["pages"], before["pages"]);
+    after.erase("pages");
+    QCOMPARE(after, json::parse(R"({"mode": "group", "per_line": 7, "classify": false,
+        "show_notes": true, "global_min": 0, "global_max": 0, "prize": "908", "mask": []})"));
+    QCOMPARE(fx.find<QLabel>("mask_label")->text(), QString());
+  }
+
+  void unreadable_files_change_nothing_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("corrupt") << QByteArray("{\"mode\": \"group\",") << "JSON 格式不正确";
+    QTest::newRow("bom") << QByteArray("\xEF\xBB\xBF{\"mode\": \"group\"}")
+                         << "文件以字节顺序标记（BOM）开头，不是本软件的条件文件格式。";
+    QTest::newRow("not utf-8") << QByteArray("{\"prize\": \"\xB5\xA8\"}") << "文件不是有效的 UTF-8 文本。";
+    QTest::newRow("list") << QByteArray("[{\"mode\": \"group\"}]") << "文件的最上层不是条件记录。";
+    QTest::newRow("number") << QByteArray("7") << "文件的最上层不是条件记录。";
+    QTest::newRow("text") << QByteArray("\"group\"") << "文件的最上层不是条件记录。";
+    QTest::newRow("true") << QByteArray("true") << "文件的最上层不是条件记录。";
+    QTest::newRow("shrink list") << QByteArray("{\"shrink\": [1]}") << "“shrink”下面不是条件记录。";
+  }
+
+  void unreadable_files_change_nothing() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    AppFixture fx;
+    change_option_bar(fx);
+    const json before = fx.app()->collect_shrink();
+    QVERIFY(write_bytes(fx.path("c.json"), content));
+    load_from(fx, fx.path("c.json"));
+
+    const QStringList errors = Dialogs::take_errors();
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].startsWith(QStringLiteral("无法读取条件：") + reason), qPrintable(errors[0]));
+    QCOMPARE(fx.app()->collect_shrink(), before);
+    QCOMPARE(fx.find<QLabel>("mask_label")->text(), QStringLiteral("大底 1 注已挂到缩水"));
+    QCOMPARE(status(fx), kInitialStatus);
+  }
+
+  void missing_file_or_folder_is_reported() {
+    AppFixture fx;
+    for (const QString& path : {fx.path("none.json"), fx.dir()}) {
+      load_from(fx, path);
+      const QStringList errors = Dialogs::take_errors();
+      QCOMPARE(errors.size(), 1);
+      QVERIFY(errors[0].startsWith(QStringLiteral("无法读取条件：")));
+      QVERIFY(errors[0].contains(QDir::toNativeSeparators(path)));
+    }
+    QCOMPARE(status(fx), kInitialStatus);
+  }
+
+  void cancelled_dialogs_do_nothing() {
+    AppFixture fx;
+    change_option_bar(fx);
+    const json before = fx.app()->collect_shrink();
+    save_to(fx, QString());
+    load_from(fx, QString());
+    QCOMPARE(Dialogs::take_errors().join("|"), QString());
+    QCOMPARE(fx.app()->collect_shrink(), before);
+    QCOMPARE(status(fx), kInitialStatus);
+    QCOMPARE(QDir(fx.dir()).entryList(QDir::Files), QStringList{});
+  }
+
+  void failed_save_keeps_file_and_status_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("bad entry") << "per_line" << "   " << "old.json" << "每行";
+    QTest::newRow("bad page band") << "sum:tol_min" << "x" << "old.json" << "x";
+    QTest::newRow("missing folder") << "per_line" << "20" << "missing/c.json" << "写不进文件";
+    QTest::newRow("folder") << "per_line" << "20" << "data" << "写不进文件";
+  }
+
+  void failed_save_keeps_file_and_status() {
+    QFETCH(QString, entry);
+    QFETCH(QString, text);
+    QFETCH(QString, target);
+    QFETCH(QString, reason);
+    AppFixture fx;
+    QVERIFY(write_bytes(fx.path("old.json"), "old"));
+    set_entry(fx, entry.toUtf8().constData(), text);
+    save_to(fx, fx.path(target));
+
+    const QStringList errors = Dialogs::take_errors();
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].startsWith(QStringLiteral("无法保存条件：")) && errors[0].contains(reason),
+             qPrintable(errors[0]));
+    QCOMPARE(read_bytes(fx.path("old.json")), QByteArray("old"));
+    QCOMPARE(QDir(fx.dir()).entryList(QDir::Files), QStringList{"old.json"});
+    QCOMPARE(status(fx), kInitialStatus);
+    // The window stays usable: the next save goes through.
+    set_entry(fx, entry.toUtf8().constData(), QStringLiteral("0"));
+    save_to(fx, fx.path("old.json"));
+    QCOMPARE(Dialogs::take_errors().join("|"), QString());
+    QCOMPARE(status(fx), QStringLiteral("条件已保存。"));
+  }
+
+  void start_restores_a_good_session_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("restored");
+    const QByteArray good = QByteArray::fromStdString(session_file_text(max_request()));
+    QTest::newRow("session") << good << true;
+    QTest::newRow("crlf conditions inside") << QByteArray::fromStdString(
+        "{\r\n\"shrink\": " + conditions_file_text(max_request(), true) + "\r\n}") << true;
+    QTest::newRow("corrupt") << good.left(good.size() / 2) << false;
+    QTest::newRow("bom") << "\xEF\xBB\xBF" + good << false;
+    QTest::newRow("not utf-8") << QByteArray("{\"shrink\": {\"prize\": \"\xFF\"}}") << false;
+    QTest::newRow("bare request") << QByteArray::fromStdString(max_request().dump()) << false;
+    QTest::newRow("list") << QByteArray("[{\"shrink\": {\"mode\": \"group\"}}]") << false;
+    QTest::newRow("empty shrink") << QByteArray("{\"shrink\": {}}") << false;
+    QTest::newRow("shrink list") << QByteArray("{\"shrink\": [\"mode\"]}") << false;
+    QTest::newRow("shrink text") << QByteArray("{\"shrink\": \"group\"}") << false;
+    QTest::newRow("empty file") << QByteArray() << false;
+  }
+
+  void start_restores_a_good_session() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, restored);
+    json defaults;
+    {
+      AppFixture fresh;
+      defaults = fresh.app()->collect_shrink();
+    }
+    AppFixture fx(false);
+    QVERIFY(QDir().mkpath(fx.data_dir()));
+    QVERIFY(write_bytes(session_path(), content));
+    QVERIFY(fx.start() != nullptr);
+
+    QCOMPARE(Dialogs::take_errors().join("|"), QString());
+    QCOMPARE(status(fx), kInitialStatus);
+    if (!restored) {
+      QCOMPARE(fx.app()->collect_shrink(), defaults);
+      QCOMPARE(read_bytes(session_path()), content);
+      return;
+    }
+    // What a fresh window makes of the saved request, going through the same path.
+    AppFixture direct;
+    direct.app()->apply_payload(max_request());
+    QCOMPARE(fx.app()->collect_shrink(), direct.app()->collect_shrink());
+    QCOMPARE(fx.find<QLabel>("mask_label")->text(), QStringLiteral("已载入 500 注已挂到缩水"));
+  }
+
+  void session_folder_in_place_of_the_file_is_ignored() {
+    AppFixture fx(false);
+    QVERIFY(QDir().mkpath(session_path()));
+    QVERIFY(fx.start() != nullptr);
+    QCOMPARE(Dialogs::take_errors().join("|"), QString());
+    QVERIFY(fx.app()->mask().empty());
+  }
+
+  void saved_session_loads_as_conditions() {
+    AppFixture fx;
+    fx.app()->apply_payload(max_request());
+    press(fx, "run_shrink");
+    QCOMPARE(Dialogs::take_errors().join("|"), QString());
+    const json shrunk = fx.app()->collect_shrink();
+    fx.start();
+    QCOMPARE(fx.app()->collect_shrink(), shrunk);  // restored at start
+
+    change_option_bar(fx);
+    load_from(fx, session_path());
+    QCOMPARE(Dialogs::take_errors().join("|"), QString());
+    QCOMPARE(fx.app()->collect_shrink(), shrunk);
+    QCOMPARE(status(fx), QStringLiteral("条件已载入。"));
+  }
+};
+
+QTEST_MAIN(TestFiles)
+#include "test_files.moc"
