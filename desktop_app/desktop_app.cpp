@@ -33,6 +33,7 @@
 
 #include "app_info.h"
 #include "base_tab.h"
+#include "block_editor.h"
 #include "conditions_file.h"
 #include "dialogs.h"
 #include "entry_number.h"
@@ -54,16 +55,10 @@ const QString kNotCounted = QStringLiteral("号码数：尚未计算");
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
-// An entry `chars` average characters wide, as its own font measures them.
 QLineEdit* entry(QWidget* parent, const QString& name, const QString& caption, const QString& text,
                  int chars) {
-  auto* edit = new QLineEdit(text, parent);
-  edit->setObjectName(name);
-  edit->setAccessibleName(caption);
-  const QMargins margins = edit->textMargins();
-  // Room for the frame and the text margins besides the characters themselves.
-  edit->setFixedWidth(chars * edit->fontMetrics().averageCharWidth() + margins.left() +
-                      margins.right() + 12);
+  QLineEdit* edit = make_entry(parent, name, caption, chars);
+  edit->setText(text);
   return edit;
 }
 

@@ -33,6 +33,15 @@ QAbstractScrollArea* enclosing_area(QWidget* widget) {
 WheelGuard::WheelGuard(QObject* parent) : QObject(parent) {}
 
 bool WheelGuard::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Polish) {
+    // With wheel focus, the turn itself would focus the widget before any filter sees it.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget != nullptr && value_widget(widget) == widget &&
+        widget->focusPolicy() == Qt::WheelFocus) {
+      widget->setFocusPolicy(Qt::StrongFocus);
+    }
+    return QObject::eventFilter(watched, event);
+  }
   if (event->type() != QEvent::Wheel) return QObject::eventFilter(watched, event);
   QWidget* widget = value_widget(watched);
   if (widget == nullptr || widget->hasFocus()) return QObject::eventFilter(watched, event);

@@ -1,0 +1,223 @@
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include "app_fixture.h"
+#include "page_editor.h"
+#include "wheel_guard.h"
+#include "wrap_bar.h"
+
+using namespace qingshu;
+using qingshu::test::AppFixture;
+
+namespace {
+
+QStringList action_texts(const QMenu* menu) {
+  QStringList texts;
+  for (const QAction* action : menu->actions()) {
+    texts.append(action->isSeparator() ? QStringLiteral("|") : action->text());
+  }
+  return texts;
+}
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void tabs_follow_the_schema_then_base_and_sets() {
+    AppFixture fx;
+    auto* notebook = fx.find<QTabWidget>("notebook");
+    QVERIFY(notebook != nullptr);
+    QStringList titles;
+    for (int i = 0; i < notebook->count(); ++i) titles.append(notebook->tabText(i));
+    QCOMPARE(titles, (QStringList{"常规条件", "和值设定", "形态设定", "两码设定", "断组", "胆码匹配",
+                                  "复式匹配", "大底处理", "集合运算"}));
+    QCOMPARE(notebook->currentIndex(), 0);
+
+    const auto& pages = fx.app()->pages();
+    QCOMPARE(pages.size(), std::size_t{7});
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+      QCOMPARE(pages[i]->page().id, fx.app()->schema().pages[i].id);
+      QVERIFY(notebook->widget(static_cast<int>(i))->isAncestorOf(pages[i]));
+      // Each page scrolls in its own area.
+      QVERIFY(notebook->widget(static_cast<int>(i))->findChild<QScrollArea*>() != nullptr);
+    }
+  }
+
+  void menus_and_their_entries() {
+    AppFixture fx;
+    const QList<QAction*> menus = fx.window()->menuBar()->actions();
+    QCOMPARE(menus.size(), 2);
+    QCOMPARE(menus[0]->text(), QStringLiteral("文件"));
+    QCOMPARE(menus[1]->text(), QStringLiteral("帮助"));
+    QCOMPARE(action_texts(menus[0]->menu()), (QStringList{"保存条件", "载入条件", "|", "退出"}));
+    QCOMPARE(action_texts(menus[1]->menu()), (QStringList{"使用说明", "关于"}));
+    for (const QAction* action : fx.window()->findChildren<QAction*>()) {
+      QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->text()));
+    }
+  }
+
+  void quit_destroys_the_main_window() {
+    AppFixture fx;
+    QPointer<QMainWindow> window = fx.window();
+    fx.window()->findChild<QAction*>("action_quit")->trigger();
+    QTRY_VERIFY(window.isNull());
+  }
+
+  void initial_state() {
+    AppFixture fx;
+    QCOMPARE(fx.window()->windowTitle(), QStringLiteral("青枢号匣"));
+    QCOMPARE(fx.find<QLineEdit>("global_min")->text(), QStringLiteral("0"));
+    QCOMPARE(fx.find<QLineEdit>("global_max")->text(), QStringLiteral("0"));
+    QCOMPARE(fx.find<QLineEdit>("per_line")->text(), QStringLiteral("20"));
+    QCOMPARE(fx.find<QLineEdit>("prize")->text(), QString());
+    QVERIFY(fx.find<QRadioButton>("mode_direct")->isChecked());
+    QVERIFY(!fx.find<QRadioButton>("mode_group")->isChecked());
+    QVERIFY(!fx.find<QAbstractButton>("classify")->isChecked());
+    QVERIFY(fx.find<QAbstractButton>("show_notes")->isChecked());
+    QCOMPARE(fx.find<QLabel>("mask_label")->text(), QString());
+    QCOMPARE(fx.find<QLabel>("count_label")->text(), QStringLiteral("号码数：尚未计算"));
+    QCOMPARE(fx.find<QLabel>("verify_label")->text(), QString());
+    QCOMPARE(fx.find<QLabel>("status")->text(),
+             QStringLiteral("福彩 3D / 排列 3 缩水。条件在本机计算。"));
+    auto* notes = fx.find<QPlainTextEdit>("notes");
+    QCOMPARE(notes->toPlainText(), QString());
+    QVERIFY(!notes->isReadOnly());
+    auto* output = fx.find<QPlainTextEdit>("output");
+    QCOMPARE(output->toPlainText(),
+             QStringLiteral("设置条件后点「开始缩水」。全选的和值、形态不会过滤号码。"));
+    QVERIFY(output->isReadOnly());
+    QVERIFY(fx.find<QPushButton>("run_shrink")->font().bold());
+    QVERIFY(!fx.find<QPushButton>("copy_result")->font().bold());
+  }
+
+  void bars_hold_their_items_with_their_gaps() {
+    AppFixture fx;
+    const auto gaps = [](const WrapBar* bar) {
+      QList<int> out;
+      for (const auto& item : bar->items()) out.append(item.second);
+      return out;
+    };
+    QCOMPARE(gaps(fx.find<WrapBar>("action_bar")), (QList<int>{6, 6, 6, 6}));
+    QCOMPARE(gaps(fx.find<WrapBar>("option_bar")),
+             (QList<int>{2, 2, 2, 8, 6, 8, 2, 2, 8, 6, 6, 4, 6, 8, 6}));
+  }
+
+  void every_control_of_the_shell_is_named_for_assistive_tools() {
+    AppFixture fx;
+    for (const char* area : {"action_bar", "option_bar", "result_pane"}) {
+      for (QWidget* widget : fx.find<QWidget>(area)->findChildren<QWidget*>()) {
+        if (!qobject_cast<QAbstractButton*>(widget) && !qobject_cast<QLineEdit*>(widget) &&
+            !qobject_cast<QPlainTextEdit*>(widget)) {
+          continue;
+        }
+        QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(widget->objectName()));
+        QVERIFY2(!widget->objectName().isEmpty(), qPrintable(widget->accessibleName()));
+      }
+    }
+  }
+
+  void divider_position_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("divider");
+    QTest::newRow("wide") << 1631 << 1043;
+    QTest::newRow("narrow") << 800 << 560;
+    QTest::newRow("where 64 % passes 560") << 876 << 560;
+    QTest::newRow("just above") << 877 << 561;
+  }
+
+  void divider_position() {
+    QFETCH(int, width);
+    QFETCH(int, divider);
+    QCOMPARE(DesktopApp::divider_position(width), divider);
+  }
+
+  void settings_pane_opens_to_its_share() {
+    AppFixture fx;
+    fx.window()->resize(1651, 928);
+    auto* pane = fx.find<QSplitter>("pane");
+    QTRY_COMPARE(pane->width(), 1631);
+    fx.app()->_open_settings_pane();
+    QCOMPARE(pane->sizes().first(), 1043);
+  }
+
+  void narrow_window_wraps_the_option_bar() {
+    AppFixture fx;
+    auto* bar = fx.find<WrapBar>("option_bar");
+    auto* pane = fx.find<QSplitter>("pane");
+    fx.window()->resize(1900, 900);
+    QTRY_COMPARE(pane->width(), 1880);
+    QCOMPARE(bar->height(), 32);
+    // The bar's own height is set at once; the column follows on the next layout pass.
+    QTRY_COMPARE(bar->parentWidget()->height(), 32 + 12);
+    const int wide_body = pane->height();
+    // Below the minimum only through the widgets themselves: the window keeps 1100.
+    fx.window()->setMinimumSize(0, 0);
+    fx.window()->resize(640, 900);
+    QTRY_VERIFY(bar->height() > 32);
+    QTRY_COMPARE(pane->height(), wide_body - (bar->height() - 32));
+    for (const auto& [widget, gap] : bar->items()) {
+      QVERIFY2(widget->geometry().right() < bar->width() || widget->x() == 0,
+               qPrintable(widget->objectName()));
+    }
+  }
+
+  void wheel_over_an_unfocused_combo_scrolls_its_area() {
+    WheelGuard guard;
+    qApp->installEventFilter(&guard);
+    QScrollArea area;
+    auto* content = new QWidget;
+    content->setMinimumHeight(2000);
+    auto* layout = new QVBoxLayout(content);
+    auto* elsewhere = new QLineEdit(content);
+    auto* combo = new QComboBox(content);
+    combo->addItems({"a", "b", "c"});
+    layout->addWidget(elsewhere);
+    layout->addWidget(combo);
+    layout->addStretch(1);
+    area.setWidget(content);
+    area.resize(300, 200);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    // A turn must not focus it on the way.
+    QCOMPARE(combo->focusPolicy(), Qt::StrongFocus);
+    elsewhere->setFocus();
+    QTRY_VERIFY(elsewhere->hasFocus());
+
+    const auto turn = [combo](int delta) {
+      QWheelEvent event(QPointF(5, 5), combo->mapToGlobal(QPointF(5, 5)), QPoint(),
+                        QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(combo, &event);
+    };
+    turn(-120);
+    QCOMPARE(combo->currentIndex(), 0);
+    QVERIFY(area.verticalScrollBar()->value() > 0);
+
+    combo->setFocus();
+    QTRY_VERIFY(combo->hasFocus());
+    const int scrolled = area.verticalScrollBar()->value();
+    turn(-120);
+    QCOMPARE(combo->currentIndex(), 1);
+    QCOMPARE(area.verticalScrollBar()->value(), scrolled);
+    qApp->removeEventFilter(&guard);
+  }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"
