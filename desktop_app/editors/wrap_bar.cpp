@@ -51,7 +51,8 @@ void WrapBar::_layout() {
   for (const auto& [widget, gap] : items_) {
     widget->ensurePolished();
     if (QLayout* inner = widget->layout()) inner->activate();
-    const QSize natural = widget->sizeHint();
+    // Natural size as a layout would give it: a fixed width (action_button) wins over the hint.
+    const QSize natural = widget->sizeHint().expandedTo(widget->minimumSize()).boundedTo(widget->maximumSize());
     const int w = std::max(1, natural.width());
     const int v = std::max(1, natural.height());
     if (x > 0 && x + w > usable) {
@@ -74,7 +75,10 @@ void WrapBar::set_spacer_height(int height) {
 QSize WrapBar::sizeHint() const {
   // Wide enough for one line, so a bar in a row layout asks for all of its items.
   int w = kRightMargin;
-  for (const auto& [widget, gap] : items_) w += std::max(1, widget->sizeHint().width()) + gap;
+  for (const auto& [widget, gap] : items_) {
+    const QSize natural = widget->sizeHint().expandedTo(widget->minimumSize()).boundedTo(widget->maximumSize());
+    w += std::max(1, natural.width()) + gap;
+  }
   return {w, spacer_->height()};
 }
 

@@ -78,6 +78,15 @@ class TestLayout : public QObject {
     QCOMPARE(bar.spacer()->height(), height);
   }
 
+  void wrap_bar_takes_fixed_widths() {
+    WrapBar bar;
+    bar.resize(400, 32);
+    auto* first = action_button(&bar, "全不选", {});
+    bar.add(first);
+    auto* second = bar.add(action_button(&bar, "反选", {}));
+    QCOMPARE(second->x(), first->width() + 6);
+  }
+
   void narrow_bar_positions_nothing() {
     WrapBar bar;
     bar.resize(27, 32);
