@@ -229,7 +229,7 @@ json to_json(const BaseResult& result) {
   out["text"] = result.text;
   out["numbers"] = result.numbers;
   if (result.verify) out["verify"] = json{{"number", result.verify->number}, {"kept", result.verify->kept}};
-  out["groups"] = result.groups;
+  out["groups"] = to_json(result.groups);
   return out;
 }
 

@@ -177,7 +177,7 @@ json to_json(const ShrinkResult& result) {
   out["count"] = result.count;
   out["direct_count"] = result.direct_count;
   out["text"] = result.text;
-  out["groups"] = result.groups;
+  out["groups"] = to_json(result.groups);
   json notes = json::array();
   for (const Note& note : result.notes)
     notes.push_back(json{{"title", note.title}, {"soft", note.soft}, {"count", note.count}});

@@ -17,11 +17,10 @@ void append_chunk(std::string& text, const std::vector<const std::string*>& item
   }
 }
 
-json as_list(const std::vector<const std::string*>& items) {
-  json list = json::array();
-  auto& array = list.get_ref<json::array_t&>();
-  array.reserve(items.size());
-  for (const std::string* item : items) array.emplace_back(*item);
+std::vector<std::string> as_list(const std::vector<const std::string*>& items) {
+  std::vector<std::string> list;
+  list.reserve(items.size());
+  for (const std::string* item : items) list.push_back(*item);
   return list;
 }
 
@@ -42,6 +41,12 @@ int kind_index(const std::string& num) {
 }
 
 }  // namespace
+
+json to_json(const NumberGroups& groups) {
+  json out = json::object();
+  for (const auto& [key, list] : groups) out[key] = list;
+  return out;
+}
 
 Formatted format_numbers(const std::vector<std::string>& nums, std::string_view mode,
                          long long per_line, bool classify) {
@@ -76,8 +81,7 @@ Formatted format_numbers(const std::vector<std::string>& nums, std::string_view 
   if (!classify) {
     out.text.reserve(items.size() * 4);
     append_chunk(out.text, items, per_line);
-    out.groups = json::object();
-    out.groups["all"] = as_list(items);
+    out.groups.emplace_back("all", as_list(items));
     return out;
   }
 
@@ -86,7 +90,6 @@ Formatted format_numbers(const std::vector<std::string>& nums, std::string_view 
   static const char* const names[3] = {"豹子", "组三", "组六"};
   static const char* const keys[3] = {"bao", "zu3", "zu6"};
   out.text.reserve(items.size() * 4 + 64);
-  out.groups = json::object();
   for (int k = 0; k < 3; ++k) {
     if (k > 0) out.text += '\n';
     out.text += "【";
@@ -98,7 +101,7 @@ Formatted format_numbers(const std::vector<std::string>& nums, std::string_view 
       append_chunk(out.text, sections[k], per_line);
       out.text += '\n';
     }
-    out.groups[keys[k]] = as_list(sections[k]);
+    out.groups.emplace_back(keys[k], as_list(sections[k]));
   }
   // Only the final empty line is trailing white space: the numbers are digits.
   while (!out.text.empty() && (out.text.back() == '\n' || out.text.back() == ' '))

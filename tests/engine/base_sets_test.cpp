@@ -86,7 +86,7 @@ TEST(base_sets_test, process_base_group_mode_counts_groups) {
   EXPECT_EQ(result.direct_count, 3);
   EXPECT_EQ(joined(result.numbers), "123 321 555");
   EXPECT_EQ(result.text, "123 555");
-  EXPECT_EQ(result.groups, (json{{"all", {"123", "555"}}}));
+  EXPECT_EQ(engine::to_json(result.groups), (json{{"all", {"123", "555"}}}));
   ASSERT_TRUE(result.verify);
   EXPECT_EQ(result.verify->number, "321");
   EXPECT_TRUE(result.verify->kept);
@@ -139,7 +139,7 @@ TEST(base_sets_test, process_base_classify) {
   const auto result = engine::process_base(
       json{{"classify", true}, {"pools", {{{"text", "000 001 012"}}}}});
   EXPECT_EQ(result.text, "【豹子】1\n000\n\n【组三】1\n001\n\n【组六】1\n012");
-  EXPECT_EQ(result.groups, (json{{"bao", {"000"}}, {"zu3", {"001"}}, {"zu6", {"012"}}}));
+  EXPECT_EQ(engine::to_json(result.groups), (json{{"bao", {"000"}}, {"zu3", {"001"}}, {"zu6", {"012"}}}));
 }
 
 struct SetsCase {

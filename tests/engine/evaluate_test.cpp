@@ -162,7 +162,7 @@ TEST(evaluate_test, output_options) {
   const json mask = {"000", "001", "012", "013"};
   const auto classified = evaluate({{"mask", mask}, {"classify", true}, {"per_line", 2}});
   EXPECT_EQ(classified.text, "【豹子】1\n000\n\n【组三】1\n001\n\n【组六】2\n012 013");
-  EXPECT_EQ(classified.groups.dump(), R"({"bao":["000"],"zu3":["001"],"zu6":["012","013"]})");
+  EXPECT_EQ(engine::to_json(classified.groups).dump(), R"({"bao":["000"],"zu3":["001"],"zu6":["012","013"]})");
   const std::pair<json, std::string> per_line[] = {
       {0, "000 001 012 013"}, {-5, "000\n001\n012\n013"}, {"3", "000 001 012\n013"}, {nullptr, "000 001 012 013"},
   };

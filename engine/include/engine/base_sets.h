@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/format.h"
 #include "engine/numbers.h"
 
 namespace engine {
@@ -21,7 +22,7 @@ struct BaseResult {
   std::string text;
   std::vector<std::string> numbers;
   std::optional<BaseVerify> verify;
-  json groups;
+  NumberGroups groups;
 };
 
 /// The result of a set operation on two lists.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/format.h"
 #include "engine/numbers.h"
 #include "engine/rules.h"
 
@@ -28,7 +29,7 @@ struct ShrinkResult {
   long long count = 0;
   long long direct_count = 0;
   std::string text;
-  json groups;
+  NumberGroups groups;
   std::vector<Note> notes;
   std::optional<DrawCheck> verify;
   std::vector<std::string> numbers;
