@@ -1,4 +1,6 @@
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QRegularExpression>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -144,6 +146,43 @@ class TestShrink : public QObject {
     QVERIFY2(output->toPlainText().startsWith(output_start), qPrintable(output->toPlainText().left(40)));
     QVERIFY(output->isReadOnly());
     QVERIFY(fx.find<QPlainTextEdit>("notes")->isReadOnly());
+  }
+
+  // Conditions on two pages, set through their widgets: the banker digit 1 on the first
+  // page and the sum 10 alone on the second.
+  void conditions_on_several_pages() {
+    AppFixture fx;
+    PageEditor* common = fx.app()->pages()[0];
+    PageEditor* sums = fx.app()->pages()[1];
+    QTest::keyClicks(common->findChild<QLineEdit*>("dan"), "1");
+    sums->findChild<QPushButton*>("sum:none")->click();
+    sums->findChild<QCheckBox*>("sum:10")->click();
+    set_entry(fx, "prize", QStringLiteral("000"));
+    press_run(fx);
+    QCOMPARE(Dialogs::take_errors(), QStringList());
+
+    QStringList kept;
+    int with_one = 0;
+    for (int n = 0; n < 1000; ++n) {
+      const int h = n / 100, t = n / 10 % 10, u = n % 10;
+      const bool one = h == 1 || t == 1 || u == 1;
+      with_one += one ? 1 : 0;
+      if (one && h + t + u == 10) kept.append(QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')));
+    }
+    QCOMPARE(fx.find<QLabel>("count_label")->text(), QStringLiteral("号码数：%1").arg(kept.size()));
+    QCOMPARE(fx.find<QPlainTextEdit>("output")->toPlainText().split(QRegularExpression("\\s+")), kept);
+    const QStringList notes = fx.find<QPlainTextEdit>("notes")->toPlainText().split('\n');
+    QVERIFY2(notes.contains(QStringLiteral("胆码：%1 注").arg(with_one)), qPrintable(notes.join('|')));
+    QVERIFY2(notes.contains(QStringLiteral("和值：63 注")), qPrintable(notes.join('|')));
+    QCOMPARE(fx.find<QLabel>("verify_label")->text(), QStringLiteral("开奖号 000 被过滤。胆码；和值"));
+
+    // Marked tolerant, the failure is still named; the page's band of 0 rejects it all the same.
+    common->findChild<QCheckBox*>("dan:soft")->click();
+    set_entry(fx, "prize", QStringLiteral("505"));
+    press_run(fx);
+    QVERIFY(fx.find<QPlainTextEdit>("notes")->toPlainText().contains(
+        QStringLiteral("胆码（容错）：%1 注").arg(with_one)));
+    QCOMPARE(fx.find<QLabel>("verify_label")->text(), QStringLiteral("开奖号 505 被过滤。胆码（容错）"));
   }
 
   void draw_check_switches_colour_between_shrinks() {
@@ -300,6 +339,20 @@ class TestShrink : public QObject {
     QCOMPARE(fx.find<QRadioButton>("mode_direct")->isChecked(), !flags[0]);
     QCOMPARE(fx.find<QAbstractButton>("classify")->isChecked(), flags[1]);
     QCOMPARE(fx.find<QAbstractButton>("show_notes")->isChecked(), flags[2]);
+  }
+
+  void apply_payload_matches_pages_by_id() {
+    AppFixture fx;
+    PageEditor* common = fx.app()->pages()[0];
+    PageEditor* sums = fx.app()->pages()[1];
+    sums->findChild<QPushButton*>("sum:none")->click();
+    fx.app()->apply_payload(json::parse(R"({"pages": [
+        {"id": "common", "rules": [{"id": "dan", "text": "4"}]},
+        {"id": "nowhere", "rules": [{"id": "dan", "text": "9"}]},
+        {"id": "common", "rules": [{"id": "dan", "text": "5"}]}]})"));
+    QCOMPARE(common->findChild<QLineEdit*>("dan")->text(), QStringLiteral("5"));
+    // A page with nothing saved keeps what it shows.
+    QVERIFY(!sums->findChild<QCheckBox*>("sum:10")->isChecked());
   }
 
   void apply_payload_of_nothing_changes_nothing() {
