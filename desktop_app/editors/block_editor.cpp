@@ -52,7 +52,7 @@ QLineEdit* make_entry(QWidget* parent, const QString& name, const QString& acces
   entry->setAccessibleName(accessible);
   if (chars > 0) {
     // Room for `chars` characters plus the frame and text margins.
-    entry->setFixedWidth(chars * entry->fontMetrics().averageCharWidth() + 10);
+    entry->setFixedWidth(chars * char_width(entry) + 10);
   }
   return entry;
 }

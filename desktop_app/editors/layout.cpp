@@ -70,6 +70,12 @@ QWidget* stack(QWidget* parent, QWidget* widget, int above, int below, int sides
   return widget;
 }
 
+int char_width(const QWidget* widget) {
+  // QFontMetrics::averageCharWidth of a CJK face is close to a full ideograph and
+  // would make every character-sized widget nearly twice as wide as intended.
+  return widget->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+}
+
 QWidget* inline_widget(QWidget* parent, QWidget* widget, int gap) {
   if (auto* bar = qobject_cast<WrapBar*>(parent)) return bar->add(widget, gap);
   if (widget->parentWidget() != parent) widget->setParent(parent);
@@ -94,7 +100,7 @@ QPushButton* action_button(QWidget* parent, const QString& caption, std::functio
   button->setAccessibleName(caption);
   if (style == QStringLiteral("primary")) button->setFont(app_font_bold());
   const auto chars = static_cast<int>(caption.toUcs4().size());
-  button->setFixedWidth((2 * chars + 2) * button->fontMetrics().averageCharWidth());
+  button->setFixedWidth((2 * chars + 2) * char_width(button));
   if (command) QObject::connect(button, &QPushButton::clicked, button, [command] { command(); });
   return button;
 }

@@ -19,6 +19,9 @@ namespace qingshu {
 /// The option variables of a grid: each option's value text and its check box, in option order.
 using OptionVars = std::vector<std::pair<QString, QCheckBox*>>;
 
+/// One "average character" of `widget`'s font for widths given in characters: the width of "0".
+int char_width(const QWidget* widget);
+
 /// Puts `widget` into a row: a WrapBar's `add`, else after its predecessors with `gap` px each side.
 QWidget* inline_widget(QWidget* parent, QWidget* widget, int gap = 4);
 

@@ -28,7 +28,7 @@ Pos2Editor::Pos2Editor(QWidget* parent) : QGroupBox(QStringLiteral("定位两码
     auto* line = new QWidget(body);
     line->setObjectName(id + QStringLiteral(":line"));
     auto* label = new QLabel(row_title, line);
-    label->setMinimumWidth(8 * label->fontMetrics().averageCharWidth());
+    label->setMinimumWidth(8 * char_width(label));
     inline_widget(line, label, 0);
     QLineEdit* entry = make_entry(line, id, QStringLiteral("定位两码 ") + row_title, 28);
     inline_widget(line, entry, 4);

@@ -31,7 +31,7 @@ PosLineEditor::PosLineEditor(QWidget* parent, const std::vector<engine::SchemaBl
   line->setContentsMargins(0, 0, 0, 0);
   line->setSpacing(0);
   auto* head = new QLabel(keep ? QStringLiteral("定胆") : QStringLiteral("杀码"), this);
-  head->setMinimumWidth(4 * head->fontMetrics().averageCharWidth());
+  head->setMinimumWidth(4 * char_width(head));
   line->addWidget(head);
   for (const auto& block : blocks) {
     const QString id = QString::fromStdString(block.id);

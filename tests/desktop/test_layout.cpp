@@ -141,7 +141,7 @@ class TestLayout : public QObject {
       int runs = 0;
       QWidget parent;
       QPushButton* button = action_button(&parent, QString::fromUtf8(c.caption), [&runs] { ++runs; });
-      QCOMPARE(button->width(), c.chars * button->fontMetrics().averageCharWidth());
+      QCOMPARE(button->width(), c.chars * char_width(button));
       QCOMPARE(button->accessibleName(), QString::fromUtf8(c.caption));
       QTest::mouseClick(button, Qt::LeftButton);
       QCOMPARE(runs, 1);
