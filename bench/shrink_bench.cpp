@@ -1,0 +1,79 @@
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "app_info.h"
+#include "conditions_file.h"
+#include "desktop_app.h"
+#include "dialogs.h"
+#include "engine/json_io.h"
+#include "startup.h"
+
+namespace {
+
+using engine::json;
+
+json max_request() {
+  QFile file(QStringLiteral(QINGSHU_FIXTURES "/max_request.json"));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return engine::parse_json(file.readAll().toStdString());
+}
+
+// From the click on "开始缩水" to the result painted, with the heaviest request set in the window.
+void shrink_click_to_result(benchmark::State& state) {
+  QTemporaryDir install;
+  qingshu::override_install_dir(install.path());
+  qingshu::Dialogs::set_answer_mode(true);
+  QMainWindow* window = qingshu::start_shell();
+  auto* app = window ? window->findChild<qingshu::DesktopApp*>() : nullptr;
+  const json request = max_request();
+  if (app == nullptr || request.empty()) {
+    state.SkipWithError("the window or the request could not be set up");
+    delete window;
+    return;
+  }
+  app->apply_payload(request);
+  QCoreApplication::processEvents();
+  auto* run = window->findChild<QPushButton*>(QStringLiteral("run_shrink"));
+
+  for (auto _ : state) {
+    run->click();
+    QCoreApplication::processEvents();
+  }
+
+  if (!qingshu::Dialogs::take_errors().isEmpty()) state.SkipWithError("the shrink failed");
+  state.SetLabel(window->findChild<QLabel*>(QStringLiteral("count_label"))->text().toStdString());
+  delete window;
+  qingshu::Dialogs::set_answer_mode(false);
+  qingshu::override_install_dir({});
+}
+BENCHMARK(shrink_click_to_result)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+
+// The session write alone: QSaveFile syncs the file to disk before the rename.
+void session_write(benchmark::State& state) {
+  QTemporaryDir install;
+  qingshu::override_install_dir(install.path());
+  if (!QDir().mkpath(qingshu::data_dir())) state.SkipWithError("no data folder");
+  const json request = max_request();
+  for (auto _ : state) qingshu::write_session(request);
+  qingshu::override_install_dir({});
+}
+BENCHMARK(session_write)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
