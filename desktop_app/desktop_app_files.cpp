@@ -17,7 +17,7 @@ constexpr bool kCrLf = true;
 constexpr bool kCrLf = false;
 #endif
 
-/// Values that stand for "nothing saved": they leave the window as it is.
+// Values that stand for "nothing saved": they leave the window as it is.
 bool is_empty_value(const engine::json& value) {
   if (value.is_null()) return true;
   if (value.is_object() || value.is_array()) return value.empty();
