@@ -220,6 +220,12 @@ void DesktopApp::_toolbar() {
   auto* clear = action_button(bar, QStringLiteral("取消挂接"), [this] { clear_mask(); });
   clear->setObjectName(QStringLiteral("clear_mask"));
   bar->add(clear, 6);
+  // Items sit at the top of their line; one common height keeps their captions level.
+  const int line_height = global_min_->sizeHint().height();
+  for (const auto& [item, gap] : bar->items()) {
+    item->setMinimumHeight(std::min(line_height, item->maximumHeight()));
+    if (auto* label = qobject_cast<QLabel*>(item)) label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  }
   column_->addWidget(padded(central, option_bar_, 10, 6, 10, 6));
 }
 
