@@ -123,6 +123,9 @@ class TestStartup : public QObject {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+    // Under the sanitizers a leak report would replace the exit status under test; the
+    // same code paths are leak-checked in this process.
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
     process.setProcessEnvironment(env);
     process.start(copy, {});
     QVERIFY(process.waitForFinished(60000));
