@@ -22,7 +22,7 @@ PoolRow::PoolRow(QWidget* parent, int serial, const QString& name, std::string t
 
   name_label_ = new QLabel(this);
   name_label_->setObjectName(id + QStringLiteral(":name"));
-  const int width = name_label_->fontMetrics().averageCharWidth() * 16;
+  const int width = char_width(name_label_) * 16;
   name_label_->setFixedWidth(width);
   // A long name is cut with an ellipsis; the tooltip keeps it whole.
   name_label_->setText(name_label_->fontMetrics().elidedText(name_, Qt::ElideRight, width));

@@ -8,6 +8,7 @@
 #include <QStyleOptionFrame>
 
 #include "app_info.h"
+#include "layout.h"
 
 namespace qingshu {
 namespace {
@@ -41,7 +42,7 @@ QLineEdit* tab_entry(QWidget* parent, const QString& id, const QString& caption,
   QStyleOptionFrame option;
   option.initFrom(entry);
   option.lineWidth = entry->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, entry);
-  const QSize content(entry->fontMetrics().averageCharWidth() * chars + 4,
+  const QSize content(char_width(entry) * chars + 4,
                       entry->sizeHint().height());
   entry->set_natural_width(
       entry->style()->sizeFromContents(QStyle::CT_LineEdit, &option, content, entry).width());
@@ -56,7 +57,7 @@ QComboBox* tab_combo(QWidget* parent, const QString& id, const QString& caption,
   combo->setFocusPolicy(Qt::StrongFocus);
   QStyleOptionComboBox option;
   option.initFrom(combo);
-  const QSize content(combo->fontMetrics().averageCharWidth() * chars,
+  const QSize content(char_width(combo) * chars,
                       combo->fontMetrics().height());
   combo->set_natural_width(
       combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, combo).width());
