@@ -45,6 +45,14 @@ json parse_json(std::string_view text) {
     if (std::string_view(e.what()).find("UTF-8") != std::string_view::npos)
       throw EngineError("文本不是有效的 UTF-8 编码（第 " + std::to_string(e.byte) + " 个字节附近）。");
     throw EngineError("JSON 格式不正确（第 " + std::to_string(e.byte) + " 个字节附近）。");
+  } catch (const json::out_of_range& e) {
+    // A number beyond the range of a double ("1e400") is refused after the syntax was read.
+    const std::string_view what = e.what();
+    const auto open = what.find('\'');
+    const auto close = what.rfind('\'');
+    const std::string number =
+        open < close ? std::string(what.substr(open + 1, close - open - 1)) : std::string();
+    throw EngineError("JSON 里的数字“" + number + "”超出范围，无法读取。");
   }
 }
 
