@@ -236,6 +236,11 @@ void BaseTab::load_base_file() {
     Dialogs::error(this, QStringLiteral("无法读取大底文件：%1 是一个文件夹").arg(shown));
     return;
   }
+  // Opening a pipe waits for a writer, and a device such as /dev/zero never ends.
+  if (info.exists() && !info.isFile()) {
+    Dialogs::error(this, QStringLiteral("无法读取大底文件：%1 不是普通文件").arg(shown));
+    return;
+  }
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     Dialogs::error(this,

@@ -83,6 +83,9 @@ bool write_file_atomic(const QString& path, const std::string& bytes, QString* e
   if (!file.open(QIODevice::WriteOnly)) return failed();
   const auto size = static_cast<qint64>(bytes.size());
   if (file.write(bytes.data(), size) != size) return failed();
+  // commit() flushes the buffered bytes but does not look at the outcome: on a full disk
+  // it would put a cut-off file in place of the old one.
+  if (!file.flush()) return failed();
   if (!file.commit()) return failed();
   return true;
 }

@@ -29,6 +29,23 @@ bool is_empty_value(const engine::json& value) {
 
 QString what_of(const std::exception& failure) { return QString::fromUtf8(failure.what()); }
 
+/// The most rule records a loaded request may hold: every record of a row list becomes a row
+/// of widgets, and a hostile file with a hundred thousand of them would freeze the window.
+constexpr std::size_t kMaxLoadedRules = 2000;
+
+/// How many rule records the pages of a request hold.
+std::size_t rule_count(const engine::json& payload) {
+  std::size_t count = 0;
+  const auto pages = payload.find("pages");
+  if (pages == payload.end() || !pages->is_array()) return 0;
+  for (const engine::json& page : *pages) {
+    if (!page.is_object()) continue;
+    const auto rules = page.find("rules");
+    if (rules != page.end() && rules->is_array()) count += rules->size();
+  }
+  return count;
+}
+
 }  // namespace
 
 void DesktopApp::save_conditions() {
@@ -72,6 +89,12 @@ void DesktopApp::load_conditions() {
                                             : QStringLiteral("文件的最上层不是条件记录。")));
     return;
   }
+  if (payload.is_object() && rule_count(payload) > kMaxLoadedRules) {
+    Dialogs::error(root_, failed + QStringLiteral("文件里有 %1 条规则，一次最多载入 %2 条。")
+                                       .arg(rule_count(payload))
+                                       .arg(kMaxLoadedRules));
+    return;
+  }
   if (!is_empty_value(payload)) {
     try {
       apply_payload(payload);
@@ -95,6 +118,7 @@ void DesktopApp::_load_session() {
   if (!session.is_object()) return;
   const auto shrink = session.find("shrink");
   if (shrink == session.end() || !shrink->is_object() || shrink->empty()) return;
+  if (rule_count(*shrink) > kMaxLoadedRules) return;
   apply_payload(*shrink);
 }
 

@@ -12,6 +12,29 @@
 #include "wrap_bar.h"
 
 namespace qingshu {
+namespace {
+
+// Names the row and its fields after its position in the list.
+void name_row(const QString& id_prefix, const RowState& row, std::size_t index) {
+  const QString name = id_prefix + QString::number(index);
+  const QString title = row.word + ' ' + QString::number(index + 1);
+  WrapBar* frame = row.frame;
+  frame->setObjectName(name);
+  frame->setAccessibleName(title);
+  for (QWidget* child : frame->findChildren<QWidget*>()) {
+    const QString field = child->property("row_field").toString();
+    if (field.isEmpty()) continue;
+    child->setObjectName(name + ':' + field);
+    const QString spoken = child->property("row_spoken").toString();
+    if (qobject_cast<QLineEdit*>(child)) {
+      child->setAccessibleName(spoken.isEmpty() ? title : title + ' ' + spoken);
+    } else {
+      child->setAccessibleDescription(title);
+    }
+  }
+}
+
+}  // namespace
 
 RowListEditor::RowListEditor(QWidget* parent, const QString& title, const QString& hint, RowFactory factory,
                              const QString& id_prefix)
@@ -45,7 +68,8 @@ void RowListEditor::add_row(const engine::json& values) {
   frame->add(remove);
   if (values.is_object() && !values.empty() && state.apply) state.apply(values);
   rows_.push_back(std::move(state));
-  renumber();
+  // Only the new row needs a name: renaming them all made loading many rows quadratic.
+  name_row(id_prefix_, rows_.back(), rows_.size() - 1);
 }
 
 void RowListEditor::delete_row(WrapBar* frame) {
@@ -71,24 +95,7 @@ void RowListEditor::clear_rows() {
 }
 
 void RowListEditor::renumber() {
-  for (std::size_t i = 0; i < rows_.size(); ++i) {
-    const QString name = id_prefix_ + QString::number(i);
-    const QString title = rows_[i].word + ' ' + QString::number(i + 1);
-    WrapBar* frame = rows_[i].frame;
-    frame->setObjectName(name);
-    frame->setAccessibleName(title);
-    for (QWidget* child : frame->findChildren<QWidget*>()) {
-      const QString field = child->property("row_field").toString();
-      if (field.isEmpty()) continue;
-      child->setObjectName(name + ':' + field);
-      const QString spoken = child->property("row_spoken").toString();
-      if (qobject_cast<QLineEdit*>(child)) {
-        child->setAccessibleName(spoken.isEmpty() ? title : title + ' ' + spoken);
-      } else {
-        child->setAccessibleDescription(title);
-      }
-    }
-  }
+  for (std::size_t i = 0; i < rows_.size(); ++i) name_row(id_prefix_, rows_[i], i);
 }
 
 engine::json RowListEditor::collect() const {
