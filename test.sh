@@ -27,3 +27,6 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 build/bin/qingshu-engine self-check
+
+# Each fuzz target for about a minute.
+fuzz/run.sh 60
