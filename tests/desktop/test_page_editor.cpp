@@ -40,19 +40,19 @@ QString layout_of(const PageEditor& page) {
 }
 
 // A block from "id:kind" or "id:kind:rule type".
-engine::SchemaBlock block_of(const QString& spec) {
-  const QStringList parts = spec.split(':');
+engine::SchemaBlock block_of(const QString& shorthand) {
+  const QStringList fields = shorthand.split(':');
   engine::SchemaBlock block;
-  block.id = parts[0].toStdString();
+  block.id = fields[0].toStdString();
   block.title = "标题" + block.id;
-  block.kind = parts[1].toStdString();
-  if (parts.size() > 2) block.rule = json{{"type", parts[2].toStdString()}};
+  block.kind = fields[1].toStdString();
+  if (fields.size() > 2) block.rule = json{{"type", fields[2].toStdString()}};
   return block;
 }
 
-engine::SchemaPage page_of(const QStringList& specs) {
+engine::SchemaPage page_of(const QStringList& shorthands) {
   engine::SchemaPage page{"p", "页", {}};
-  for (const QString& spec : specs) page.blocks.push_back(block_of(spec));
+  for (const QString& shorthand : shorthands) page.blocks.push_back(block_of(shorthand));
   return page;
 }
 
