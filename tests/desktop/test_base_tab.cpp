@@ -19,6 +19,7 @@
 #include "base_tab.h"
 #include "dialogs.h"
 #include "pool_row.h"
+#include "tab_fixture.h"
 
 using qingshu::BaseTab;
 using qingshu::Dialogs;
@@ -26,51 +27,7 @@ using qingshu::PoolRow;
 
 namespace {
 
-// One base tab in a plain window, with the main window's hooks answered here.
-struct Harness {
-  QString per_line;
-  bool classify = false;
-  std::vector<std::pair<QStringList, QString>> masks;
-  QWidget window;
-  BaseTab* tab;
-
-  Harness() {
-    qingshu::TabHooks hooks;
-    hooks.per_line_text = [this] { return per_line; };
-    hooks.classify = [this] { return classify; };
-    hooks.set_mask = [this](const std::vector<std::string>& numbers, const QString& word) {
-      QStringList list;
-      for (const auto& number : numbers) list << QString::fromStdString(number);
-      masks.emplace_back(list, word);
-    };
-    tab = new BaseTab(&window, hooks);
-    window.resize(1000, 800);
-    window.show();
-  }
-
-  template <class T>
-  T* get(const QString& name) const {
-    auto* widget = window.findChild<T*>(name);
-    if (!widget) qFatal("no widget %s", qPrintable(name));
-    return widget;
-  }
-  QString text(const QString& name) const {
-    if (auto* edit = window.findChild<QLineEdit*>(name)) return edit->text();
-    if (auto* label = window.findChild<QLabel*>(name)) return label->text();
-    return get<QPlainTextEdit>(name)->toPlainText();
-  }
-  void set(const QString& name, const QString& value) {
-    if (auto* edit = window.findChild<QLineEdit*>(name)) {
-      edit->setText(value);
-    } else {
-      get<QPlainTextEdit>(name)->setPlainText(value);
-    }
-  }
-  void click(const QString& name) {
-    // Rows added a moment ago are shown and laid out by queued events.
-    QCoreApplication::processEvents();
-    QTest::mouseClick(get<QAbstractButton>(name), Qt::LeftButton);
-  }
+struct Harness : qingshu::test::TabHarness<BaseTab> {
   /// Adds a pool through the input area and "添加大底".
   void add(const QString& numbers) {
     set(QStringLiteral("base_text"), numbers);

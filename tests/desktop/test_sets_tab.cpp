@@ -13,44 +13,16 @@
 #include "app_fixture.h"
 #include "dialogs.h"
 #include "sets_tab.h"
+#include "tab_fixture.h"
 
 using qingshu::Dialogs;
 using qingshu::SetsTab;
 
 namespace {
 
-// One set tab in a plain window, with the main window's hooks answered here.
-struct Harness {
-  QString per_line;
-  std::vector<std::pair<QStringList, QString>> masks;
-  QWidget window;
-  SetsTab* tab;
-
-  Harness() {
-    qingshu::TabHooks hooks;
-    hooks.per_line_text = [this] { return per_line; };
-    hooks.classify = [] { return true; };  // the set tab has a switch of its own
-    hooks.set_mask = [this](const std::vector<std::string>& numbers, const QString& word) {
-      QStringList list;
-      for (const auto& number : numbers) list << QString::fromStdString(number);
-      masks.emplace_back(list, word);
-    };
-    tab = new SetsTab(&window, hooks);
-    window.resize(1000, 800);
-    window.show();
-  }
-
-  template <class T>
-  T* get(const QString& name) const {
-    auto* widget = window.findChild<T*>(name);
-    if (!widget) qFatal("no widget %s", qPrintable(name));
-    return widget;
-  }
-  QString text(const QString& name) const {
-    if (auto* label = window.findChild<QLabel*>(name)) return label->text();
-    return get<QPlainTextEdit>(name)->toPlainText();
-  }
-  void click(const QString& name) { QTest::mouseClick(get<QAbstractButton>(name), Qt::LeftButton); }
+struct Harness : qingshu::test::TabHarness<SetsTab> {
+  // The set tab has a classification switch of its own; the main window's is on.
+  Harness() { classify = true; }
   /// Fills both lists and ticks the named boxes.
   void prepare(const QString& a, const QString& b, const QString& op, const QStringList& boxes) {
     get<QPlainTextEdit>("set_a")->setPlainText(a);

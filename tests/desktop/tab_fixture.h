@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStringList>
+#include <QTest>
+#include <QWidget>
+
+#include "tab_hooks.h"
+
+namespace qingshu::test {
+
+/// One base or set tab in a plain window, with the main window's hooks answered here.
+template <class Tab>
+struct TabHarness {
+  QString per_line;
+  bool classify = false;
+  std::vector<std::pair<QStringList, QString>> masks;
+  QWidget window;
+  Tab* tab;
+
+  TabHarness() {
+    TabHooks hooks;
+    hooks.per_line_text = [this] { return per_line; };
+    hooks.classify = [this] { return classify; };
+    hooks.set_mask = [this](const std::vector<std::string>& numbers, const QString& word) {
+      QStringList list;
+      for (const auto& number : numbers) list << QString::fromStdString(number);
+      masks.emplace_back(list, word);
+    };
+    tab = new Tab(&window, hooks);
+    window.resize(1000, 800);
+    window.show();
+  }
+
+  template <class T>
+  T* get(const QString& name) const {
+    auto* widget = window.findChild<T*>(name);
+    if (!widget) qFatal("no widget %s", qPrintable(name));
+    return widget;
+  }
+  QString text(const QString& name) const {
+    if (auto* edit = window.findChild<QLineEdit*>(name)) return edit->text();
+    if (auto* label = window.findChild<QLabel*>(name)) return label->text();
+    return get<QPlainTextEdit>(name)->toPlainText();
+  }
+  void set(const QString& name, const QString& value) {
+    if (auto* edit = window.findChild<QLineEdit*>(name)) {
+      edit->setText(value);
+    } else {
+      get<QPlainTextEdit>(name)->setPlainText(value);
+    }
+  }
+  void click(const QString& name) {
+    // Rows added a moment ago are shown and laid out by queued events.
+    QCoreApplication::processEvents();
+    QTest::mouseClick(get<QAbstractButton>(name), Qt::LeftButton);
+  }
+};
+
+}  // namespace qingshu::test
