@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "app_info.h"
-#include "conditions_file.h"
-#include "desktop_app.h"
-#include "dialogs.h"
+#include "window/app_info.h"
+#include "files/conditions_file.h"
+#include "window/desktop_app.h"
+#include "widgets/dialogs.h"
 #include "engine/json_io.h"
-#include "startup.h"
+#include "window/startup.h"
 
 namespace {
 

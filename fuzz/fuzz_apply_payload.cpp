@@ -10,9 +10,9 @@
 
 #include <engine/engine.h>
 
-#include "app_info.h"
-#include "desktop_app.h"
-#include "dialogs.h"
+#include "window/app_info.h"
+#include "window/desktop_app.h"
+#include "widgets/dialogs.h"
 
 namespace {
 

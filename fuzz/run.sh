@@ -19,7 +19,9 @@ for target in fuzz_requests fuzz_text fuzz_apply_payload; do
   [ "$corpus_name" = apply_payload ] && corpus_name=payload
   work="build-fuzz/corpus/$target"
   mkdir -p "$work" build-fuzz/artifacts
-  cp -n fuzz/corpus/"$corpus_name"/* "$work"/ 2>/dev/null || true
+  # The seeds are the tests' own data: the shared fixture request and the cases under seeds/.
+  cp -n tests/data/seeds/"$corpus_name"/* "$work"/ 2>/dev/null || true
+  [ "$corpus_name" = text ] || cp -n tests/data/max_request.json "$work"/
   echo "== $target: ${seconds}s"
   if ! "build-fuzz/bin/$target" "$work" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
        -max_len=65536 -artifact_prefix=build-fuzz/artifacts/ -print_final_stats=1 2>"build-fuzz/$target.log"; then

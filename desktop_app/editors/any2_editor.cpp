@@ -1,4 +1,4 @@
-#include "any2_editor.h"
+#include "editors/any2_editor.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -7,7 +7,7 @@
 
 #include <engine/record.h>
 
-#include "layout.h"
+#include "widgets/layout.h"
 
 namespace qingshu {
 

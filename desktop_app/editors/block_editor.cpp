@@ -1,4 +1,4 @@
-#include "block_editor.h"
+#include "editors/block_editor.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -7,7 +7,7 @@
 
 #include <engine/record.h>
 
-#include "layout.h"
+#include "widgets/layout.h"
 
 namespace qingshu {
 

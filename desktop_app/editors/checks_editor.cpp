@@ -1,4 +1,4 @@
-#include "checks_editor.h"
+#include "editors/checks_editor.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -4,8 +4,8 @@
 
 #include <engine/schema.h>
 
-#include "block_editor.h"
-#include "layout.h"
+#include "editors/block_editor.h"
+#include "widgets/layout.h"
 
 class QCheckBox;
 

@@ -1,4 +1,4 @@
-#include "page_editor.h"
+#include "editors/page_editor.h"
 
 #include <algorithm>
 #include <functional>
@@ -13,16 +13,16 @@
 
 #include <engine/record.h>
 
-#include "any2_editor.h"
-#include "checks_editor.h"
-#include "entry_number.h"
-#include "layout.h"
-#include "pos2_editor.h"
-#include "pos_digit_editor.h"
-#include "row_factories.h"
-#include "row_list_editor.h"
-#include "split_editor.h"
-#include "text_editor.h"
+#include "editors/any2_editor.h"
+#include "editors/checks_editor.h"
+#include "widgets/entry_number.h"
+#include "widgets/layout.h"
+#include "editors/pos2_editor.h"
+#include "editors/pos_digit_editor.h"
+#include "editors/row_factories.h"
+#include "editors/row_list_editor.h"
+#include "editors/split_editor.h"
+#include "editors/text_editor.h"
 
 namespace qingshu {
 
@@ -108,8 +108,8 @@ PageEditor::PageEditor(QWidget* parent, const engine::SchemaPage& page) : QWidge
   while (!pending.empty()) {
     const engine::SchemaBlock& first = pending.front();
     if (rule_type(first) == "pos_keep") {
-      const auto keep = _take_same(pending, "pos_keep");
-      const auto kill = _take_same(pending, "pos_kill");
+      const auto keep = take_same(pending, "pos_keep");
+      const auto kill = take_same(pending, "pos_kill");
       blocks_.push_back(new PosDigitEditor(this, keep, kill));
     } else if (pairable(first)) {
       std::vector<engine::SchemaBlock> pair{first};
@@ -127,7 +127,7 @@ PageEditor::PageEditor(QWidget* parent, const engine::SchemaPage& page) : QWidge
   }
 }
 
-std::vector<engine::SchemaBlock> PageEditor::_take_same(std::deque<engine::SchemaBlock>& pending,
+std::vector<engine::SchemaBlock> PageEditor::take_same(std::deque<engine::SchemaBlock>& pending,
                                                         const std::string& rule_type_wanted) {
   std::vector<engine::SchemaBlock> run;
   while (!pending.empty() && rule_type(pending.front()) == rule_type_wanted) {

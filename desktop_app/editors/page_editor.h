@@ -8,7 +8,7 @@
 
 #include <engine/schema.h>
 
-#include "block_editor.h"
+#include "editors/block_editor.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -49,7 +49,7 @@ class PageEditor : public QWidget {
   /// The editor of one block, built in `parent`; unknown kinds get an empty full-width grid.
   static BlockEditor* build_block(QWidget* parent, const engine::SchemaBlock& block, bool half = false);
   /// Removes and returns the leading run of `pending` whose rule type is `rule_type`.
-  static std::vector<engine::SchemaBlock> _take_same(std::deque<engine::SchemaBlock>& pending,
+  static std::vector<engine::SchemaBlock> take_same(std::deque<engine::SchemaBlock>& pending,
                                                      const std::string& rule_type);
 
  private:

@@ -1,4 +1,4 @@
-#include "pos2_editor.h"
+#include "editors/pos2_editor.h"
 
 #include <algorithm>
 
@@ -11,7 +11,7 @@
 
 #include <engine/record.h>
 
-#include "layout.h"
+#include "widgets/layout.h"
 
 namespace qingshu {
 

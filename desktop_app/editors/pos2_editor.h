@@ -5,7 +5,7 @@
 
 #include <QGroupBox>
 
-#include "block_editor.h"
+#include "editors/block_editor.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -1,9 +1,9 @@
-#include "pos_digit_editor.h"
+#include "editors/pos_digit_editor.h"
 
 #include <QLabel>
 
-#include "layout.h"
-#include "pos_line_editor.h"
+#include "widgets/layout.h"
+#include "editors/pos_line_editor.h"
 
 namespace qingshu {
 

@@ -6,7 +6,7 @@
 
 #include <engine/schema.h>
 
-#include "block_editor.h"
+#include "editors/block_editor.h"
 
 namespace qingshu {
 

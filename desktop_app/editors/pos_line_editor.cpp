@@ -1,4 +1,4 @@
-#include "pos_line_editor.h"
+#include "editors/pos_line_editor.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -7,7 +7,7 @@
 
 #include <engine/record.h>
 
-#include "layout.h"
+#include "widgets/layout.h"
 
 namespace qingshu {
 

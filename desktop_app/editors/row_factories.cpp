@@ -1,4 +1,4 @@
-#include "row_factories.h"
+#include "editors/row_factories.h"
 
 #include <array>
 
@@ -8,9 +8,9 @@
 
 #include <engine/record.h>
 
-#include "block_editor.h"
-#include "layout.h"
-#include "wrap_bar.h"
+#include "editors/block_editor.h"
+#include "widgets/layout.h"
+#include "widgets/wrap_bar.h"
 
 namespace qingshu {
 

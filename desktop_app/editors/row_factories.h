@@ -1,6 +1,6 @@
 #pragma once
 
-#include "row_state.h"
+#include "editors/row_state.h"
 
 class QWidget;
 

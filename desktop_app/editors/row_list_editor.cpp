@@ -1,4 +1,4 @@
-#include "row_list_editor.h"
+#include "editors/row_list_editor.h"
 
 #include <algorithm>
 
@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "layout.h"
-#include "row_factories.h"
-#include "wrap_bar.h"
+#include "widgets/layout.h"
+#include "editors/row_factories.h"
+#include "widgets/wrap_bar.h"
 
 namespace qingshu {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <QGroupBox>
 
-#include "block_editor.h"
-#include "row_state.h"
+#include "editors/block_editor.h"
+#include "editors/row_state.h"
 
 namespace qingshu {
 

@@ -1,4 +1,4 @@
-#include "split_editor.h"
+#include "editors/split_editor.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

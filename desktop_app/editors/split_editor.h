@@ -2,8 +2,8 @@
 
 #include <QGroupBox>
 
-#include "block_editor.h"
-#include "layout.h"
+#include "editors/block_editor.h"
+#include "widgets/layout.h"
 
 class QCheckBox;
 

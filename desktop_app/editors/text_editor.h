@@ -4,7 +4,7 @@
 
 #include <engine/schema.h>
 
-#include "block_editor.h"
+#include "editors/block_editor.h"
 
 class QCheckBox;
 class QLineEdit;

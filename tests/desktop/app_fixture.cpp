@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFile>
 
-#include "app_info.h"
-#include "dialogs.h"
-#include "startup.h"
+#include "window/app_info.h"
+#include "widgets/dialogs.h"
+#include "window/startup.h"
 
 namespace qingshu::test {
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include "desktop_app.h"
+#include "window/desktop_app.h"
 
 class QMainWindow;
 

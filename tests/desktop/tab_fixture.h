@@ -13,7 +13,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "tab_hooks.h"
+#include "tabs/tab_hooks.h"
 
 namespace qingshu::test {
 

@@ -16,9 +16,9 @@
 #include <QTest>
 
 #include "app_fixture.h"
-#include "base_tab.h"
-#include "dialogs.h"
-#include "pool_row.h"
+#include "tabs/base_tab.h"
+#include "widgets/dialogs.h"
+#include "tabs/pool_row.h"
 #include "tab_fixture.h"
 
 using qingshu::BaseTab;

@@ -4,8 +4,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app_info.h"
-#include "conditions_file.h"
+#include "window/app_info.h"
+#include "files/conditions_file.h"
 #include "engine/error.h"
 #include "engine/json_io.h"
 

@@ -5,16 +5,16 @@
 #include <QRadioButton>
 #include <QtTest>
 
-#include "any2_editor.h"
-#include "checks_editor.h"
-#include "pos2_editor.h"
-#include "pos_digit_editor.h"
-#include "pos_line_editor.h"
-#include "row_factories.h"
-#include "row_list_editor.h"
-#include "split_editor.h"
-#include "text_editor.h"
-#include "wrap_bar.h"
+#include "editors/any2_editor.h"
+#include "editors/checks_editor.h"
+#include "editors/pos2_editor.h"
+#include "editors/pos_digit_editor.h"
+#include "editors/pos_line_editor.h"
+#include "editors/row_factories.h"
+#include "editors/row_list_editor.h"
+#include "editors/split_editor.h"
+#include "editors/text_editor.h"
+#include "widgets/wrap_bar.h"
 
 using namespace qingshu;
 using engine::json;

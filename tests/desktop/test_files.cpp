@@ -9,10 +9,10 @@
 #include <engine/numbers.h>
 
 #include "app_fixture.h"
-#include "app_info.h"
-#include "conditions_file.h"
-#include "dialogs.h"
-#include "page_editor.h"
+#include "window/app_info.h"
+#include "files/conditions_file.h"
+#include "widgets/dialogs.h"
+#include "editors/page_editor.h"
 
 using namespace qingshu;
 using engine::json;

@@ -9,12 +9,12 @@
 #include <QTextBlock>
 #include <QTextEdit>
 
-#include "about_dialog.h"
-#include "app_info.h"
-#include "dialogs.h"
-#include "fill_help.h"
-#include "help.h"
-#include "help_window.h"
+#include "help/about_dialog.h"
+#include "window/app_info.h"
+#include "widgets/dialogs.h"
+#include "help/fill_help.h"
+#include "help/help.h"
+#include "help/help_window.h"
 
 using namespace qingshu;
 

@@ -22,10 +22,10 @@
 #include <engine/numbers.h>
 
 #include "app_fixture.h"
-#include "app_info.h"
-#include "base_tab.h"
-#include "dialogs.h"
-#include "pool_row.h"
+#include "window/app_info.h"
+#include "tabs/base_tab.h"
+#include "widgets/dialogs.h"
+#include "tabs/pool_row.h"
 
 using namespace qingshu;
 using engine::json;

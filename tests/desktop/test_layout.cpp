@@ -6,8 +6,8 @@
 #include <QWheelEvent>
 #include <QtTest>
 
-#include "layout.h"
-#include "wrap_bar.h"
+#include "widgets/layout.h"
+#include "widgets/wrap_bar.h"
 
 using namespace qingshu;
 

@@ -17,9 +17,9 @@
 #include <QtTest>
 
 #include "app_fixture.h"
-#include "page_editor.h"
-#include "wheel_guard.h"
-#include "wrap_bar.h"
+#include "editors/page_editor.h"
+#include "widgets/wheel_guard.h"
+#include "widgets/wrap_bar.h"
 
 using namespace qingshu;
 using qingshu::test::AppFixture;
@@ -153,7 +153,7 @@ class TestMainWindow : public QObject {
     fx.window()->resize(1651, 928);
     auto* pane = fx.find<QSplitter>("pane");
     QTRY_COMPARE(pane->width(), 1631);
-    fx.app()->_open_settings_pane();
+    fx.app()->open_settings_pane();
     QCOMPARE(pane->sizes().first(), 1043);
   }
 

@@ -8,8 +8,8 @@
 #include <engine/error.h>
 
 #include "app_fixture.h"
-#include "page_editor.h"
-#include "row_list_editor.h"
+#include "editors/page_editor.h"
+#include "editors/row_list_editor.h"
 
 using namespace qingshu;
 using engine::json;

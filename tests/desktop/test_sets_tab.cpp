@@ -11,8 +11,8 @@
 #include <QTest>
 
 #include "app_fixture.h"
-#include "dialogs.h"
-#include "sets_tab.h"
+#include "widgets/dialogs.h"
+#include "tabs/sets_tab.h"
 #include "tab_fixture.h"
 
 using qingshu::Dialogs;

@@ -13,9 +13,9 @@
 #include <engine/numbers.h>
 
 #include "app_fixture.h"
-#include "app_info.h"
-#include "dialogs.h"
-#include "page_editor.h"
+#include "window/app_info.h"
+#include "widgets/dialogs.h"
+#include "editors/page_editor.h"
 
 using namespace qingshu;
 using qingshu::test::AppFixture;

@@ -8,8 +8,8 @@
 #include <QtTest>
 
 #include "app_fixture.h"
-#include "dialogs.h"
-#include "startup.h"
+#include "widgets/dialogs.h"
+#include "window/startup.h"
 
 using namespace qingshu;
 using qingshu::test::AppFixture;

@@ -1,4 +1,4 @@
-#include "layout.h"
+#include "widgets/layout.h"
 
 #include <algorithm>
 
@@ -14,8 +14,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include "app_info.h"
-#include "wrap_bar.h"
+#include "window/app_info.h"
+#include "widgets/wrap_bar.h"
 
 namespace qingshu {
 

@@ -1,4 +1,4 @@
-#include "app_info.h"
+#include "window/app_info.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "tab_widgets.h"
+#include "widgets/tab_widgets.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -7,8 +7,8 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 
-#include "app_info.h"
-#include "layout.h"
+#include "window/app_info.h"
+#include "widgets/layout.h"
 
 namespace qingshu {
 namespace {

@@ -1,4 +1,4 @@
-#include "entry_number.h"
+#include "widgets/entry_number.h"
 
 #include <engine/error.h>
 #include <engine/text.h>

@@ -1,4 +1,4 @@
-#include "wrap_bar.h"
+#include "widgets/wrap_bar.h"
 
 #include <algorithm>
 

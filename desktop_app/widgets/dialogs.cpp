@@ -1,9 +1,9 @@
-#include "dialogs.h"
+#include "widgets/dialogs.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "app_info.h"
+#include "window/app_info.h"
 
 namespace qingshu {
 namespace {

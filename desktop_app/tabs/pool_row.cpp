@@ -1,12 +1,12 @@
-#include "pool_row.h"
+#include "tabs/pool_row.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
-#include "app_info.h"
-#include "layout.h"
+#include "window/app_info.h"
+#include "widgets/layout.h"
 
 namespace qingshu {
 PoolRow::PoolRow(QWidget* parent, int serial, const QString& name, std::string text,

@@ -1,4 +1,4 @@
-#include "conditions_file.h"
+#include "files/conditions_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,7 +6,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
-#include "app_info.h"
+#include "window/app_info.h"
 #include "engine/error.h"
 #include "engine/json_io.h"
 

@@ -57,17 +57,17 @@ class DesktopApp : public QObject {
   /// "载入条件": reads a conditions file into the window.
   void load_conditions();
   /// Applies the request of the last successful shrink, if there is one.
-  void _load_session();
+  void load_session();
 
   /// Replaces the status line's text.
   void set_status(const QString& text);
 
   /// Replaces a result area's whole text and leaves it read-only.
-  static void _set_text(QPlainTextEdit* area, const QString& text);
+  static void set_text(QPlainTextEdit* area, const QString& text);
   /// Moves the pane divider and re-flows every wrap bar; a no-op before the body is laid out.
-  void _open_settings_pane();
+  void open_settings_pane();
   /// Lays out every WrapBar under `widget` again, parents before children.
-  static void _relayout(QWidget* widget);
+  static void relayout(QWidget* widget);
   /// Where the divider goes in a body `width` pixels wide.
   static int divider_position(int width);
 

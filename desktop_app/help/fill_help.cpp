@@ -1,4 +1,4 @@
-#include "fill_help.h"
+#include "help/fill_help.h"
 
 #include <algorithm>
 #include <optional>
@@ -10,7 +10,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include "app_info.h"
+#include "window/app_info.h"
 
 namespace qingshu {
 namespace {

@@ -1,4 +1,4 @@
-#include "startup.h"
+#include "window/startup.h"
 
 #include <algorithm>
 #include <exception>
@@ -18,10 +18,10 @@
 
 #include <engine/numbers.h>
 
-#include "app_info.h"
-#include "conditions_file.h"
-#include "desktop_app.h"
-#include "dialogs.h"
+#include "window/app_info.h"
+#include "files/conditions_file.h"
+#include "window/desktop_app.h"
+#include "widgets/dialogs.h"
 
 namespace qingshu {
 

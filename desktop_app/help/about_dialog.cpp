@@ -1,11 +1,11 @@
-#include "about_dialog.h"
+#include "help/about_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app_info.h"
+#include "window/app_info.h"
 
 namespace qingshu {
 namespace {

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "tab_hooks.h"
+#include "tabs/tab_hooks.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,4 +1,4 @@
-#include "help.h"
+#include "help/help.h"
 
 #include <optional>
 
@@ -8,10 +8,10 @@
 #include <QStringDecoder>
 #include <QWidget>
 
-#include "about_dialog.h"
-#include "app_info.h"
-#include "dialogs.h"
-#include "help_window.h"
+#include "help/about_dialog.h"
+#include "window/app_info.h"
+#include "widgets/dialogs.h"
+#include "help/help_window.h"
 
 // The resources live in a static library: without this reference the linker
 // drops them. Q_INIT_RESOURCE must be used outside any namespace.

@@ -1,4 +1,4 @@
-#include "help_window.h"
+#include "help/help_window.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -6,8 +6,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "app_info.h"
-#include "fill_help.h"
+#include "window/app_info.h"
+#include "help/fill_help.h"
 
 namespace qingshu {
 

@@ -1,4 +1,4 @@
-#include "desktop_app.h"
+#include "window/desktop_app.h"
 
 #include <algorithm>
 #include <exception>
@@ -31,18 +31,18 @@
 #include <engine/error.h>
 #include <engine/evaluate.h>
 
-#include "app_info.h"
-#include "base_tab.h"
-#include "block_editor.h"
-#include "conditions_file.h"
-#include "dialogs.h"
-#include "entry_number.h"
-#include "help.h"
-#include "layout.h"
-#include "page_editor.h"
-#include "sets_tab.h"
-#include "wheel_guard.h"
-#include "wrap_bar.h"
+#include "window/app_info.h"
+#include "tabs/base_tab.h"
+#include "editors/block_editor.h"
+#include "files/conditions_file.h"
+#include "widgets/dialogs.h"
+#include "widgets/entry_number.h"
+#include "help/help.h"
+#include "widgets/layout.h"
+#include "editors/page_editor.h"
+#include "tabs/sets_tab.h"
+#include "widgets/wheel_guard.h"
+#include "widgets/wrap_bar.h"
 
 namespace qingshu {
 
@@ -114,7 +114,7 @@ DesktopApp::DesktopApp(QMainWindow* root) : QObject(root), root_(root), schema_(
   _status();
   _body();
   refresh_title();
-  _load_session();
+  load_session();
 }
 
 void DesktopApp::_style() {
@@ -289,7 +289,7 @@ void DesktopApp::_body() {
   results->setMinimumWidth(280);
 
   column_->insertWidget(column_->indexOf(status_strip_), padded(central, pane_, 10, 0, 10, 6), 1);
-  QTimer::singleShot(80, this, &DesktopApp::_open_settings_pane);
+  QTimer::singleShot(80, this, &DesktopApp::open_settings_pane);
 }
 
 QWidget* DesktopApp::_build_base() {
@@ -345,26 +345,26 @@ QWidget* DesktopApp::_build_result_pane() {
   layout->addSpacing(4);
 
   output_ = text_area(pane, QStringLiteral("output"), QStringLiteral("缩水结果"), number_font(11));
-  _set_text(output_, kOutputHint);
+  set_text(output_, kOutputHint);
   layout->addWidget(output_, 1);
   return pane;
 }
 
 int DesktopApp::divider_position(int width) { return std::max(560, width * 64 / 100); }
 
-void DesktopApp::_open_settings_pane() {
+void DesktopApp::open_settings_pane() {
   const int width = pane_->width();
   if (width < 200) return;
   const int left = divider_position(width);
   pane_->setSizes({left, std::max(0, width - left - pane_->handleWidth())});
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-  _relayout(root_);
+  relayout(root_);
 }
 
-void DesktopApp::_relayout(QWidget* widget) {
+void DesktopApp::relayout(QWidget* widget) {
   if (auto* bar = qobject_cast<WrapBar*>(widget)) bar->_layout();
   for (QObject* child : widget->children()) {
-    if (auto* child_widget = qobject_cast<QWidget*>(child)) _relayout(child_widget);
+    if (auto* child_widget = qobject_cast<QWidget*>(child)) relayout(child_widget);
   }
 }
 
@@ -372,7 +372,7 @@ void DesktopApp::refresh_title() { root_->setWindowTitle(APP_NAME); }
 
 void DesktopApp::set_status(const QString& text) { status_->setText(text); }
 
-void DesktopApp::_set_text(QPlainTextEdit* area, const QString& text) {
+void DesktopApp::set_text(QPlainTextEdit* area, const QString& text) {
   area->setReadOnly(false);
   area->setPlainText(text);
   area->setReadOnly(true);
@@ -414,7 +414,7 @@ void DesktopApp::run_shrink() {
     count_label_->setText(
         QStringLiteral("号码数：%1（直选 %2）").arg(result.count).arg(result.direct_count));
   }
-  _set_text(output_, result.text.empty() ? QStringLiteral("结果无号码。") : q(result.text));
+  set_text(output_, result.text.empty() ? QStringLiteral("结果无号码。") : q(result.text));
 
   QStringList lines;
   lines.reserve(static_cast<qsizetype>(result.notes.size()));
@@ -422,7 +422,7 @@ void DesktopApp::run_shrink() {
     lines.append(q(note.title) + (note.soft ? QStringLiteral("（容错）") : QString()) +
                  QStringLiteral("：") + QString::number(note.count) + QStringLiteral(" 注"));
   }
-  _set_text(notes_, lines.join(QLatin1Char('\n')));
+  set_text(notes_, lines.join(QLatin1Char('\n')));
 
   if (!result.verify) {
     verify_label_->clear();

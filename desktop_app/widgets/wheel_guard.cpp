@@ -1,4 +1,4 @@
-#include "wheel_guard.h"
+#include "widgets/wheel_guard.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>

@@ -2,10 +2,10 @@
 #include <QMainWindow>
 #include <exception>
 
-#include "app_info.h"
-#include "conditions_file.h"
-#include "desktop_app.h"
-#include "dialogs.h"
+#include "window/app_info.h"
+#include "files/conditions_file.h"
+#include "window/desktop_app.h"
+#include "widgets/dialogs.h"
 
 namespace qingshu {
 namespace {
@@ -106,7 +106,7 @@ void DesktopApp::load_conditions() {
   set_status(QStringLiteral("条件已载入。"));
 }
 
-void DesktopApp::_load_session() {
+void DesktopApp::load_session() {
   const QString path = session_path();
   if (!QFileInfo::exists(path)) return;
   engine::json session;

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "tab_hooks.h"
+#include "tabs/tab_hooks.h"
 
 class QButtonGroup;
 class QCheckBox;

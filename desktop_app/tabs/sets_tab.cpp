@@ -1,4 +1,4 @@
-#include "sets_tab.h"
+#include "tabs/sets_tab.h"
 
 #include <array>
 #include <utility>
@@ -13,12 +13,12 @@
 
 #include <engine/base_sets.h>
 
-#include "app_info.h"
-#include "layout.h"
-#include "dialogs.h"
-#include "entry_number.h"
-#include "tab_widgets.h"
-#include "wrap_bar.h"
+#include "window/app_info.h"
+#include "widgets/layout.h"
+#include "widgets/dialogs.h"
+#include "widgets/entry_number.h"
+#include "widgets/tab_widgets.h"
+#include "widgets/wrap_bar.h"
 
 namespace qingshu {
 namespace {

@@ -1,4 +1,4 @@
-#include "base_tab.h"
+#include "tabs/base_tab.h"
 
 #include <cstring>
 
@@ -18,13 +18,13 @@
 
 #include <engine/base_sets.h>
 
-#include "app_info.h"
-#include "layout.h"
-#include "dialogs.h"
-#include "entry_number.h"
-#include "pool_row.h"
-#include "tab_widgets.h"
-#include "wrap_bar.h"
+#include "window/app_info.h"
+#include "widgets/layout.h"
+#include "widgets/dialogs.h"
+#include "widgets/entry_number.h"
+#include "tabs/pool_row.h"
+#include "widgets/tab_widgets.h"
+#include "widgets/wrap_bar.h"
 
 namespace qingshu {
 namespace {
