@@ -2,7 +2,6 @@
 // crashing, and the window can still collect and shrink afterwards.
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 #include <QApplication>
 #include <QMainWindow>
@@ -10,6 +9,7 @@
 
 #include <engine/engine.h>
 
+#include "files/conditions_file.h"
 #include "window/app_info.h"
 #include "window/desktop_app.h"
 #include "widgets/dialogs.h"
@@ -46,12 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto& w = window();
   engine::json payload;
   try {
-    payload = engine::parse_json(std::string_view(reinterpret_cast<const char*>(data), size));
+    // The window's own reading of a conditions file: the checks it makes before applying.
+    payload = qingshu::conditions_from_bytes(
+        QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
   } catch (const engine::EngineError&) {
     return 0;
-  }
-  if (payload.is_object() && payload.contains("shrink") && !payload.contains("pages")) {
-    payload = engine::json(payload["shrink"]);
   }
   w.desktop->apply_payload(payload);
   try {

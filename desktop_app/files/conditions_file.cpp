@@ -1,19 +1,23 @@
 #include "files/conditions_file.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <array>
+#include <string_view>
+
 #include <QStringDecoder>
 
-#include "window/app_info.h"
 #include "engine/error.h"
 #include "engine/json_io.h"
+#include "window/app_info.h"
 
 namespace qingshu {
 namespace {
 
 using engine::json;
+
+// The keys of a shrink request; a record with none of them is some other file.
+constexpr std::array<std::string_view, 9> kRequestKeys = {
+    "mode", "per_line", "classify", "show_notes", "global_min",
+    "global_max", "prize", "mask", "pages"};
 
 std::string scalar_text(const json& value) {
   return value.dump(-1, ' ', false, json::error_handler_t::replace);
@@ -47,7 +51,40 @@ void append_one_line(const json& value, std::string& out) {
 
 [[noreturn]] void fail(const QString& reason) { throw engine::EngineError(reason.toStdString()); }
 
-QString shown_path(const QString& path) { return QDir::toNativeSeparators(path); }
+/// How many rule records the pages of a request hold.
+std::size_t rule_count(const json& payload) {
+  std::size_t count = 0;
+  const auto pages = payload.find("pages");
+  if (pages == payload.end() || !pages->is_array()) return 0;
+  for (const json& page : *pages) {
+    if (!page.is_object()) continue;
+    const auto rules = page.find("rules");
+    if (rules != page.end() && rules->is_array()) count += rules->size();
+  }
+  return count;
+}
+
+// Values that stand for "nothing saved".
+bool is_empty_value(const json& value) {
+  if (value.is_null()) return true;
+  if (value.is_object() || value.is_array()) return value.empty();
+  if (value.is_string()) return value.get_ref<const std::string&>().empty();
+  if (value.is_boolean()) return !value.get<bool>();
+  if (value.is_number()) return value == 0;
+  return false;
+}
+
+bool has_request_key(const json& record) {
+  for (const std::string_view key : kRequestKeys) {
+    if (record.contains(key)) return true;
+  }
+  return false;
+}
+
+// A session file holds its request under "shrink"; a record with "pages" is a request itself.
+bool is_wrapped(const json& record) {
+  return record.is_object() && record.contains("shrink") && !record.contains("pages");
+}
 
 }  // namespace
 
@@ -71,47 +108,35 @@ std::string session_file_text(const json& payload) {
   return out;
 }
 
-bool write_file_atomic(const QString& path, const std::string& bytes, QString* error) {
-  QSaveFile file(path);
-  auto failed = [&] {
-    if (error != nullptr) {
-      *error = QStringLiteral("写不进文件 %1（%2）。").arg(shown_path(path), file.errorString());
-    }
-    file.cancelWriting();
-    return false;
-  };
-  if (!file.open(QIODevice::WriteOnly)) return failed();
-  const auto size = static_cast<qint64>(bytes.size());
-  if (file.write(bytes.data(), size) != size) return failed();
-  // commit() flushes the buffered bytes but does not look at the outcome: on a full disk
-  // it would put a cut-off file in place of the old one.
-  if (!file.flush()) return failed();
-  if (!file.commit()) return failed();
-  return true;
+namespace {
+
+QByteArray read_json_bytes(const QString& path) {
+  const QString shown = shown_path(path);
+  const FileBytes file = read_file_bytes(path, kMaxJsonFileBytes);
+  switch (file.problem) {
+    case ReadProblem::none:
+      break;
+    case ReadProblem::missing:
+      fail(QStringLiteral("找不到文件 %1。").arg(shown));
+    case ReadProblem::directory:
+      fail(QStringLiteral("%1 是文件夹，不是文件。").arg(shown));
+    case ReadProblem::not_regular:
+      fail(QStringLiteral("%1 不是普通文件。").arg(shown));
+    case ReadProblem::too_large:
+      fail(QStringLiteral("文件 %1 超过 %2 MB，不是本软件的条件文件。")
+               .arg(shown)
+               .arg(kMaxJsonFileBytes / (1024 * 1024)));
+    case ReadProblem::open_failed:
+      fail(QStringLiteral("打不开文件 %1（%2）。").arg(shown, file.system_reason));
+    case ReadProblem::read_failed:
+      fail(QStringLiteral("读不完文件 %1（%2）。").arg(shown, file.system_reason));
+  }
+  return file.bytes;
 }
 
-json read_json_file(const QString& path) {
-  const QFileInfo info(path);
-  if (!info.exists()) fail(QStringLiteral("找不到文件 %1。").arg(shown_path(path)));
-  if (info.isDir()) fail(QStringLiteral("%1 是文件夹，不是文件。").arg(shown_path(path)));
-  if (!info.isFile()) fail(QStringLiteral("%1 不是普通文件。").arg(shown_path(path)));
-  const QString too_large =
-      QStringLiteral("文件 %1 超过 %2 MB，不是本软件的条件文件。")
-          .arg(shown_path(path))
-          .arg(MAX_JSON_FILE_BYTES / (1024 * 1024));
-  if (info.size() > MAX_JSON_FILE_BYTES) fail(too_large);
+}  // namespace
 
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    fail(QStringLiteral("打不开文件 %1（%2）。").arg(shown_path(path), file.errorString()));
-  }
-  // Reading one byte past the limit catches files that grew after the size check.
-  const QByteArray bytes = file.read(MAX_JSON_FILE_BYTES + 1);
-  if (file.error() != QFileDevice::NoError) {
-    fail(QStringLiteral("读不完文件 %1（%2）。").arg(shown_path(path), file.errorString()));
-  }
-  if (bytes.size() > MAX_JSON_FILE_BYTES) fail(too_large);
-
+json json_from_bytes(const QByteArray& bytes) {
   if (bytes.startsWith("\xEF\xBB\xBF")) {
     fail(QStringLiteral("文件以字节顺序标记（BOM）开头，不是本软件的条件文件格式。"));
   }
@@ -120,6 +145,46 @@ json read_json_file(const QString& path) {
   if (decoder.hasError()) fail(QStringLiteral("文件不是有效的 UTF-8 文本。"));
   if (decoded.trimmed().isEmpty()) fail(QStringLiteral("文件是空的，不是有效的 JSON。"));
   return engine::parse_json(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+
+json read_json_file(const QString& path) { return json_from_bytes(read_json_bytes(path)); }
+
+json conditions_from_bytes(const QByteArray& bytes) {
+  json payload = json_from_bytes(bytes);
+  const bool wrapped = is_wrapped(payload);
+  if (wrapped) payload = json(payload["shrink"]);
+  if (!payload.is_object() && !is_empty_value(payload)) {
+    fail(wrapped ? QStringLiteral("“shrink”下面不是条件记录。")
+                 : QStringLiteral("文件的最上层不是条件记录。"));
+  }
+  // A record with none of the request's keys, or an empty value, would load nothing
+  // and only reset the option bar.
+  if (!payload.is_object() || !has_request_key(payload)) {
+    fail(QStringLiteral("不是青枢号匣的条件文件。"));
+  }
+  const std::size_t rules = rule_count(payload);
+  if (rules > kMaxLoadedRules) {
+    fail(QStringLiteral("文件里有 %1 条规则，一次最多载入 %2 条。").arg(rules).arg(kMaxLoadedRules));
+  }
+  return payload;
+}
+
+json read_conditions_file(const QString& path) {
+  return conditions_from_bytes(read_json_bytes(path));
+}
+
+std::optional<json> read_session_file(const QString& path) {
+  json session;
+  try {
+    session = read_json_file(path);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  if (!session.is_object()) return std::nullopt;
+  const auto shrink = session.find("shrink");
+  if (shrink == session.end() || !shrink->is_object() || shrink->empty()) return std::nullopt;
+  if (rule_count(*shrink) > kMaxLoadedRules) return std::nullopt;
+  return *shrink;
 }
 
 void write_session(const json& payload) {

@@ -9,8 +9,6 @@ namespace qingshu {
 
 class HelpWindow;
 
-/// Where "使用说明.md" is read from: beside the executable, else the compiled-in copy.
-QString help_file();
 /// Raises the open help window, or reads the manual anew and opens one.
 void open_help(QWidget* main_window, QPointer<HelpWindow>& help_window);
 /// Shows the modal About dialog.

@@ -1,13 +1,8 @@
 #include "tabs/base_tab.h"
 
-#include <cstring>
-
 #include <QButtonGroup>
-#include <QByteArrayView>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
-#include <QFileInfo>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +12,9 @@
 #include <QVBoxLayout>
 
 #include <engine/base_sets.h>
+#include <engine/text.h>
 
+#include "files/pool_file.h"
 #include "window/app_info.h"
 #include "widgets/layout.h"
 #include "widgets/dialogs.h"
@@ -29,41 +26,11 @@
 namespace qingshu {
 namespace {
 
-// Files beyond this size are refused instead of exhausting memory.
-constexpr qint64 kMaxPoolFileBytes = qint64{256} * 1024 * 1024;
-
 // Ids of the mode radio buttons in their group.
 constexpr int kDirect = 0;
 constexpr int kGroup = 1;
 
 QLabel* caption_label(QWidget* parent, const QString& text) { return new QLabel(text, parent); }
-
-// Length of the valid UTF-8 sequence at `p`, or 0 when none starts there.
-int utf8_sequence_length(const unsigned char* p, qsizetype left) {
-  const unsigned char lead = p[0];
-  if (lead < 0x80) return 1;
-  int length = 0;
-  unsigned char low = 0x80, high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-  } else {
-    return 0;
-  }
-  if (left < length) return 0;
-  if (p[1] < low || p[1] > high) return 0;
-  for (int k = 2; k < length; ++k) {
-    if (p[k] < 0x80 || p[k] > 0xBF) return 0;
-  }
-  return length;
-}
 
 }  // namespace
 
@@ -189,76 +156,31 @@ void BaseTab::remove_pool(PoolRow* row) {
   row->deleteLater();
 }
 
-QString BaseTab::decode_dropping_invalid(const QByteArray& bytes) {
-  if (QByteArrayView(bytes).isValidUtf8()) return QString::fromUtf8(bytes);
-  QByteArray clean(bytes.size(), Qt::Uninitialized);
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
-  const qsizetype size = bytes.size();
-  qsizetype kept = 0;
-  for (qsizetype i = 0; i < size;) {
-    qsizetype ascii = i;
-    while (ascii < size && p[ascii] < 0x80) ++ascii;
-    if (ascii > i) {
-      std::memcpy(clean.data() + kept, p + i, static_cast<std::size_t>(ascii - i));
-      kept += ascii - i;
-      i = ascii;
-      continue;
-    }
-    const int length = utf8_sequence_length(p + i, size - i);
-    if (length == 0) {
-      ++i;
-      continue;
-    }
-    std::memcpy(clean.data() + kept, p + i, static_cast<std::size_t>(length));
-    kept += length;
-    i += length;
-  }
-  clean.truncate(kept);
-  return QString::fromUtf8(clean);
-}
-
-QString BaseTab::name_from_file(const QString& path) {
-  const QString file = QFileInfo(path).fileName();
-  // Leading dots belong to the name, as in ".txt".
-  qsizetype start = 0;
-  while (start < file.size() && file[start] == QLatin1Char('.')) ++start;
-  const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
-  return dot > start ? file.left(dot) : file;
-}
-
 void BaseTab::load_base_file() {
   const QString path = Dialogs::open_file(this, QStringLiteral("读入大底"),
                                           QStringLiteral("文本 (*.txt);;所有文件 (*.*)"));
   if (path.isEmpty()) return;
-  const QString shown = QDir::toNativeSeparators(path);
-  const QFileInfo info(path);
-  if (info.isDir()) {
-    Dialogs::error(this, QStringLiteral("无法读取大底文件：%1 是一个文件夹").arg(shown));
+  QString text;
+  try {
+    text = read_pool_file(path);
+  } catch (const std::exception& failure) {
+    Dialogs::error(this, QStringLiteral("无法读取大底文件：") + QString::fromUtf8(failure.what()));
     return;
   }
-  // Opening a pipe waits for a writer, and a device such as /dev/zero never ends.
-  if (info.exists() && !info.isFile()) {
-    Dialogs::error(this, QStringLiteral("无法读取大底文件：%1 不是普通文件").arg(shown));
+  const QString name = pool_name_from_file(path);
+  const bool as_group = base_as_group_->isChecked();
+  // A file that holds no number would make a silent empty pool, which under 交集 empties
+  // every result: keep it visible instead.
+  if (!engine::parse_pool(text.toStdString(), as_group).any()) {
+    const QString warning =
+        QStringLiteral("文件 %1 里没有读到号码。").arg(QDir::toNativeSeparators(path));
+    if (PoolRow* row = add_base_pool(text, name, as_group)) {
+      row->set_warning(QStringLiteral("没有号码"));
+    }
+    if (hooks_.set_status) hooks_.set_status(warning);
     return;
   }
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    Dialogs::error(this,
-                   QStringLiteral("无法读取大底文件：%1（%2）").arg(shown, file.errorString()));
-    return;
-  }
-  if (file.size() > kMaxPoolFileBytes) {
-    Dialogs::error(this, QStringLiteral("无法读取大底文件：%1 超过 256 MB").arg(shown));
-    return;
-  }
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    Dialogs::error(this,
-                   QStringLiteral("无法读取大底文件：%1（%2）").arg(shown, file.errorString()));
-    return;
-  }
-  add_base_pool(decode_dropping_invalid(bytes), name_from_file(path),
-                base_as_group_->isChecked());
+  add_base_pool(text, name, as_group);
 }
 
 void BaseTab::run_base() {

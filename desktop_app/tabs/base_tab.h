@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include <QByteArray>
 #include <QString>
 #include <QWidget>
 
@@ -45,10 +44,6 @@ class BaseTab : public QWidget {
   /// The direct numbers of the last successful run.
   const std::vector<std::string>& base_numbers() const { return base_numbers_; }
 
-  /// The bytes as UTF-8 text, every byte that is not part of a valid sequence dropped.
-  static QString decode_dropping_invalid(const QByteArray& bytes);
-  /// A file name without its last extension ("a.b.txt" gives "a.b"; ".txt" stays whole).
-  static QString name_from_file(const QString& path);
 
  private:
   QString next_name() const;

@@ -30,6 +30,15 @@ PoolRow::PoolRow(QWidget* parent, int serial, const QString& name, std::string t
   name_label_->setAccessibleName(name_);
   row->addWidget(name_label_);
 
+  warning_ = new QLabel(this);
+  warning_->setObjectName(id + QStringLiteral(":warning"));
+  QPalette palette = warning_->palette();
+  palette.setColor(QPalette::WindowText, REJECTED_COLOR);
+  warning_->setPalette(palette);
+  warning_->setAccessibleDescription(name_);
+  warning_->hide();
+  row->addWidget(warning_);
+
   auto check = [&](const char* key, const QString& caption, bool on) {
     auto* box = new QCheckBox(caption, this);
     box->setObjectName(id + QLatin1Char(':') + QLatin1String(key));
@@ -66,5 +75,12 @@ bool PoolRow::selected() const { return selected_->isChecked(); }
 bool PoolRow::kill() const { return kill_->isChecked(); }
 bool PoolRow::soft() const { return soft_->isChecked(); }
 bool PoolRow::as_group() const { return as_group_->isChecked(); }
+
+void PoolRow::set_warning(const QString& text) {
+  warning_->setText(text);
+  warning_->setVisible(!text.isEmpty());
+}
+
+QString PoolRow::warning() const { return warning_->text(); }
 
 }  // namespace qingshu

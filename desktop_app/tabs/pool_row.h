@@ -17,7 +17,7 @@ namespace qingshu {
 ///
 /// Object names: the row is "pool-<n>", where n counts the rows made by the tab
 /// from 1 and is never reused; its controls are "pool-<n>:selected", ":kill",
-/// ":soft", ":as_group" and ":delete" after the same prefix.
+/// ":soft", ":as_group", ":delete" and ":warning" after the same prefix.
 class PoolRow : public QWidget {
   Q_OBJECT
  public:
@@ -33,6 +33,10 @@ class PoolRow : public QWidget {
   bool kill() const;
   bool soft() const;
   bool as_group() const;
+  /// Shows a warning beside the name ("没有号码"); an empty text hides it.
+  void set_warning(const QString& text);
+  /// The warning shown, or an empty text.
+  QString warning() const;
 
  signals:
   /// "删除" was pressed.
@@ -42,6 +46,7 @@ class PoolRow : public QWidget {
   QString name_;
   std::string text_;
   QLabel* name_label_;
+  QLabel* warning_;
   QCheckBox* selected_;
   QCheckBox* kill_;
   QCheckBox* soft_;

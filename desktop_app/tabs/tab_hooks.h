@@ -16,6 +16,8 @@ struct TabHooks {
   std::function<bool()> classify;
   /// set_mask of the main window: the numbers and the source word.
   std::function<void(const std::vector<std::string>&, const QString&)> set_mask;
+  /// Replaces the main window's status line.
+  std::function<void(const QString&)> set_status;
 };
 
 }  // namespace qingshu

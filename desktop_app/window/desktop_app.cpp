@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 #include <QAction>
 #include <QApplication>
@@ -299,6 +300,7 @@ QWidget* DesktopApp::_build_base() {
   hooks.set_mask = [this](const std::vector<std::string>& numbers, const QString& source) {
     set_mask(numbers, source);
   };
+  hooks.set_status = [this](const QString& text) { set_status(text); };
   base_tab_ = new BaseTab(notebook_, hooks);
   return base_tab_;
 }
@@ -456,6 +458,45 @@ void DesktopApp::set_mask(const std::vector<std::string>& numbers, const QString
 }
 
 void DesktopApp::clear_mask() { set_mask({}, QString()); }
+
+void DesktopApp::save_conditions() {
+  const QString path = Dialogs::save_file(root_, QStringLiteral("保存条件"),
+                                          QStringLiteral("青枢号匣条件.json"),
+                                          QStringLiteral("JSON (*.json)"), QStringLiteral("json"));
+  if (path.isEmpty()) return;
+  QString error;
+  try {
+    // Collected only now: a bad entry must leave the chosen file untouched.
+    const engine::json payload = collect_shrink();
+    write_file_atomic(path, conditions_file_text(payload, kPlatformCrLf), &error);
+  } catch (const std::exception& failure) {
+    error = QString::fromUtf8(failure.what());
+  }
+  if (!error.isEmpty()) {
+    Dialogs::error(root_, QStringLiteral("无法保存条件：") + error);
+    return;
+  }
+  set_status(QStringLiteral("条件已保存。"));
+}
+
+void DesktopApp::load_conditions() {
+  const QString path = Dialogs::open_file(root_, QStringLiteral("载入条件"),
+                                          QStringLiteral("JSON (*.json);;所有文件 (*.*)"));
+  if (path.isEmpty()) return;
+  try {
+    apply_payload(read_conditions_file(path));
+  } catch (const std::exception& failure) {
+    Dialogs::error(root_, QStringLiteral("无法读取条件：") + QString::fromUtf8(failure.what()));
+    return;
+  }
+  set_status(QStringLiteral("条件已载入。"));
+}
+
+void DesktopApp::load_session() {
+  if (const std::optional<engine::json> shrink = read_session_file(session_path())) {
+    apply_payload(*shrink);
+  }
+}
 
 void DesktopApp::apply_payload(const engine::json& payload) {
   if (!payload.is_object() || payload.empty()) return;

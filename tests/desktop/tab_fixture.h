@@ -23,6 +23,7 @@ struct TabHarness {
   QString per_line;
   bool classify = false;
   std::vector<std::pair<QStringList, QString>> masks;
+  QString status;
   QWidget window;
   Tab* tab;
 
@@ -35,6 +36,7 @@ struct TabHarness {
       for (const auto& number : numbers) list << QString::fromStdString(number);
       masks.emplace_back(list, word);
     };
+    hooks.set_status = [this](const QString& text) { status = text; };
     tab = new Tab(&window, hooks);
     window.resize(1000, 800);
     window.show();

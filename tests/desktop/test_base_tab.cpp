@@ -169,13 +169,20 @@ class TestBaseTab : public QObject {
         << "bad" << "006  789" << 9;
     QTest::newRow("valid multibyte kept")
         << "cn.txt" << QByteArray("号码：１２３，456") << "cn" << "号码：１２３，456" << 12;
-    QByteArray utf16;
-    for (char c : QByteArray("\xff\xfe")) utf16.append(c);
-    for (char c : QByteArray("123 456")) utf16.append(c).append('\0');
-    // The zero bytes stay and keep every digit apart: the pool holds no number.
-    QTest::newRow("16-bit") << "wide.txt" << utf16 << "wide"
-                            << QString::fromUtf8(QByteArray("1\0" "2\0" "3\0 \0" "4\0" "5\0" "6\0", 14))
-                            << 0;
+    // Notepad's "Unicode" is UTF-16 with a byte-order mark, in either byte order.
+    const auto utf16 = [](const char* mark, const QByteArray& text, bool big_endian) {
+      QByteArray bytes(mark, 2);
+      for (char c : text) big_endian ? bytes.append('\0').append(c) : bytes.append(c).append('\0');
+      return bytes;
+    };
+    QTest::newRow("UTF-16 LE") << "wide.txt" << utf16("\xff\xfe", "123 456", false) << "wide"
+                               << "123 456" << 12;
+    QTest::newRow("UTF-16 BE") << "wide.txt" << utf16("\xfe\xff", "123 456", true) << "wide"
+                               << "123 456" << 12;
+    QTest::newRow("UTF-16, odd last byte") << "wide.txt" << utf16("\xff\xfe", "789", false) + "1"
+                                           << "wide" << "789" << 6;
+    QTest::newRow("UTF-8 byte-order mark") << "bom.txt" << QByteArray("\xef\xbb\xbf" "123")
+                                           << "bom" << "123" << 6;
   }
   void file_names_and_contents() {
     QFETCH(QString, file);
@@ -198,6 +205,20 @@ class TestBaseTab : public QObject {
     QCOMPARE(h.text("base_name"), QStringLiteral("留着"));
     h.click("run_base");
     QCOMPARE(h.text("base_count"), QStringLiteral("号码数：%1").arg(count));
+  }
+
+  void file_without_numbers_is_flagged() {
+    QTemporaryDir dir;
+    Harness h;
+    Dialogs::set_next_file_name(write_file(dir, "empty.txt", QByteArray("没有号码的文字 12")));
+    h.click("load_base_file");
+    QCOMPARE(h.names(), QStringList{"empty"});
+    const PoolRow* row = h.tab->base_pools().front();
+    QCOMPARE(row->warning(), QStringLiteral("没有号码"));
+    QTRY_VERIFY(h.get<QLabel>("pool-1:warning")->isVisible());
+    QVERIFY(h.status.startsWith(QStringLiteral("文件 ")));
+    QVERIFY(h.status.endsWith(QStringLiteral("里没有读到号码。")));
+    QVERIFY(Dialogs::take_errors().isEmpty());
   }
 
   void unreadable_file_adds_nothing_data() {

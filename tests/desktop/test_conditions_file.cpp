@@ -200,7 +200,7 @@ class TestConditionsFile : public QObject {
              QStringLiteral("%1 是文件夹，不是文件。").arg(QDir::toNativeSeparators(dir.path())));
     QFile big(dir.filePath("big.json"));
     QVERIFY(big.open(QIODevice::WriteOnly));
-    QVERIFY(big.resize(MAX_JSON_FILE_BYTES + 1));
+    QVERIFY(big.resize(kMaxJsonFileBytes + 1));
     big.close();
     QVERIFY(read_error(big.fileName()).contains("超过 64 MB"));
   }

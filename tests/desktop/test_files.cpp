@@ -119,27 +119,20 @@ class TestFiles : public QObject {
 
   void accepted_shapes_data() {
     QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<QString>("expected");  // a request, or "unchanged"
 
     const std::string request =
         conditions_file_text(json::parse(R"({"mode": "group", "per_line": 7, "prize": "908"})"), false);
-    QTest::newRow("lf") << QByteArray::fromStdString(request) << "request";
-    QTest::newRow("crlf") << QByteArray::fromStdString(request).replace("\n", "\r\n") << "request";
-    QTest::newRow("session") << QByteArray(R"({"shrink": {"mode": "group", "per_line": 7, "prize": "908"}})")
-                             << "request";
+    QTest::newRow("lf") << QByteArray::fromStdString(request);
+    QTest::newRow("crlf") << QByteArray::fromStdString(request).replace("\n", "\r\n");
+    QTest::newRow("session") << QByteArray(R"({"shrink": {"mode": "group", "per_line": 7, "prize": "908"}})");
     QTest::newRow("pages beats shrink")
-        << QByteArray(R"({"shrink": {"per_line": 3}, "pages": [], "mode": "group", "per_line": 7, "prize": "908"})")
-        << "request";
-    for (const char* empty : {"{}", "[]", "null", "false", "0", "\"\"", "{\"shrink\": {}}",
-                              "{\"shrink\": null}"}) {
-      QTest::newRow(empty) << QByteArray(empty) << "unchanged";
-    }
-    QTest::newRow("blank record, crlf") << QByteArray("\r\n{ }\r\n") << "unchanged";
+        << QByteArray(R"({"shrink": {"per_line": 3}, "pages": [], "mode": "group", "per_line": 7, "prize": "908"})");
+    QTest::newRow("unknown keys ignored")
+        << QByteArray(R"({"mode": "group", "per_line": 7, "prize": "908", "foo": {"bar": 1}})");
   }
 
   void accepted_shapes() {
     QFETCH(QByteArray, content);
-    QFETCH(QString, expected);
     AppFixture fx;
     fx.app()->apply_payload(max_request());
     change_option_bar(fx);
@@ -150,10 +143,6 @@ class TestFiles : public QObject {
     QCOMPARE(Dialogs::take_errors().join("|"), QString());
     QCOMPARE(status(fx), QStringLiteral("条件已载入。"));
     json after = fx.app()->collect_shrink();
-    if (expected == "unchanged") {
-      QCOMPARE(after, before);
-      return;
-    }
     // Missing keys take their defaults; the pages the file leaves out keep their state.
     QCOMPARE(after["pages"], before["pages"]);
     after.erase("pages");
@@ -174,6 +163,12 @@ class TestFiles : public QObject {
     QTest::newRow("text") << QByteArray("\"group\"") << "文件的最上层不是条件记录。";
     QTest::newRow("true") << QByteArray("true") << "文件的最上层不是条件记录。";
     QTest::newRow("shrink list") << QByteArray("{\"shrink\": [1]}") << "“shrink”下面不是条件记录。";
+    // Records with none of the request's keys, and empty values, would load nothing.
+    for (const char* foreign : {"{\"foo\": 1}", "{}", "[]", "null", "false", "0", "\"\"",
+                                "{\"shrink\": {}}", "{\"shrink\": null}", "{\"shrink\": {\"foo\": 1}}",
+                                "\r\n{ }\r\n"}) {
+      QTest::newRow(foreign) << QByteArray(foreign) << "不是青枢号匣的条件文件。";
+    }
   }
 
   void unreadable_files_change_nothing() {

@@ -13,6 +13,7 @@
 #include "window/app_info.h"
 #include "widgets/dialogs.h"
 #include "help/fill_help.h"
+#include "files/manual_file.h"
 #include "help/help.h"
 #include "help/help_window.h"
 

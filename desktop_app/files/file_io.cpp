@@ -1,0 +1,73 @@
+#include "files/file_io.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace qingshu {
+
+FileBytes read_file_bytes(const QString& path, qint64 max_bytes) {
+  FileBytes result;
+  const QFileInfo info(path);
+  if (!info.exists()) {
+    result.problem = ReadProblem::missing;
+    return result;
+  }
+  if (info.isDir()) {
+    result.problem = ReadProblem::directory;
+    return result;
+  }
+  if (!info.isFile()) {
+    result.problem = ReadProblem::not_regular;
+    return result;
+  }
+  if (info.size() > max_bytes) {
+    result.problem = ReadProblem::too_large;
+    return result;
+  }
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    result.problem = ReadProblem::open_failed;
+    result.system_reason = file.errorString();
+    return result;
+  }
+  // Reading one byte past the limit catches files that grew after the size check.
+  result.bytes = file.read(max_bytes + 1);
+  if (file.error() != QFileDevice::NoError) {
+    result.bytes.clear();
+    result.problem = ReadProblem::read_failed;
+    result.system_reason = file.errorString();
+    return result;
+  }
+  if (result.bytes.size() > max_bytes) {
+    result.bytes.clear();
+    result.problem = ReadProblem::too_large;
+  }
+  return result;
+}
+
+QString shown_path(const QString& path) {
+  return path.startsWith(u':') ? path : QDir::toNativeSeparators(path);
+}
+
+bool write_file_atomic(const QString& path, const std::string& bytes, QString* error) {
+  QSaveFile file(path);
+  auto failed = [&] {
+    if (error != nullptr) {
+      *error = QStringLiteral("写不进文件 %1（%2）。").arg(shown_path(path), file.errorString());
+    }
+    file.cancelWriting();
+    return false;
+  };
+  if (!file.open(QIODevice::WriteOnly)) return failed();
+  const auto size = static_cast<qint64>(bytes.size());
+  if (file.write(bytes.data(), size) != size) return failed();
+  // commit() flushes the buffered bytes but does not look at the outcome: on a full disk
+  // it would put a cut-off file in place of the old one.
+  if (!file.flush()) return failed();
+  if (!file.commit()) return failed();
+  return true;
+}
+
+}  // namespace qingshu

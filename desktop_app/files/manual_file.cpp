@@ -1,0 +1,64 @@
+#include "files/manual_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <engine/error.h>
+
+#include "files/file_io.h"
+#include "window/app_info.h"
+
+// The resources live in a static library: without this reference the linker
+// drops them. Q_INIT_RESOURCE must be used outside any namespace.
+static bool register_help_resource() {
+  Q_INIT_RESOURCE(resources);
+  return true;
+}
+
+namespace qingshu {
+namespace {
+
+const QString kHelpName = QStringLiteral("使用说明.md");
+const QString kResourceDir = QStringLiteral(":/docs");
+
+[[noreturn]] void fail(const QString& reason) { throw engine::EngineError(reason.toStdString()); }
+
+}  // namespace
+
+QString help_file() {
+  static const bool registered = register_help_resource();
+  Q_UNUSED(registered);
+  const QString beside = QDir(install_dir()).filePath(kHelpName);
+  if (QFileInfo::exists(beside)) return beside;
+  const QString compiled_in = kResourceDir + u'/' + kHelpName;
+  if (QFileInfo::exists(compiled_in)) return compiled_in;
+  return beside;
+}
+
+QString read_manual(const QString& path) {
+  const QString shown = shown_path(path);
+  const FileBytes file = read_file_bytes(path, kMaxManualBytes);
+  switch (file.problem) {
+    case ReadProblem::none:
+      break;
+    case ReadProblem::missing:
+      fail(QStringLiteral("找不到文件 %1").arg(shown));
+    case ReadProblem::directory:
+      fail(QStringLiteral("%1 是文件夹，不是文件").arg(shown));
+    case ReadProblem::not_regular:
+      fail(QStringLiteral("%1 不是普通文件").arg(shown));
+    case ReadProblem::too_large:
+      fail(QStringLiteral("%1 超过 %2 MB").arg(shown).arg(kMaxManualBytes / (1024 * 1024)));
+    case ReadProblem::open_failed:
+    case ReadProblem::read_failed:
+      fail(QStringLiteral("%1（%2）").arg(file.system_reason, shown));
+  }
+  // Stateless: a sequence cut off at the end of the file counts as an error too.
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = decoder.decode(file.bytes);
+  if (decoder.hasError()) fail(QStringLiteral("%1 不是有效的 UTF-8 文本").arg(shown));
+  return text;
+}
+
+}  // namespace qingshu
