@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include "tabs/tab_hooks.h"
+#include "test_support_fixture.h"
 
 namespace qingshu::test {
 
@@ -44,9 +45,7 @@ struct TabHarness {
 
   template <class T>
   T* get(const QString& name) const {
-    auto* widget = window.findChild<T*>(name);
-    if (!widget) qFatal("no widget %s", qPrintable(name));
-    return widget;
+    return find_or_fail<T>(&window, name);
   }
   QString text(const QString& name) const {
     if (auto* edit = window.findChild<QLineEdit*>(name)) return edit->text();

@@ -15,9 +15,13 @@
 #include "editors/split_editor.h"
 #include "editors/text_editor.h"
 #include "widgets/wrap_bar.h"
+#include "test_support_fixture.h"
 
 using namespace qingshu;
 using engine::json;
+using qingshu::test::find_or_fail;
+using qingshu::test::find_widget_or_fail;
+using qingshu::test::set_entry;
 
 Q_DECLARE_METATYPE(json)
 
@@ -53,25 +57,10 @@ std::vector<std::string> keys_of(const json& record) {
   return keys;
 }
 
-template <typename T>
-T* child(QWidget* root, const QString& name) {
-  T* found = root->findChild<T*>(name);
-  if (!found) qFatal("no widget named %s", qPrintable(name));
-  return found;
-}
-
-void click(QWidget* root, const QString& name) { child<QAbstractButton>(root, name)->click(); }
+void click(QWidget* root, const QString& name) { find_or_fail<QAbstractButton>(root, name)->click(); }
 
 void type_into(QWidget* root, const QString& name, const QString& text) {
-  QLineEdit* entry = child<QLineEdit>(root, name);
-  entry->clear();
-  // Key simulation knows only printable ASCII.
-  const bool typable = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 32 && c.unicode() < 127; });
-  if (typable) {
-    QTest::keyClicks(entry, text);
-  } else {
-    entry->setText(text);
-  }
+  set_entry(find_or_fail<QLineEdit>(root, name), text);
 }
 
 // Runs space-separated steps on a checks editor: "-2" unticks option 2, "+3" ticks it,
@@ -79,7 +68,7 @@ void type_into(QWidget* root, const QString& name, const QString& text) {
 void run_steps(QWidget* root, const QString& steps) {
   for (const QString& step : steps.split(' ', Qt::SkipEmptyParts)) {
     if (step.startsWith('+') || step.startsWith('-')) {
-      child<QCheckBox>(root, "b:" + step.mid(1))->setChecked(step.startsWith('+'));
+      find_or_fail<QCheckBox>(root, "b:" + step.mid(1))->setChecked(step.startsWith('+'));
     } else {
       click(root, "b:" + step);
     }
@@ -161,11 +150,11 @@ class TestEditors : public QObject {
     QWidget parent;
     ChecksEditor editor(&parent, checks_block(default_.toStdString()));
     click(&parent, "b:none");
-    child<QCheckBox>(&parent, "b:1")->setChecked(true);
-    child<QCheckBox>(&parent, "b:soft")->setChecked(true);
+    find_or_fail<QCheckBox>(&parent, "b:1")->setChecked(true);
+    find_or_fail<QCheckBox>(&parent, "b:soft")->setChecked(true);
     editor.apply(rules);
     QCOMPARE(editor.collect()[0]["values"], values);
-    QCOMPARE(child<QCheckBox>(&parent, "b:soft")->isChecked(), soft);
+    QCOMPARE(find_or_fail<QCheckBox>(&parent, "b:soft")->isChecked(), soft);
   }
 
   void checks_look() {
@@ -173,18 +162,18 @@ class TestEditors : public QObject {
     ChecksEditor half(&parent, checks_block("none"), true);
     QCOMPARE(half.title(), QString("块"));
     QVERIFY(half.font().bold());
-    QVERIFY(!child<QCheckBox>(&parent, "b:1")->font().bold());
-    QCOMPARE(child<QLabel>(&half, "hint")->maximumWidth(), 340);
-    QCOMPARE(child<QCheckBox>(&parent, "b:2")->accessibleName(), QString("2"));
+    QVERIFY(!find_or_fail<QCheckBox>(&parent, "b:1")->font().bold());
+    QCOMPARE(find_or_fail<QLabel>(&half, "hint")->maximumWidth(), 340);
+    QCOMPARE(find_or_fail<QCheckBox>(&parent, "b:2")->accessibleName(), QString("2"));
     QWidget wide;
     ChecksEditor full(&wide, checks_block("none"), false);
-    QCOMPARE(child<QLabel>(&full, "hint")->maximumWidth(), 720);
+    QCOMPARE(find_or_fail<QLabel>(&full, "hint")->maximumWidth(), 720);
   }
 
   void text_editor_trims_and_loads() {
     QWidget parent;
     TextEditor editor(&parent, text_block("dan", "胆码", "dan"));
-    QCOMPARE(child<QLineEdit>(&parent, "dan")->accessibleName(), QString("胆码"));
+    QCOMPARE(find_or_fail<QLineEdit>(&parent, "dan")->accessibleName(), QString("胆码"));
     const struct {
       const char* typed;
       bool active;
@@ -198,13 +187,13 @@ class TestEditors : public QObject {
       QCOMPARE(record["text"], json(c.text));
     }
     editor.apply(parse(R"([{"id":"dan","text":" 5 ","soft":true,"active":false}])"));
-    QCOMPARE(child<QLineEdit>(&parent, "dan")->text(), QString(" 5 "));
-    QVERIFY(child<QCheckBox>(&parent, "dan:soft")->isChecked());
+    QCOMPARE(find_or_fail<QLineEdit>(&parent, "dan")->text(), QString(" 5 "));
+    QVERIFY(find_or_fail<QCheckBox>(&parent, "dan:soft")->isChecked());
     editor.apply(parse(R"([{"id":"shama","text":"9"}])"));
-    QCOMPARE(child<QLineEdit>(&parent, "dan")->text(), QString(" 5 "));
+    QCOMPARE(find_or_fail<QLineEdit>(&parent, "dan")->text(), QString(" 5 "));
     editor.apply(parse(R"([{"id":"dan"}])"));
-    QCOMPARE(child<QLineEdit>(&parent, "dan")->text(), QString());
-    QVERIFY(!child<QCheckBox>(&parent, "dan:soft")->isChecked());
+    QCOMPARE(find_or_fail<QLineEdit>(&parent, "dan")->text(), QString());
+    QVERIFY(!find_or_fail<QCheckBox>(&parent, "dan:soft")->isChecked());
   }
 
   void pos_digit_lines() {
@@ -239,10 +228,10 @@ class TestEditors : public QObject {
     QCOMPARE(records[5]["soft"], json(true));
     // Per position the last record counts; positions without one keep their text.
     editor.apply(parse(R"([{"id":"dan_bai","text":"1"},{"id":"dan_bai","text":"2","soft":true},{"id":"kill_shi"}])"));
-    QCOMPARE(child<QLineEdit>(&parent, "dan_bai")->text(), QString("2"));
-    QVERIFY(child<QCheckBox>(&parent, "dan_bai:soft")->isChecked());
-    QCOMPARE(child<QLineEdit>(&parent, "dan_shi")->text(), QString(" 34 "));
-    QVERIFY(child<QCheckBox>(&parent, "kill_ge:soft")->isChecked());
+    QCOMPARE(find_or_fail<QLineEdit>(&parent, "dan_bai")->text(), QString("2"));
+    QVERIFY(find_or_fail<QCheckBox>(&parent, "dan_bai:soft")->isChecked());
+    QCOMPARE(find_or_fail<QLineEdit>(&parent, "dan_shi")->text(), QString(" 34 "));
+    QVERIFY(find_or_fail<QCheckBox>(&parent, "kill_ge:soft")->isChecked());
     QWidget only_keep;
     QCOMPARE(PosDigitEditor(&only_keep, keep, {}).collect().size(), std::size_t{3});
   }
@@ -275,8 +264,8 @@ class TestEditors : public QObject {
       QCOMPARE(records[i]["unordered"], json(false));
     }
     QCOMPARE(records[0]["text"], json("12 34"));
-    QVERIFY(child<QRadioButton>(&parent, "pos2-ht:keep")->isChecked());
-    QCOMPARE(child<QLineEdit>(&parent, "pos2-ht")->accessibleName(), QString("定位两码 百十位"));
+    QVERIFY(find_or_fail<QRadioButton>(&parent, "pos2-ht:keep")->isChecked());
+    QCOMPARE(find_or_fail<QLineEdit>(&parent, "pos2-ht")->accessibleName(), QString("定位两码 百十位"));
   }
 
   void pos2_apply() {
@@ -289,16 +278,16 @@ class TestEditors : public QObject {
       {"id":"pos2-ht","text":"99","unordered":true},
       {"id":"pos2-x","pos":"ht","text":"12","unordered":false},
       {"id":"any2","pos":"hu","text":"00"}])"));
-    QCOMPARE(child<QLineEdit>(&parent, "pos2-tu")->text(), QString("78"));
-    QVERIFY(child<QRadioButton>(&parent, "pos2-tu:kill")->isChecked());
-    QVERIFY(child<QCheckBox>(&parent, "pos2-tu:soft")->isChecked());
-    QCOMPARE(child<QLineEdit>(&parent, "pos2-ht")->text(), QString("12"));
-    QCOMPARE(child<QLineEdit>(&parent, "pos2-hu")->text(), QString("55"));
-    QVERIFY(!child<QCheckBox>(&parent, "pos2:unordered")->isChecked());
+    QCOMPARE(find_or_fail<QLineEdit>(&parent, "pos2-tu")->text(), QString("78"));
+    QVERIFY(find_or_fail<QRadioButton>(&parent, "pos2-tu:kill")->isChecked());
+    QVERIFY(find_or_fail<QCheckBox>(&parent, "pos2-tu:soft")->isChecked());
+    QCOMPARE(find_or_fail<QLineEdit>(&parent, "pos2-ht")->text(), QString("12"));
+    QCOMPARE(find_or_fail<QLineEdit>(&parent, "pos2-hu")->text(), QString("55"));
+    QVERIFY(!find_or_fail<QCheckBox>(&parent, "pos2:unordered")->isChecked());
     editor.apply(parse(R"([{"id":"pos2-tu","pos":"tu"}])"));
-    QVERIFY(child<QRadioButton>(&parent, "pos2-tu:keep")->isChecked());
-    QVERIFY(child<QCheckBox>(&parent, "pos2:unordered")->isChecked());
-    QCOMPARE(child<QLineEdit>(&parent, "pos2-tu")->text(), QString());
+    QVERIFY(find_or_fail<QRadioButton>(&parent, "pos2-tu:keep")->isChecked());
+    QVERIFY(find_or_fail<QCheckBox>(&parent, "pos2:unordered")->isChecked());
+    QCOMPARE(find_or_fail<QLineEdit>(&parent, "pos2-tu")->text(), QString());
   }
 
   void any2_activity_data() {
@@ -365,8 +354,8 @@ class TestEditors : public QObject {
     click(&parent, "split:invert");
     QCOMPARE(editor.collect()[0]["values"], (json{"0", "1", "3", "4", "5", "6", "8", "9"}));
     // 5 columns: 5 starts the second line under 0.
-    QCOMPARE(child<QCheckBox>(&parent, "split:5")->mapTo(&parent, QPoint()).x(),
-             child<QCheckBox>(&parent, "split:0")->mapTo(&parent, QPoint()).x());
+    QCOMPARE(find_or_fail<QCheckBox>(&parent, "split:5")->mapTo(&parent, QPoint()).x(),
+             find_or_fail<QCheckBox>(&parent, "split:0")->mapTo(&parent, QPoint()).x());
     click(&parent, "split:also_zu3");
     editor.apply(parse(R"([{"id":"split","values":[3,"4"]}])"));
     record = editor.collect()[0];
@@ -396,8 +385,8 @@ class TestEditors : public QObject {
     QCOMPARE(records[1]["id"], json("break-1"));
     QCOMPARE(records[1]["title"], json("断组 2"));
     QCOMPARE(records[1]["groups"], (json{"3", "", ""}));
-    QCOMPARE(child<QLineEdit>(&parent, "break-1:group0")->text(), QString("3"));
-    QCOMPARE(child<QLineEdit>(&parent, "break-1:group0")->accessibleName(), QString("断组 2 第1组"));
+    QCOMPARE(find_or_fail<QLineEdit>(&parent, "break-1:group0")->text(), QString("3"));
+    QCOMPARE(find_or_fail<QLineEdit>(&parent, "break-1:group0")->accessibleName(), QString("断组 2 第1组"));
   }
 
   void row_records_data() {

@@ -13,38 +13,19 @@
 #include "files/conditions_file.h"
 #include "widgets/dialogs.h"
 #include "editors/page_editor.h"
+#include "test_support_fixture.h"
 
 using namespace qingshu;
 using engine::json;
 using qingshu::test::AppFixture;
+using qingshu::test::max_request;
+using qingshu::test::set_entry;
 using qingshu::test::read_bytes;
 using qingshu::test::write_bytes;
-
-namespace nlohmann {
-// Lets QCOMPARE print records that differ.
-char* toString(const ordered_json& value) { return qstrdup(value.dump().c_str()); }
-}  // namespace nlohmann
 
 namespace {
 
 const QString kInitialStatus = QStringLiteral("福彩 3D / 排列 3 缩水。条件在本机计算。");
-
-json max_request() {
-  return json::parse(read_bytes(QStringLiteral(QINGSHU_FIXTURES "/max_request.json")).toStdString());
-}
-
-void set_entry(const AppFixture& fx, const char* name, const QString& text) {
-  auto* entry = fx.find<QLineEdit>(name);
-  entry->clear();
-  // QTest types ASCII only; wider characters go in as an input method would put them.
-  bool ascii = true;
-  for (const QChar c : text) ascii = ascii && c.unicode() < 0x80;
-  if (ascii) {
-    QTest::keyClicks(entry, text);
-  } else {
-    entry->insert(text);
-  }
-}
 
 void press(const AppFixture& fx, const char* button) {
   QTest::mouseClick(fx.find<QPushButton>(button), Qt::LeftButton);

@@ -26,25 +26,18 @@
 #include "tabs/base_tab.h"
 #include "widgets/dialogs.h"
 #include "tabs/pool_row.h"
+#include "test_support_fixture.h"
 
 using namespace qingshu;
 using engine::json;
 using qingshu::test::AppFixture;
+using qingshu::test::max_request;
 using qingshu::test::read_bytes;
 using qingshu::test::write_bytes;
-
-namespace nlohmann {
-// Lets QCOMPARE print records that differ.
-char* toString(const ordered_json& value) { return qstrdup(value.dump().c_str()); }
-}  // namespace nlohmann
 
 namespace {
 
 const QString kLoadFailed = QStringLiteral("无法读取条件：");
-
-json max_request() {
-  return json::parse(read_bytes(QStringLiteral(QINGSHU_FIXTURES "/max_request.json")).toStdString());
-}
 
 void press(const AppFixture& fx, const char* button) {
   QTest::mouseClick(fx.find<QPushButton>(button), Qt::LeftButton);

@@ -8,11 +8,13 @@
 #include <engine/error.h>
 
 #include "app_fixture.h"
+#include "test_support_fixture.h"
 #include "editors/page_editor.h"
 #include "editors/row_list_editor.h"
 
 using namespace qingshu;
 using engine::json;
+using qingshu::test::find_widget_or_fail;
 
 Q_DECLARE_METATYPE(json)
 
@@ -57,9 +59,7 @@ engine::SchemaPage page_of(const QStringList& shorthands) {
 }
 
 QPoint at(QWidget* root, const QString& name) {
-  QWidget* widget = root->findChild<QWidget*>(name);
-  if (!widget) qFatal("no widget named %s", qPrintable(name));
-  return widget->mapTo(root, QPoint());
+  return find_widget_or_fail(root, name)->mapTo(root, QPoint());
 }
 
 // Changes every kind of control on a page so that a round trip has something to carry.

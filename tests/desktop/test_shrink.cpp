@@ -13,12 +13,14 @@
 #include <engine/numbers.h>
 
 #include "app_fixture.h"
+#include "test_support_fixture.h"
 #include "window/app_info.h"
 #include "widgets/dialogs.h"
 #include "editors/page_editor.h"
 
 using namespace qingshu;
 using qingshu::test::AppFixture;
+using qingshu::test::set_entry;
 using qingshu::test::read_bytes;
 using engine::json;
 
@@ -36,19 +38,6 @@ Shown shown(const AppFixture& fx) {
   return {fx.find<QLabel>("count_label")->text(), fx.find<QLabel>("verify_label")->text(),
           fx.find<QPlainTextEdit>("notes")->toPlainText(),
           fx.find<QPlainTextEdit>("output")->toPlainText()};
-}
-
-void set_entry(const AppFixture& fx, const char* name, const QString& text) {
-  auto* entry = fx.find<QLineEdit>(name);
-  entry->clear();
-  // keyClicks knows only ASCII; other characters arrive as their text.
-  for (const QChar ch : text) {
-    if (ch.unicode() < 0x80) {
-      QTest::keyClick(entry, ch.toLatin1());
-    } else {
-      QTest::sendKeyEvent(QTest::Click, entry, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-  }
 }
 
 void press_run(const AppFixture& fx) { QTest::mouseClick(fx.find<QPushButton>("run_shrink"), Qt::LeftButton); }

@@ -1,0 +1,41 @@
+#include "test_support_fixture.h"
+
+#include <QByteArray>
+#include <QLineEdit>
+#include <QTest>
+
+#include "app_fixture.h"
+
+namespace nlohmann {
+char* toString(const ordered_json& value) { return qstrdup(value.dump().c_str()); }
+}  // namespace nlohmann
+
+namespace qingshu::test {
+
+engine::json max_request() {
+  return engine::json::parse(
+      read_bytes(QStringLiteral(QINGSHU_FIXTURES "/max_request.json")).toStdString());
+}
+
+QWidget* find_widget_or_fail(const QWidget* root, const QString& name) {
+  QWidget* found = root != nullptr ? root->findChild<QWidget*>(name) : nullptr;
+  if (found == nullptr) qFatal("no widget named %s", qPrintable(name));
+  return found;
+}
+
+void set_entry(QLineEdit* entry, const QString& text) {
+  entry->clear();
+  for (const QChar ch : text) {
+    if (ch.unicode() < 0x80) {
+      QTest::keyClick(entry, ch.toLatin1());
+    } else {
+      QTest::sendKeyEvent(QTest::Click, entry, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+  }
+}
+
+void set_entry(const AppFixture& fx, const QString& name, const QString& text) {
+  set_entry(find_or_fail<QLineEdit>(fx.window(), name), text);
+}
+
+}  // namespace qingshu::test

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <engine/numbers.h>
+
+class QLineEdit;
+
+namespace qingshu::test {
+class AppFixture;
+}
+
+namespace nlohmann {
+/// Lets QCOMPARE print records that differ.
+char* toString(const ordered_json& value);
+}  // namespace nlohmann
+
+namespace qingshu::test {
+
+/// The largest request the window can make: every page, every editor, a mask (tests/data).
+engine::json max_request();
+
+/// The widget of that object name under `root`; a missing one ends the test run with its name.
+QWidget* find_widget_or_fail(const QWidget* root, const QString& name);
+
+/// The widget of that object name and type under `root`, or the test run ends naming it.
+template <typename T>
+T* find_or_fail(const QWidget* root, const QString& name) {
+  T* found = root->findChild<T*>(name);
+  if (found == nullptr) (void)find_widget_or_fail(nullptr, name);
+  return found;
+}
+
+/// Replaces an entry's text key by key, as a player types it; characters beyond ASCII
+/// arrive as the text of their key event, as an input method delivers them.
+void set_entry(QLineEdit* entry, const QString& text);
+/// set_entry on the main window's entry of that object name.
+void set_entry(const AppFixture& fx, const QString& name, const QString& text);
+
+}  // namespace qingshu::test
