@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,49 @@ struct Conditions {
 /// Reads a ShrinkPayload record, compiles its pages and filters the 1000 numbers.
 Conditions read_conditions(const json& payload);
 
-/// The draw check of the number with index `number` (0..999).
-DrawCheck check_draw(const Conditions& conditions, int number);
+/// How the draw check names a rule that a number fails.
+std::string failure_word(const CompiledRule& rule);
+
+/// The draw check of the number with index `number` (0..999), naming the k-th
+/// rule (counted over all pages) that it fails by `word(k, rule)`.
+template <class Word>
+DrawCheck check_draw(const Conditions& c, int number, Word word) {
+  const auto within = [](long long value, long long low, long long high) { return low <= value && value <= high; };
+  DrawCheck check;
+  check.number = number_text(number);
+  const auto bit = static_cast<std::size_t>(number);
+  bool accepted = true;
+  if (c.masked && !c.mask.test(bit)) {
+    accepted = false;
+    check.failed.emplace_back("不在大底结果中");
+  }
+  long long global_err = 0;
+  std::size_t k = 0;
+  for (const ActivePage& page : c.pages) {
+    bool hard_failed = false;
+    long long soft_failures = 0;
+    for (const CompiledRule& rule : page.rules) {
+      if (!rule.pass.test(bit)) {
+        check.failed.push_back(word(k, rule));
+        if (rule.soft)
+          ++soft_failures;
+        else
+          hard_failed = true;
+      }
+      ++k;
+    }
+    if (hard_failed || !within(soft_failures, page.tol_min, page.tol_max))
+      accepted = false;
+    else if (page.join_global)
+      global_err += soft_failures;
+  }
+  if (accepted && !within(global_err, c.global_min, c.global_max)) {
+    accepted = false;
+    check.failed.push_back("总容错 " + std::to_string(global_err) + " 不在 " + std::to_string(c.global_min) + "-" +
+                           std::to_string(c.global_max));
+  }
+  check.kept = accepted && c.survivors.test(bit);
+  return check;
+}
 
 }  // namespace engine

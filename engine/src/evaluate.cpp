@@ -17,8 +17,6 @@ void order_band(long long& low, long long& high) {
   if (low > high) std::swap(low, high);
 }
 
-bool within(long long value, long long low, long long high) { return low <= value && value <= high; }
-
 enum class Mode { direct, group };
 
 }  // namespace
@@ -83,47 +81,16 @@ Conditions read_conditions(const json& payload) {
   return c;
 }
 
-DrawCheck check_draw(const Conditions& c, int number) {
-  DrawCheck check;
-  check.number = number_text(number);
-  const auto bit = static_cast<std::size_t>(number);
-  bool accepted = true;
-  if (c.masked && !c.mask.test(bit)) {
-    accepted = false;
-    check.failed.emplace_back("不在大底结果中");
-  }
-  long long global_err = 0;
-  for (const ActivePage& page : c.pages) {
-    bool hard_failed = false;
-    long long soft_failures = 0;
-    for (const CompiledRule& rule : page.rules) {
-      if (rule.pass.test(bit)) continue;
-      check.failed.push_back(rule.soft ? rule.title + "（容错）" : rule.title);
-      if (rule.soft)
-        ++soft_failures;
-      else
-        hard_failed = true;
-    }
-    if (hard_failed || !within(soft_failures, page.tol_min, page.tol_max))
-      accepted = false;
-    else if (page.join_global)
-      global_err += soft_failures;
-  }
-  if (accepted && !within(global_err, c.global_min, c.global_max)) {
-    accepted = false;
-    check.failed.push_back("总容错 " + std::to_string(global_err) + " 不在 " + std::to_string(c.global_min) + "-" +
-                           std::to_string(c.global_max));
-  }
-  check.kept = accepted && c.survivors.test(bit);
-  return check;
-}
+std::string failure_word(const CompiledRule& rule) { return rule.soft ? rule.title + "（容错）" : rule.title; }
 
 ShrinkResult evaluate(const json& payload) {
   return guarded("缩水请求", [&] {
     Conditions c = read_conditions(payload);
     ShrinkResult result;
     const std::string prize = digits_of(read_text(payload, "prize"));
-    if (prize.size() >= 3) result.verify = check_draw(c, number_index(prize.substr(0, 3)));
+    if (prize.size() >= 3)
+      result.verify = check_draw(c, number_index(prize.substr(0, 3)),
+                                 [](std::size_t, const CompiledRule& rule) { return failure_word(rule); });
     if (c.show_notes) {
       std::size_t rules = 0;
       for (const ActivePage& page : c.pages) rules += page.rules.size();
