@@ -3,11 +3,17 @@
 #include <functional>
 #include <memory>
 
+#include <QDebug>
 #include <QPointer>
 #include <QString>
 #include <QTemporaryDir>
 
 #include "desktop_app.h"
+
+// json streams to nothing in QDebug. Said outright because on Windows QDebug also streams
+// MSG, an incomplete type that json's implicit conversions cannot be checked against.
+template <>
+struct QTypeTraits::has_ostream_operator<QDebug, engine::json> : std::false_type {};
 
 class QMainWindow;
 

@@ -19,6 +19,10 @@
 using namespace qingshu;
 using engine::json;
 
+// json streams to nothing in QDebug. Said outright because on Windows QDebug also streams
+// MSG, an incomplete type that json's implicit conversions cannot be checked against.
+template <>
+struct QTypeTraits::has_ostream_operator<QDebug, json> : std::false_type {};
 Q_DECLARE_METATYPE(json)
 
 namespace {
