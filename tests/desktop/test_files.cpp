@@ -60,6 +60,13 @@ void load_from(const AppFixture& fx, const QString& path) {
   press(fx, "load_conditions");
 }
 
+// Conditions files are saved with the platform's own line ends.
+#ifdef Q_OS_WIN
+constexpr bool kCrLf = true;
+#else
+constexpr bool kCrLf = false;
+#endif
+
 QString status(const AppFixture& fx) { return fx.find<QLabel>("status")->text(); }
 
 // Moves every option of the bar away from what max_request() holds.
@@ -101,7 +108,7 @@ class TestFiles : public QObject {
     save_to(fx, path);
     QCOMPARE(Dialogs::take_errors().join("|"), QString());
     QCOMPARE(status(fx), QStringLiteral("条件已保存。"));
-    QCOMPARE(read_bytes(path), QByteArray::fromStdString(conditions_file_text(saved, false)));
+    QCOMPARE(read_bytes(path), QByteArray::fromStdString(conditions_file_text(saved, kCrLf)));
 
     // Changed in place, then in a freshly started window.
     change_option_bar(fx);
