@@ -8,6 +8,9 @@ qingshu_packages=(
   fonts-noto-cjk
   g++-mingw-w64-x86-64-posix
   clang libclang-rt-14-dev
+  # The Windows build and its tests: Qt's source package (apt-get source needs dpkg-dev),
+  # Qt's Chinese translation, Wine, and a virtual display with xdotool for the window.
+  dpkg-dev qt6-translations-l10n wine wine64 xvfb xdotool
 )
 
 qingshu_install_deps() {

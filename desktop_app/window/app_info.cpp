@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontInfo>
 
 namespace qingshu {
 
@@ -26,6 +27,17 @@ QFont number_font(int point_size) {
   if (!QFontDatabase::hasFamily(QStringLiteral("Consolas"))) {
     font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSize(point_size);
+    // The system's fixed font may be missing as well (Courier New under Wine), and what
+    // stands in for it is then a proportional serif face: take a fixed one that is there.
+    if (!QFontInfo(font).fixedPitch()) {
+      for (const char* family : {"Courier New", "DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono"}) {
+        const QString name = QString::fromLatin1(family);
+        if (QFontDatabase::hasFamily(name) && QFontDatabase::isFixedPitch(name)) {
+          font.setFamily(name);
+          break;
+        }
+      }
+    }
   }
   font.setStyleHint(QFont::Monospace);
   font.setFixedPitch(true);

@@ -336,7 +336,9 @@ QWidget* DesktopApp::_build_result_pane() {
   verify_label_->setAccessibleName(QStringLiteral("校验开奖号"));
   verify_label_->setWordWrap(true);
   verify_label_->setMaximumWidth(420);
-  layout->addWidget(verify_label_, 0, Qt::AlignLeft);
+  // No alignment flag: an aligned item loses its height-for-width, and the wrapped
+  // second line would be cut off.
+  layout->addWidget(verify_label_);
 
   notes_ = text_area(pane, QStringLiteral("notes"), QStringLiteral("各条件注数"), number_font(10));
   const int frame = 2 * notes_->frameWidth();

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "test_support_fixture.h"
 #include "window/desktop_app.h"
 
 class QMainWindow;

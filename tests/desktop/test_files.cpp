@@ -82,7 +82,7 @@ class TestFiles : public QObject {
     save_to(fx, path);
     QCOMPARE(Dialogs::take_errors().join("|"), QString());
     QCOMPARE(status(fx), QStringLiteral("条件已保存。"));
-    QCOMPARE(read_bytes(path), QByteArray::fromStdString(conditions_file_text(saved, false)));
+    QCOMPARE(read_bytes(path), QByteArray::fromStdString(conditions_file_text(saved, kPlatformCrLf)));
 
     // Changed in place, then in a freshly started window.
     change_option_bar(fx);

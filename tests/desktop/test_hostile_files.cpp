@@ -1,10 +1,12 @@
 // Hostile files met by the real window: each gives a result or one clear error
 // within seconds, the window stays usable and nothing else changes.
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <fcntl.h>
+#endif
 
 #include <chrono>
 #include <csignal>
@@ -144,13 +146,18 @@ class TestHostileFiles : public QObject {
     QVERIFY(tab);
     QString pipe = fx.path("pool.txt");
     if (kind == "pipe") {
+#ifdef _WIN32
+      QSKIP("Windows keeps its named pipes out of the file system");
+#else
       QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+#endif
     } else {
       if (!QFileInfo::exists(kind)) QSKIP("no such device here");
       pipe = kind;
     }
     // Should the tab wait for a writer, this one lets it go after three seconds.
     std::thread writer;
+#ifndef _WIN32
     if (kind == "pipe") {
       writer = std::thread([name = QFile::encodeName(pipe)] {
         std::this_thread::sleep_for(std::chrono::seconds(3));
@@ -158,6 +165,7 @@ class TestHostileFiles : public QObject {
         if (fd >= 0) ::close(fd);
       });
     }
+#endif
     QElapsedTimer timer;
     timer.start();
     Dialogs::set_next_file_name(pipe);
@@ -312,6 +320,12 @@ class TestHostileFiles : public QObject {
     fx.app()->apply_payload(max_request());
     const json before = fx.app()->collect_shrink();
     const QString path = fx.path("c.json");
+#ifdef _WIN32
+    if (kind == "pipe") QSKIP("Windows keeps its named pipes out of the file system");
+    // QFile::link makes shortcut files there, which the system does not follow.
+    if (kind == "dangling" || kind == "loop") QSKIP("Windows shortcuts are no links");
+    if (kind == "unreadable") QSKIP("Windows files have no permission bits to take away");
+#else
     if (kind == "pipe") {
       // Opening a pipe with no writer would wait for ever.
       QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
@@ -325,6 +339,7 @@ class TestHostileFiles : public QObject {
       QVERIFY(write_bytes(path, "{}"));
       QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
     }
+#endif
     QElapsedTimer timer;
     timer.start();
     load_from(fx, path);
@@ -361,6 +376,9 @@ class TestHostileFiles : public QObject {
     fx.app()->apply_payload(max_request());
 
     if (kind == "full") {
+#ifdef _WIN32
+      QSKIP("Windows has no file size limit to play a full disk with");
+#else
       // A file size limit makes every write past a few bytes fail as on a full disk.
       rlimit old_limit{};
       QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
@@ -373,6 +391,7 @@ class TestHostileFiles : public QObject {
       std::signal(SIGXFSZ, old_handler);
       QCOMPARE(Dialogs::take_errors().join("|"), QString());
       QCOMPARE(read_bytes(session_path()), old_session);
+#endif
     } else {
       expect_shrink_works(fx);
     }

@@ -113,6 +113,9 @@ class TestStartup : public QObject {
 
   void program_without_a_display() {
     QFETCH(bool, data_is_file);
+#ifdef Q_OS_WIN
+    QSKIP("Windows always has a display");
+#endif
     const QString program = QDir(QCoreApplication::applicationDirPath()).filePath("qingshu");
     if (!QFile::exists(program)) QSKIP("the qingshu program is not built");
     QTemporaryDir dir;

@@ -1,9 +1,15 @@
 #pragma once
 
+#include <QDebug>
 #include <QString>
 #include <QWidget>
 
 #include <engine/numbers.h>
+
+// json streams to nothing in QDebug. Said outright because on Windows QDebug also streams
+// MSG, an incomplete type that json's implicit conversions cannot be checked against.
+template <>
+struct QTypeTraits::has_ostream_operator<QDebug, engine::json> : std::false_type {};
 
 class QLineEdit;
 

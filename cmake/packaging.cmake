@@ -1,0 +1,16 @@
+# The portable ZIP: `cpack` in the build folder packs what the install rules name
+# (app/CMakeLists.txt) under one top folder, qingshu-<version>-win64.
+set(CPACK_PACKAGE_NAME qingshu)
+set(CPACK_PACKAGE_VENDOR "青枢号匣")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "青枢号匣")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_GENERATOR ZIP)
+if(WIN32)
+  set(CPACK_SYSTEM_NAME win64)
+else()
+  set(CPACK_SYSTEM_NAME ${CMAKE_SYSTEM_NAME})
+endif()
+set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+set(CPACK_STRIP_FILES ON)
+include(CPack)

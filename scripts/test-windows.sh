@@ -1,0 +1,203 @@
+#!/usr/bin/env bash
+# Builds the Windows ZIP (scripts/package-windows.sh) and runs it under Wine, in a fresh
+# Wine prefix, from the unpacked ZIP:
+#   - engine_tests.exe and every desktop test program (test_*.exe), offscreen;
+#   - qingshu-engine.exe against known answers;
+#   - qingshu.exe on a virtual display: its window opens, takes back a saved session,
+#     shrinks, saves a conditions file with CR LF line ends, closes with exit status 0,
+#     and takes back its own session at the next start.
+# Writes "N passed, N failed" to <build>/wine-tests/summary.txt (counted like ctest: a
+# GoogleTest case or a test program is one test) and exits non-zero when a test failed.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+cd "$repo"
+build=${QINGSHU_WINDOWS_BUILD:-build-windows}
+export QINGSHU_WINDOWS_BUILD=$build
+
+package_log=$(mktemp)
+trap 'rm -f "$package_log"' EXIT
+scripts/package-windows.sh | tee "$package_log"
+zip=$(tail -n 1 "$package_log")
+name=$(basename "$zip" .zip)
+
+run="$repo/$build/wine-tests"
+rm -rf "$run"
+mkdir -p "$run/results"
+summary="$run/summary.txt"
+
+# Windows paths for Wine: the Unix root is drive Z:.
+winpath() { local p=$1; echo "Z:${p//\//\\}"; }
+
+export WINEPREFIX="$run/prefix" WINEARCH=win64 WINEDEBUG=-all
+# No Mono or Gecko installers: nothing here needs .NET or the HTML engine.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+xvfb_pid=
+cleanup() {
+  timeout 30 wineserver -k >/dev/null 2>&1 || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  rm -f "$package_log"
+}
+trap cleanup EXIT
+
+echo "Preparing a fresh Wine prefix in $WINEPREFIX"
+timeout 300 wineboot -i >"$run/wineboot.log" 2>&1
+timeout 300 wineserver -w
+# The Chinese texts need a CJK face: Wine finds fonts through fontconfig, and the Noto
+# CJK files in the prefix's own font folder make sure of it.
+fonts="$WINEPREFIX/drive_c/windows/Fonts"
+for font in /usr/share/fonts/opentype/noto/NotoSansCJK-{Regular,Bold}.ttc; do
+  [ -f "$font" ] && ln -sf "$font" "$fonts/"
+done
+# Wine's own dialogs (the file dialog) draw with Tahoma: link the CJK face to it.
+for face in Tahoma "Microsoft Sans Serif" "MS Shell Dlg" "MS Shell Dlg 2"; do
+  timeout 60 wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+    /v "$face" /t REG_MULTI_SZ /d "NotoSansCJK-Regular.ttc,Noto Sans CJK SC" /f >/dev/null 2>&1
+done
+
+passed=0
+failed=0
+failures=()
+pass() { passed=$((passed + 1)); echo "PASS $1"; }
+fail() { failed=$((failed + 1)); failures+=("$1"); echo "FAIL $1${2:+: $2}"; }
+
+# The portable folder as a user unpacks it, and a copy of it for the test programs,
+# which also need Qt Test and the offscreen platform.
+(cd "$run" && cmake -E tar xf "$zip")
+portable="$run/$name"
+tests="$run/tests"
+cp -r "$portable" "$tests"
+qt_prefix=$(sed -n 's/^Qt6_DIR:PATH=\(.*\)\/lib\/cmake\/Qt6$/\1/p' "$build/CMakeCache.txt")
+cp "$qt_prefix/bin/Qt6Test.dll" "$tests/"
+cp "$qt_prefix/plugins/platforms/qoffscreen.dll" "$tests/platforms/"
+cp "$build"/bin/engine_tests.exe "$build"/bin/test_*.exe "$tests/"
+
+cd "$tests"
+# GoogleTest: each case counts.
+out="$run/results/engine_tests.xml"
+rc=0
+timeout 600 wine engine_tests.exe --gtest_output="xml:$(winpath "$out")" \
+  >"$run/results/engine_tests.log" 2>&1 </dev/null || rc=$?
+if [ -f "$out" ]; then
+  read -r total failures_n errors disabled < <(sed -n 's/^<testsuites tests="\([0-9]*\)" failures="\([0-9]*\)" disabled="\([0-9]*\)" errors="\([0-9]*\)".*/\1 \2 \4 \3/p' "$out")
+  bad=$((failures_n + errors))
+  passed=$((passed + total - bad - disabled))
+  echo "engine_tests: $((total - bad - disabled)) passed, $bad failed"
+  if [ "$bad" -ne 0 ] || [ "$rc" -ne 0 ]; then
+    failed=$((failed + (bad > 0 ? bad : 1))); failures+=(engine_tests)
+    grep -E '^\[  FAILED|Failure' "$run/results/engine_tests.log" | head -20 || true
+  fi
+else
+  fail engine_tests "no results (exit status $rc)"
+fi
+
+# Qt Test: each program counts; its results go to a file, since Wine loses the console
+# output of a program whose standard output is not a terminal.
+for exe in test_*.exe; do
+  test_name=${exe%.exe}
+  out="$run/results/$test_name.txt"
+  rc=0
+  timeout 600 wine "$exe" -platform offscreen -o "$(winpath "$out"),txt" \
+    >"$run/results/$test_name.log" 2>&1 </dev/null || rc=$?
+  totals=$(grep -m1 '^Totals:' "$out" 2>/dev/null || true)
+  if [ "$rc" -eq 0 ] && [[ "$totals" == *" 0 failed"* ]]; then
+    pass "$test_name (${totals#Totals: })"
+  else
+    fail "$test_name" "exit status $rc, ${totals:-no totals}"
+    grep -E -A3 '^FAIL!' "$out" 2>/dev/null | head -30 || true
+  fi
+  grep -E '^SKIP' "$out" 2>/dev/null | sed 's/^/  /' || true
+done
+
+# The engine tool answers as on Linux.
+cd "$portable"
+tool_ok=true
+self_check=$(timeout 120 wine qingshu-engine.exe self-check </dev/null 2>&1 | tr -d '\r') || tool_ok=false
+[ "$self_check" = "self_check ok direct 1000 groups 220" ] || tool_ok=false
+sets=$(echo '{"a":"001 002","b":"002 003","op":"a_sub_b"}' | timeout 120 wine qingshu-engine.exe sets 2>&1 | tr -d '\r') || tool_ok=false
+[ "$sets" = '{"count":1,"text":"001","numbers":["001"],"mode":"direct"}' ] || tool_ok=false
+if $tool_ok; then pass qingshu-engine.exe; else fail qingshu-engine.exe "self-check: $self_check; sets: $sets"; fi
+
+# The program itself on a virtual display, driven by keys as a user would: it takes back
+# a saved session, shrinks (the run button has the focus at the start), saves the
+# conditions through the system's file dialog, closes on the system's close message,
+# and takes back its own session when started again.
+wait_for() {  # wait_for SECONDS COMMAND...: true once COMMAND succeeds
+  local until=$((SECONDS + $1)); shift
+  until "$@" >/dev/null 2>&1; do
+    [ "$SECONDS" -lt "$until" ] || return 1
+    sleep 0.5
+  done
+}
+window_shown() { xdotool search --onlyvisible --name "^$1\$"; }
+session_has() { grep -q "$1" data/session.json; }
+program_exited() { ! kill -0 "$program_pid" 2>/dev/null; }
+
+program_check() {
+  local log="$run/results/qingshu.log" saved="$run/conditions.json"
+  exec 3>"$run/display"
+  Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp >"$run/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec 3>&-
+  wait_for 20 test -s "$run/display" || { echo "Xvfb did not start"; return 1; }
+  export DISPLAY=":$(cat "$run/display")"
+  # Wine's desktop process, started by the tests without a display, would keep the
+  # window from reaching this one: a new Wine session.
+  timeout 60 wineserver -k >/dev/null 2>&1 || true
+  timeout 60 wineserver -w || true
+
+  mkdir -p data
+  printf '{"shrink": {"mode": "group", "per_line": 7, "prize": "123"}}' >data/session.json
+  timeout 300 wine qingshu.exe >"$log" 2>&1 &
+  program_pid=$!
+  wait_for 60 window_shown '青枢号匣' || { echo "no window within 60 s"; return 1; }
+  sleep 2
+  xdotool key space
+  wait_for 30 session_has '"pages"' || { echo "the shrink wrote no session"; return 1; }
+  session_has '"mode": "group"' && session_has '"per_line": 7' && session_has '"prize": "123"' ||
+    { echo "the saved session was not taken back"; return 1; }
+
+  xdotool key Tab Tab space
+  wait_for 30 window_shown '保存条件' || { echo "no save dialog"; return 1; }
+  sleep 1
+  xdotool key End shift+Home
+  xdotool type --delay 20 "$(winpath "$saved")"
+  xdotool key Return
+  wait_for 30 test -s "$saved" || { echo "no conditions file"; return 1; }
+  # Windows line ends throughout: every line but the last ends in CR, and no CR elsewhere.
+  [ -z "$(sed -n $'$!{/\r$/!p}' "$saved")" ] &&
+    [ "$(tr -cd '\r' <"$saved" | wc -c)" -eq "$(tr -cd '\n' <"$saved" | wc -c)" ] &&
+    grep -q '"per_line": 7' "$saved" ||
+    { echo "the conditions file lacks CR LF line ends or the conditions"; return 1; }
+  command -v import >/dev/null && import -window root "$run/qingshu.png" 2>/dev/null || true
+
+  close_program || return 1
+
+  # Started again, it takes back the session it wrote itself: shrinking at once writes
+  # the same session again.
+  cp data/session.json "$run/session.json"
+  touch -d '2000-01-01' data/session.json
+  timeout 300 wine qingshu.exe >>"$log" 2>&1 &
+  program_pid=$!
+  wait_for 60 window_shown '青枢号匣' || { echo "no window at the second start"; return 1; }
+  sleep 2
+  xdotool key space
+  wait_for 30 session_rewritten || { echo "the second shrink wrote no session"; return 1; }
+  cmp -s data/session.json "$run/session.json" ||
+    { echo "the second start did not take back the session"; return 1; }
+  close_program || return 1
+  [ ! -e data/startup.log ] || { echo "startup.log: $(cat data/startup.log)"; return 1; }
+}
+session_rewritten() { [ -n "$(find data/session.json -newermt 2001-01-01)" ]; }
+close_program() {  # the system's close message, then exit status 0
+  local status=0
+  timeout 60 wine taskkill /im qingshu.exe >/dev/null 2>&1
+  wait_for 30 program_exited || { echo "the window did not close"; return 1; }
+  wait "$program_pid" || status=$?
+  [ "$status" -eq 0 ] || { echo "exit status $status"; return 1; }
+}
+if program_check; then pass qingshu.exe; else fail qingshu.exe; fi
+
+echo "$passed passed, $failed failed" >"$summary"
+echo "Windows under Wine: $passed passed, $failed failed${failures[*]:+ (${failures[*]})}"
+[ "$failed" -eq 0 ]
