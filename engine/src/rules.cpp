@@ -427,7 +427,7 @@ std::optional<NumberSet> compile_pass(const Fields& f, RuleType type, std::strin
     case RuleType::group_keep:
     case RuleType::group_kill: {
       std::string storage;
-      const NumberSet groups = parse_pool(f.text(kText, storage), true);
+      const NumberSet groups = with_orderings(typed_numbers(f.text(kText, storage)));
       if (groups.none()) return std::nullopt;
       return type == RuleType::group_keep ? groups : ~groups;
     }

@@ -19,10 +19,16 @@ std::string normalize_digits(std::string_view text);
 /// The digits of the text, in order, repeats included.
 std::string digits_of(std::string_view text);
 
-/// The three-digit tokens of the text in order of appearance, repeats included.
+// Number lists (pools, set operands) may hold a copied classified result: the
+// program's own heading lines, exactly "【豹子】n", "【组三】n" or "【组六】n",
+// are skipped there. Condition texts are read as typed.
+
+/// The three-digit tokens of a number list in order of appearance, repeats included.
 std::vector<std::string> tokens3(std::string_view text);
-/// The numbers of a pool text; with `as_group` every token brings all its orderings.
+/// The numbers of a number list; with `as_group` every token brings all its orderings.
 NumberSet parse_pool(std::string_view text, bool as_group);
+/// The numbers written in a condition text: every run of digits cut into threes.
+NumberSet typed_numbers(std::string_view text);
 
 /// Unordered digit pairs, bit 10x+y and bit 10y+x standing for the pair of x and y.
 using PairSet = std::bitset<100>;
@@ -30,6 +36,11 @@ using PairSet = std::bitset<100>;
 PairSet adjacent_pairs(std::string_view text);
 /// The distinct two-digit pairs of a fixed-position pair text, in first-appearance order.
 std::vector<std::string> pos2_pairs(std::string_view text);
+
+/// File bytes as UTF-8 text: a UTF-8 byte-order mark is dropped; UTF-16 LE or BE
+/// with a byte-order mark is decoded (an odd last byte and unpaired surrogates
+/// dropped); anything else is read as UTF-8 with the invalid bytes dropped.
+std::string decode_text(std::string_view bytes);
 
 /// Reads a whole-number entry: optional white space and sign around decimal
 /// digits (full-width digits count). Returns nothing for any other text,
