@@ -30,6 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const engine::NumberSet direct = engine::parse_pool(plain, false);
   const engine::NumberSet group = engine::parse_pool(plain, true);
   if ((direct & ~group).any()) std::abort();  // expanding groups only adds numbers
+  if ((direct & ~engine::typed_numbers(plain)).any()) std::abort();  // lists only skip headings
+  // Decoded file text is valid UTF-8: printing it as JSON would throw otherwise.
+  (void)engine::json(engine::decode_text(plain)).dump();
+  (void)engine::parse_history(plain);
   for (const auto& pair : engine::pos2_pairs(plain)) {
     if (pair.size() != 2) std::abort();
   }

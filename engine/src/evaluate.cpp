@@ -44,8 +44,10 @@ Conditions read_conditions(const json& payload) {
     ActivePage active;
     const auto& rules = read_list(page, "rules").get_ref<const json::array_t&>();
     active.rules.reserve(rules.size());
-    for (const json& rule : rules)
-      if (auto compiled = compile_rule(rule)) active.rules.push_back(std::move(*compiled));
+    for (const json& rule : rules) {
+      // Compiled in place: moving a rule moves its texts and its 128-byte set.
+      if (!compile_rule(rule, active.rules.emplace_back())) active.rules.pop_back();
+    }
     if (active.rules.empty()) continue;
     active.tol_min = read_whole(page, "tol_min", 0, true);
     active.tol_max = read_whole(page, "tol_max", 0, false);

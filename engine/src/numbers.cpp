@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/number_list.h"
+#include "engine/text.h"
 
 namespace engine {
 namespace {
@@ -280,7 +281,7 @@ std::optional<std::size_t> metric_index(std::string_view key) {
   }();
   if (key.size() < 2 || key.size() > 15) return std::nullopt;
   const int k = slots[slot_of(key)];
-  if (k < 0 || metric_keys()[static_cast<std::size_t>(k)] != key) return std::nullopt;
+  if (k < 0 || !same_text(metric_keys()[static_cast<std::size_t>(k)], key)) return std::nullopt;
   return static_cast<std::size_t>(k);
 }
 

@@ -56,21 +56,20 @@ long long whole_value(const json& value, std::string_view key) {
   throw EngineError(not_whole_message(key, value));
 }
 
-bool read_bool(const json* value, bool fallback) {
-  if (value == nullptr) return fallback;
-  switch (value->type()) {
+bool read_bool_value(const json& value, bool fallback) {
+  switch (value.type()) {
     case json::value_t::boolean:
-      return value->get<bool>();
+      return value.get<bool>();
     case json::value_t::number_integer:
     case json::value_t::number_unsigned:
     case json::value_t::number_float:
-      return value->get<double>() != 0.0;
+      return value.get<double>() != 0.0;
     case json::value_t::string:
-      return !value->get_ref<const std::string&>().empty();
+      return !value.get_ref<const std::string&>().empty();
     case json::value_t::array:
     case json::value_t::object:
     case json::value_t::binary:
-      return !value->empty();
+      return !value.empty();
     default:
       return fallback;
   }
@@ -85,10 +84,9 @@ std::string read_text(const json& record, std::string_view key) {
   return value == nullptr ? std::string() : value_text(*value);
 }
 
-std::string_view read_text(const json* value, std::string& storage) {
-  if (value == nullptr) return {};
-  if (value->is_string()) return value->get_ref<const std::string&>();
-  storage = value_text(*value);
+std::string_view read_text_value(const json& value, std::string& storage) {
+  if (value.is_string()) return value.get_ref<const std::string&>();
+  storage = value_text(value);
   return storage;
 }
 

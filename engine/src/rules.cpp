@@ -35,7 +35,7 @@ RuleType rule_type(std::string_view text) {
       {"kill_fushi", RuleType::kill_fushi}, {"split", RuleType::split},
   };
   for (const auto& [name, type] : kTypes)
-    if (name == text) return type;
+    if (same_text(name, text)) return type;
   return RuleType::unknown;
 }
 
@@ -78,11 +78,7 @@ Field field_named(std::string_view key) {
     default:
       return kFieldCount;
   }
-  // Same length, a few bytes: compared in place rather than by a call to memcmp.
-  const std::string_view name = kFieldNames[f];
-  for (std::size_t i = 1; i < key.size(); ++i)
-    if (key[i] != name[i]) return kFieldCount;
-  return first == name[0] ? f : kFieldCount;
+  return same_text(key, kFieldNames[f]) ? f : kFieldCount;
 }
 
 class Fields {
@@ -105,7 +101,7 @@ class Fields {
 std::uint64_t packed(std::string_view text) {
   if (text.size() > 7) return 0;
   std::uint64_t key = static_cast<std::uint64_t>(text.size()) << 56;
-  std::memcpy(&key, text.data(), text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) key |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
   return key;
 }
 
@@ -427,7 +423,7 @@ std::optional<NumberSet> compile_pass(const Fields& f, RuleType type, std::strin
     case RuleType::group_keep:
     case RuleType::group_kill: {
       std::string storage;
-      const NumberSet groups = parse_pool(f.text(kText, storage), true);
+      const NumberSet groups = with_orderings(typed_numbers(f.text(kText, storage)));
       if (groups.none()) return std::nullopt;
       return type == RuleType::group_keep ? groups : ~groups;
     }
@@ -452,32 +448,37 @@ std::optional<NumberSet> compile_pass(const Fields& f, RuleType type, std::strin
 
 }  // namespace
 
-std::optional<CompiledRule> compile_rule(const json& rule) {
-  if (!rule.is_object()) return std::nullopt;
+bool compile_rule(const json& rule, CompiledRule& out) {
+  if (!rule.is_object()) return false;
   const Fields f(rule);
   std::string type_storage;
   const std::string_view type_text = f.text(kType, type_storage);
   const RuleType type = rule_type(type_text);
-  std::optional<CompiledRule> out(std::in_place);
   std::string metric_storage;
   std::string_view default_title = type_text;
   if (type == RuleType::metric_kill) {
     default_title = read_text(&required(f, kMetric, type_text), metric_storage);
     const json::array_t& values = f.list(kValues);
-    if (values.empty() || !f.flag(kActive, true)) return std::nullopt;
-    out->pass = ~metric_matches(default_title, values, false);
+    if (values.empty() || !f.flag(kActive, true)) return false;
+    out.pass = ~metric_matches(default_title, values, false);
   } else {
-    if (!f.flag(kActive, true)) return std::nullopt;
+    if (!f.flag(kActive, true)) return false;
     auto pass = compile_pass(f, type, type_text);
-    if (!pass) return std::nullopt;
-    out->pass = *pass;
+    if (!pass) return false;
+    out.pass = *pass;
   }
   std::string storage;
   const std::string_view title = f.text(kTitle, storage);
-  out->title = title.empty() ? default_title : title;
-  out->soft = f.flag(kSoft, false);
+  out.title = title.empty() ? default_title : title;
+  out.soft = f.flag(kSoft, false);
   const std::string_view id = f.text(kId, storage);
-  out->id = id.empty() ? std::string_view(out->title) : id;
+  out.id = id.empty() ? std::string_view(out.title) : id;
+  return true;
+}
+
+std::optional<CompiledRule> compile_rule(const json& rule) {
+  CompiledRule out;
+  if (!compile_rule(rule, out)) return std::nullopt;
   return out;
 }
 

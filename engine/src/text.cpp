@@ -1,7 +1,10 @@
 #include "engine/text.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
+
+#include "engine/format.h"
 
 namespace engine {
 namespace {
@@ -43,26 +46,36 @@ int wide_digit_at(std::string_view text, std::size_t i) {
 
 // Calls `f` with every character of the text: the digit 0..9, or -1 for any
 // other byte. A full-width digit is one character, as normalize_digits makes it.
-template <class F>
-void for_each_char(std::string_view text, F f) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const unsigned ascii = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
-    if (ascii < 10u) {
-      f(static_cast<int>(ascii));
+// At the start of every line `line(i)` tells where reading goes on: at i, or at
+// the end of a line that is passed over.
+template <class F, class Line>
+void for_each_char(std::string_view text, F f, Line line) {
+  for (std::size_t i = line(0); i < text.size(); ++i) {
+    const unsigned byte = static_cast<unsigned char>(text[i]);
+    if (byte - '0' < 10u) {
+      f(static_cast<int>(byte - '0'));
     } else if (const int wide = wide_digit_at(text, i); wide >= 0) {
       f(wide);
       i += 2;
     } else {
       f(-1);
+      // The next reading is at i + 1, or where the line hook sends it.
+      if ((byte == '\n' || byte == '\r') && i + 1 < text.size()) i = line(i + 1) - 1;
     }
   }
 }
 
-// Calls `f` with the index of every three-digit token of the text, in order.
 template <class F>
-void for_each_token(std::string_view text, F f) {
+void for_each_char(std::string_view text, F f) {
+  for_each_char(text, f, [](std::size_t i) { return i; });
+}
+
+// Calls `f` with the index of every three-digit token of the text, in order,
+// passing over heading lines when `skip_headings`.
+template <class F>
+void for_each_token(std::string_view text, bool skip_headings, F f) {
   int run = 0, value = 0;
-  for_each_char(text, [&](int digit) {
+  const auto token = [&](int digit) {
     if (digit < 0) {
       run = value = 0;
       return;
@@ -71,7 +84,90 @@ void for_each_token(std::string_view text, F f) {
     if (++run < 3) return;
     f(value);
     run = value = 0;
-  });
+  };
+  // Only a line that starts like "【" can be a heading.
+  const auto heading_skipped = [&](std::size_t i) {
+    if (!skip_headings || i >= text.size() || text[i] != '\xE3') return i;
+    const std::size_t end = std::min(text.find('\n', i), std::min(text.find('\r', i), text.size()));
+    return is_heading_line(text.substr(i, end - i)) ? end : i;
+  };
+  for_each_char(text, token, heading_skipped);
+}
+
+// The length of the valid UTF-8 sequence at the start of `bytes`, or 0 when none starts there.
+std::size_t utf8_sequence_length(std::string_view bytes) {
+  const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  const unsigned char lead = at(0);
+  if (lead < 0x80) return 1;
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+  } else {
+    return 0;
+  }
+  if (bytes.size() < length || at(1) < low || at(1) > high) return 0;
+  for (std::size_t k = 2; k < length; ++k)
+    if (at(k) < 0x80 || at(k) > 0xBF) return 0;
+  return length;
+}
+
+std::string valid_utf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  while (!bytes.empty()) {
+    const std::size_t length = utf8_sequence_length(bytes);
+    out.append(bytes.substr(0, length));
+    bytes.remove_prefix(length == 0 ? 1 : length);
+  }
+  return out;
+}
+
+void append_utf8(std::string& out, char32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | code >> 6);
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | code >> 12);
+    out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | code >> 18);
+    out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+    out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+std::string from_utf16(std::string_view bytes, bool big_endian) {
+  const auto unit = [&](std::size_t i) {
+    const auto first = static_cast<unsigned char>(bytes[2 * i]);
+    const auto second = static_cast<unsigned char>(bytes[2 * i + 1]);
+    return static_cast<char32_t>(big_endian ? first << 8 | second : second << 8 | first);
+  };
+  const std::size_t units = bytes.size() / 2;
+  std::string out;
+  out.reserve(bytes.size() * 3 / 2);
+  for (std::size_t i = 0; i < units; ++i) {
+    const char32_t code = unit(i);
+    if (code < 0xD800 || code > 0xDFFF) {
+      append_utf8(out, code);
+    } else if (code <= 0xDBFF && i + 1 < units && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF) {
+      append_utf8(out, 0x10000 + ((code - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
+      ++i;
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -100,14 +196,20 @@ std::string digits_of(std::string_view text) {
 
 std::vector<std::string> tokens3(std::string_view text) {
   std::vector<std::string> out;
-  for_each_token(text, [&](int index) { out.push_back(number_text(index)); });
+  for_each_token(text, true, [&](int index) { out.push_back(number_text(index)); });
   return out;
 }
 
 NumberSet parse_pool(std::string_view text, bool as_group) {
   NumberSet out;
-  for_each_token(text, [&](int index) { out.set(static_cast<std::size_t>(index)); });
+  for_each_token(text, true, [&](int index) { out.set(static_cast<std::size_t>(index)); });
   return as_group ? with_orderings(out) : out;
+}
+
+NumberSet typed_numbers(std::string_view text) {
+  NumberSet out;
+  for_each_token(text, false, [&](int index) { out.set(static_cast<std::size_t>(index)); });
+  return out;
 }
 
 PairSet adjacent_pairs(std::string_view text) {
@@ -150,6 +252,13 @@ std::vector<std::string> pos2_pairs(std::string_view text) {
     if (!known) out.push_back(pair);
   }
   return out;
+}
+
+std::string decode_text(std::string_view bytes) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return valid_utf8(bytes.substr(3));
+  if (bytes.substr(0, 2) == "\xFF\xFE") return from_utf16(bytes.substr(2), false);
+  if (bytes.substr(0, 2) == "\xFE\xFF") return from_utf16(bytes.substr(2), true);
+  return valid_utf8(bytes);
 }
 
 std::optional<long long> parse_whole(std::string_view text) {

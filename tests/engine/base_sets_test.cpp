@@ -190,6 +190,15 @@ TEST(base_sets_test, process_sets_operations) {
   }
 }
 
+TEST(base_sets_test, a_pasted_classified_result_is_its_numbers) {
+  const auto shown = engine::process_sets(json{{"a", "144 414 441 555 012"}, {"op", "union"}, {"classify", true}});
+  ASSERT_EQ(shown.text, "【豹子】1\n555\n\n【组三】3\n144 414 441\n\n【组六】1\n012");
+  const auto pasted = engine::process_sets(json{{"a", shown.text}, {"op", "union"}});
+  EXPECT_EQ(joined(pasted.numbers), "012 144 414 441 555");
+  const auto pool = engine::process_base(json{{"pools", {{{"text", shown.text + "\r\n"}}}}});
+  EXPECT_EQ(joined(pool.numbers), "012 144 414 441 555");
+}
+
 TEST(base_sets_test, direct_numbers_for_a_mask) {
   const auto group = engine::process_sets(json{{"a", "321 554"}, {"op", "union"}, {"direct_to_group", true}});
   ASSERT_EQ(group.mode, "group");

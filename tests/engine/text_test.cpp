@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
+
+#include "engine/format.h"
+#include "engine/number_list.h"
+#include "engine/rules.h"
+
 using Strings = std::vector<std::string>;
 
 // Full-width digits as typed by Chinese input methods.
@@ -80,4 +87,67 @@ TEST(text_test, parse_whole) {
       {"0x10", std::nullopt},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(engine::parse_whole(text), value) << text;
+}
+
+// A copied classified result: the program's own headings are no numbers of a
+// list; anything that is not exactly such a heading reads as before.
+TEST(text_test, number_lists_skip_headings) {
+  const std::pair<const char*, Strings> cases[] = {
+      {"【组六】144\n123 456\n\n【组三】3\n【豹子】0", {"123", "456"}},
+      {"【组六】144\r\n789\r【组三】270", {"789"}},
+      {" 【组六】144", {"144"}},
+      {"【组六】144 ", {"144"}},
+      {"x【组六】144", {"144"}},
+      {"【组七】144", {"144"}},
+      {"【组六】" FW1 "44", {"144"}},
+      {"【组六】1440", {}},
+      {"[组六]144", {"144"}},
+      {"【组六】", {}},
+  };
+  for (const auto& [text, tokens] : cases) {
+    EXPECT_EQ(engine::tokens3(text), tokens) << text;
+    EXPECT_EQ(engine::parse_pool(text, false).count(), std::set<std::string>(tokens.begin(), tokens.end()).size())
+        << text;
+  }
+  // Condition texts are read as typed.
+  EXPECT_TRUE(engine::typed_numbers("【组六】144").test(144));
+  const auto rule = engine::compile_rule({{"type", "group_keep"}, {"text", "【组六】144"}});
+  ASSERT_TRUE(rule);
+  EXPECT_TRUE(rule->pass.test(414));
+}
+
+TEST(text_test, classified_results_read_back) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 50; ++round) {
+    engine::NumberSet set;
+    const int size = static_cast<int>(random() % 300);
+    for (int i = 0; i < size; ++i) set.set(random() % 1000);
+    for (const bool group : {false, true}) {
+      const engine::NumberList list(group ? engine::group_forms(set) : set);
+      const auto text = engine::format_numbers(list, engine::Form::direct, 1 + random() % 25, true).text;
+      EXPECT_EQ(engine::parse_pool(text, false), list.to_set()) << text;
+    }
+  }
+}
+
+TEST(text_test, decode_text) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},
+      {"123 456", "123 456"},
+      {"\xEF\xBB\xBF" FW1 "23", FW1 "23"},
+      {"\xEF\xBB\xBF\xFF" "1", "1"},
+      {"1\xFF" "2\xC3", "12"},
+      {"\xE4\xB8" "a\xE4\xB8\xAD", "a\xE4\xB8\xAD"},
+      {"\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80" "7", "7"},
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+      {std::string("\xFF\xFE" "1\0" "2\0" "\r\0\n\0" "\x2D\x4E", 12), "12\r\n\xE4\xB8\xAD"},
+      {std::string("\xFE\xFF\0" "1\0" "2\x4E\x2D", 8), "12\xE4\xB8\xAD"},
+      {std::string("\xFF\xFE" "1\0" "2", 5), "1"},
+      {std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), "\xF0\x9F\x98\x80"},
+      {std::string("\xFF\xFE\x3D\xD8" "1\0\x00\xDE" "2\0", 10), "12"},
+      {std::string("\xFF\xFE\x00\xD8", 4), ""},
+      {"\xFF\xFE", ""},
+      {"\xFE", ""},
+  };
+  for (const auto& [bytes, text] : cases) EXPECT_EQ(engine::decode_text(bytes), text) << testing::PrintToString(bytes);
 }

@@ -28,14 +28,24 @@ namespace engine {
 /// The value of `key`; nullptr when the record is no object, or the key is absent or null.
 const json* field(const json& record, std::string_view key);
 
+/// read_bool and read_text of a value that is present: what their inline forms leave to a call.
+bool read_bool_value(const json& value, bool fallback);
+std::string_view read_text_value(const json& value, std::string& storage);
+
 /// A boolean field; absent or null gives `fallback`. Any other JSON value is read by truthiness.
-bool read_bool(const json* value, bool fallback);
+inline bool read_bool(const json* value, bool fallback) {
+  if (value == nullptr) return fallback;
+  return value->is_boolean() ? value->get_ref<const json::boolean_t&>() : read_bool_value(*value, fallback);
+}
 bool read_bool(const json& record, std::string_view key, bool fallback);
 
 /// A text field; absent or null gives "". Numbers are turned into their decimal text.
 std::string read_text(const json& record, std::string_view key);
 /// The same without a copy when the value is a text; otherwise the text is made in `storage`.
-std::string_view read_text(const json* value, std::string& storage);
+inline std::string_view read_text(const json* value, std::string& storage) {
+  if (value == nullptr) return {};
+  return value->is_string() ? std::string_view(value->get_ref<const std::string&>()) : read_text_value(*value, storage);
+}
 
 /// A whole-number field given as integer or decimal text. Absent or null gives
 /// `fallback`; an empty text gives `fallback` when `empty_is_absent`, otherwise fails.

@@ -23,5 +23,7 @@ struct CompiledRule {
 /// Compiles a RuleSpec record; nothing when it is switched off or holds nothing to
 /// test. Throws EngineError on a missing or unreadable field or an unknown metric.
 std::optional<CompiledRule> compile_rule(const json& rule);
+/// The same into `out`, which is left unspecified when the record compiles to nothing (false).
+bool compile_rule(const json& rule, CompiledRule& out);
 
 }  // namespace engine

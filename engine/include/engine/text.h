@@ -1,6 +1,8 @@
 #pragma once
 
 #include <bitset>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,10 +21,16 @@ std::string normalize_digits(std::string_view text);
 /// The digits of the text, in order, repeats included.
 std::string digits_of(std::string_view text);
 
-/// The three-digit tokens of the text in order of appearance, repeats included.
+// Number lists (pools, set operands) may hold a copied classified result: the
+// program's own heading lines, exactly "【豹子】n", "【组三】n" or "【组六】n",
+// are skipped there. Condition texts are read as typed.
+
+/// The three-digit tokens of a number list in order of appearance, repeats included.
 std::vector<std::string> tokens3(std::string_view text);
-/// The numbers of a pool text; with `as_group` every token brings all its orderings.
+/// The numbers of a number list; with `as_group` every token brings all its orderings.
 NumberSet parse_pool(std::string_view text, bool as_group);
+/// The numbers written in a condition text: every run of digits cut into threes.
+NumberSet typed_numbers(std::string_view text);
 
 /// Unordered digit pairs, bit 10x+y and bit 10y+x standing for the pair of x and y.
 using PairSet = std::bitset<100>;
@@ -30,6 +38,28 @@ using PairSet = std::bitset<100>;
 PairSet adjacent_pairs(std::string_view text);
 /// The distinct two-digit pairs of a fixed-position pair text, in first-appearance order.
 std::vector<std::string> pos2_pairs(std::string_view text);
+
+/// File bytes as UTF-8 text: a UTF-8 byte-order mark is dropped; UTF-16 LE or BE
+/// with a byte-order mark is decoded (an odd last byte and unpaired surrogates
+/// dropped); anything else is read as UTF-8 with the invalid bytes dropped.
+std::string decode_text(std::string_view bytes);
+
+/// Whether two short texts are equal, compared a few bytes at a time (keys, codes).
+inline bool same_text(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  const std::size_t n = a.size();
+  const auto equal_at = [&](std::size_t at, auto word) {
+    decltype(word) x, y;
+    std::memcpy(&x, a.data() + at, sizeof x);
+    std::memcpy(&y, b.data() + at, sizeof y);
+    return x == y;
+  };
+  if (n > 16) return a == b;
+  if (n >= 8) return equal_at(0, std::uint64_t{}) && equal_at(n - 8, std::uint64_t{});
+  if (n >= 4) return equal_at(0, std::uint32_t{}) && equal_at(n - 4, std::uint32_t{});
+  if (n >= 2) return equal_at(0, std::uint16_t{}) && equal_at(n - 2, std::uint16_t{});
+  return n == 0 || a[0] == b[0];
+}
 
 /// Reads a whole-number entry: optional white space and sign around decimal
 /// digits (full-width digits count). Returns nothing for any other text,
