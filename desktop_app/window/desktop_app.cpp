@@ -8,7 +8,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -220,12 +219,6 @@ void DesktopApp::_toolbar() {
   auto* clear = action_button(bar, QStringLiteral("取消挂接"), [this] { clear_mask(); });
   clear->setObjectName(QStringLiteral("clear_mask"));
   bar->add(clear, 6);
-  // Items sit at the top of their line; one common height keeps their captions level.
-  const int line_height = global_min_->sizeHint().height();
-  for (const auto& [item, gap] : bar->items()) {
-    item->setMinimumHeight(std::min(line_height, item->maximumHeight()));
-    if (auto* label = qobject_cast<QLabel*>(item)) label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  }
   column_->addWidget(padded(central, option_bar_, 10, 6, 10, 6));
 }
 
@@ -357,15 +350,6 @@ void DesktopApp::open_settings_pane() {
   if (width < 200) return;
   const int left = divider_position(width);
   pane_->setSizes({left, std::max(0, width - left - pane_->handleWidth())});
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-  relayout(root_);
-}
-
-void DesktopApp::relayout(QWidget* widget) {
-  if (auto* bar = qobject_cast<WrapBar*>(widget)) bar->_layout();
-  for (QObject* child : widget->children()) {
-    if (auto* child_widget = qobject_cast<QWidget*>(child)) relayout(child_widget);
-  }
 }
 
 void DesktopApp::refresh_title() { root_->setWindowTitle(APP_NAME); }

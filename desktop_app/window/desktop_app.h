@@ -64,10 +64,8 @@ class DesktopApp : public QObject {
 
   /// Replaces a result area's whole text and leaves it read-only.
   static void set_text(QPlainTextEdit* area, const QString& text);
-  /// Moves the pane divider and re-flows every wrap bar; a no-op before the body is laid out.
+  /// Moves the pane divider; a no-op before the body is laid out. The bars re-flow by themselves.
   void open_settings_pane();
-  /// Lays out every WrapBar under `widget` again, parents before children.
-  static void relayout(QWidget* widget);
   /// Where the divider goes in a body `width` pixels wide.
   static int divider_position(int width);
 
