@@ -42,6 +42,7 @@
 #include "tabs/sets_tab.h"
 #include "widgets/wheel_guard.h"
 #include "widgets/wrap_bar.h"
+#include "widgets/wrap_label.h"
 
 namespace qingshu {
 
@@ -65,6 +66,16 @@ QLabel* caption_label(QWidget* parent, const QString& text, const QString& name 
   auto* label = new QLabel(text, parent);
   if (!name.isEmpty()) label->setObjectName(name);
   label->setAccessibleName(text);
+  return label;
+}
+
+// A label whose text changes: a screen reader reads that text as its name, so it gets
+// no fixed name of its own, only a description of what it reports.
+QLabel* live_label(QWidget* parent, const QString& text, const QString& name,
+                   const QString& description) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  label->setAccessibleDescription(description);
   return label;
 }
 
@@ -213,8 +224,7 @@ void DesktopApp::_toolbar() {
   bar->add(caption_label(bar, prize), 4);
   prize_ = entry(bar, QStringLiteral("prize"), prize, QString(), 8);
   bar->add(prize_, 6);
-  mask_label_ = caption_label(bar, QString(), QStringLiteral("mask_label"));
-  mask_label_->setAccessibleName(QStringLiteral("挂接"));
+  mask_label_ = live_label(bar, QString(), QStringLiteral("mask_label"), QStringLiteral("挂接"));
   bar->add(mask_label_, 8);
   auto* clear = action_button(bar, QStringLiteral("取消挂接"), [this] { clear_mask(); });
   clear->setObjectName(QStringLiteral("clear_mask"));
@@ -230,8 +240,8 @@ void DesktopApp::_status() {
   lines->setContentsMargins(0, 0, 0, 0);
   lines->setSpacing(0);
 
-  status_ = caption_label(status_strip_, kInitialStatus, QStringLiteral("status"));
-  status_->setAccessibleName(QStringLiteral("状态"));
+  status_ = live_label(status_strip_, kInitialStatus, QStringLiteral("status"),
+                       QStringLiteral("状态"));
   status_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   lines->addWidget(padded(status_strip_, status_, 10, 2, 10, 2));
 
@@ -318,15 +328,14 @@ QWidget* DesktopApp::_build_result_pane() {
   heading->setFont(app_font_bold());
   layout->addWidget(heading, 0, Qt::AlignLeft);
 
-  count_label_ = caption_label(pane, kNotCounted, QStringLiteral("count_label"));
-  count_label_->setAccessibleName(QStringLiteral("号码数"));
+  count_label_ = live_label(pane, kNotCounted, QStringLiteral("count_label"),
+                            QStringLiteral("号码数"));
   layout->addSpacing(6);
   layout->addWidget(count_label_, 0, Qt::AlignLeft);
 
-  verify_label_ = caption_label(pane, QString(), QStringLiteral("verify_label"));
-  verify_label_->setAccessibleName(QStringLiteral("校验开奖号"));
-  verify_label_->setWordWrap(true);
-  verify_label_->setMaximumWidth(420);
+  verify_label_ = new WrapLabel(QString(), 420, pane);
+  verify_label_->setObjectName(QStringLiteral("verify_label"));
+  verify_label_->setAccessibleDescription(QStringLiteral("校验开奖号"));
   layout->addWidget(verify_label_, 0, Qt::AlignLeft);
 
   notes_ = text_area(pane, QStringLiteral("notes"), QStringLiteral("各条件注数"), number_font(10));
