@@ -60,6 +60,7 @@ void DesktopApp::save_conditions() {
     write_file_atomic(path, conditions_file_text(payload, kCrLf), &error);
   } catch (const std::exception& failure) {
     error = what_of(failure);
+    show_failed_entry(failure);
   }
   if (!error.isEmpty()) {
     Dialogs::error(root_, QStringLiteral("无法保存条件：") + error);

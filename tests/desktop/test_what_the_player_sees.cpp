@@ -271,7 +271,7 @@ class TestWhatThePlayerSees : public QObject {
     fx.app()->apply_payload(failing_draw_check());
     click(fx, "run_shrink");
     click(fx, "copy_result");
-    for (const char* name : {"count_label", "verify_label", "mask_label", "status"}) {
+    for (const char* name : {"count_label", "cost_label", "verify_label", "mask_label", "status"}) {
       auto* label = fx.find<QLabel>(QString::fromLatin1(name));
       QVERIFY2(!label->text().isEmpty(), name);
       QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(label);
