@@ -6,6 +6,7 @@ qingshu_packages=(
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-noto-cjk
+  qt6-translations-l10n
   g++-mingw-w64-x86-64-posix
   clang libclang-rt-14-dev
   # The Windows build and its tests: Qt's source package (apt-get source needs dpkg-dev),

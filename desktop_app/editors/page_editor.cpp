@@ -188,8 +188,9 @@ engine::json PageEditor::collect() const {
   out["title"] = page_.title;
   out["enabled"] = use_->isChecked();
   out["join_global"] = join_->isChecked();
-  out["tol_min"] = read_entry_number(tmin_->text(), 0, entry_name);
-  out["tol_max"] = read_entry_number(tmax_->text(), 0, entry_name);
+  const QString place = QString::fromStdString(page_.title);
+  out["tol_min"] = read_entry_number(tmin_, 0, entry_name, place);
+  out["tol_max"] = read_entry_number(tmax_, 0, entry_name, place);
   engine::json rules = engine::json::array();
   for (const BlockEditor* editor : blocks_) {
     for (auto& record : editor->collect()) rules.push_back(std::move(record));

@@ -45,7 +45,11 @@ RowListEditor::RowListEditor(QWidget* parent, const QString& title, const QStrin
   stack(body, hint_label(body, hint, 760));
   host_ = new QWidget(body);
   host_->setObjectName(id_prefix_ + QStringLiteral("rows"));
-  stack_of(host_);
+  // 2 px above and below every row, kept by the stack itself: a deleted row leaves no
+  // spacing behind, so the rows below close up.
+  QVBoxLayout* rows = stack_of(host_);
+  rows->setContentsMargins(0, 2, 0, 2);
+  rows->setSpacing(4);
   stack(body, host_, 4, 4);
   auto* add = new QPushButton(QStringLiteral("添加一条"), body);
   add->setObjectName(id_prefix_ + QStringLiteral("add"));
@@ -60,7 +64,7 @@ RowListEditor::RowListEditor(QWidget* parent, const QString& title, const QStrin
 
 void RowListEditor::add_row(const engine::json& values) {
   auto* frame = new WrapBar(host_);
-  stack(host_, frame, 2, 2);
+  stack(host_, frame);
   RowState state = factory_(frame);
   state.frame = frame;
   QPushButton* remove = action_button(frame, QStringLiteral("删除"), [this, frame] { delete_row(frame); });
@@ -89,9 +93,6 @@ void RowListEditor::delete_row(WrapBar* frame) {
 void RowListEditor::clear_rows() {
   for (const RowState& row : rows_) delete row.frame;
   rows_.clear();
-  // The spacings around the removed rows stay behind in the host's stack.
-  QLayout* layout = stack_of(host_);
-  while (QLayoutItem* item = layout->takeAt(0)) delete item;
 }
 
 void RowListEditor::renumber() {

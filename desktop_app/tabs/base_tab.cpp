@@ -115,7 +115,7 @@ BaseTab::BaseTab(QWidget* parent, TabHooks hooks) : QWidget(parent), hooks_(std:
 
   base_count_ = caption_label(content, QString());
   base_count_->setObjectName(QStringLiteral("base_count"));
-  base_count_->setAccessibleName(QStringLiteral("号码数"));
+  base_count_->setAccessibleDescription(QStringLiteral("号码数"));
   column->addWidget(base_count_);
 
   base_output_ = number_area(content, QStringLiteral("base_output"), QStringLiteral("处理结果"), 8,
@@ -183,7 +183,7 @@ void BaseTab::load_base_file() {
   add_base_pool(text, name, as_group);
 }
 
-void BaseTab::run_base() {
+bool BaseTab::run_base() {
   engine::BaseResult result;
   try {
     engine::json payload = engine::json::object();
@@ -202,7 +202,7 @@ void BaseTab::run_base() {
     result = engine::process_base(payload);
   } catch (const std::exception& error) {
     Dialogs::error(this, QString::fromStdString(error.what()));
-    return;
+    return false;
   }
 
   base_numbers_ = std::move(result.numbers);
@@ -217,10 +217,16 @@ void BaseTab::run_base() {
   base_output_->setPlainText(result.text.empty() ? QStringLiteral("结果无号码。")
                                                  : QString::fromStdString(result.text));
   base_output_->setReadOnly(true);
+  return true;
 }
 
 void BaseTab::mask_from_base() {
-  if (base_numbers_.empty()) run_base();
+  if (base_numbers_.empty() && !run_base()) return;
+  // An empty mask would quietly lift the limit from every following shrink.
+  if (base_numbers_.empty()) {
+    Dialogs::error(this, EMPTY_RESULT_REFUSED);
+    return;
+  }
   if (hooks_.set_mask) hooks_.set_mask(base_numbers_, QStringLiteral("大底"));
 }
 

@@ -34,9 +34,11 @@ class BaseTab : public QWidget {
                          std::optional<bool> as_group = std::nullopt);
   /// Asks for a text file and adds it as a pool named after the file.
   void load_base_file();
-  /// Combines the pools and shows the result; a failure shows an error box and changes nothing.
-  void run_base();
+  /// Combines the pools and shows the result; a failure shows an error box, changes nothing
+  /// and returns false.
+  bool run_base();
   /// Hands the last result to the shrink as its mask, running first when there is none.
+  /// A result without numbers is refused with a message; the mask stays as it was.
   void mask_from_base();
 
   /// The pool rows in the order added.

@@ -92,7 +92,7 @@ SetsTab::SetsTab(QWidget* parent, TabHooks hooks) : QWidget(parent), hooks_(std:
 
   set_count_ = new QLabel(content);
   set_count_->setObjectName(QStringLiteral("set_count"));
-  set_count_->setAccessibleName(QStringLiteral("号码数"));
+  set_count_->setAccessibleDescription(QStringLiteral("号码数"));
   column->addWidget(set_count_);
 
   set_output_ = number_area(content, QStringLiteral("set_output"), QStringLiteral("运算结果"), 10,
@@ -101,7 +101,7 @@ SetsTab::SetsTab(QWidget* parent, TabHooks hooks) : QWidget(parent), hooks_(std:
   column->addStretch(1);
 }
 
-void SetsTab::run_sets() {
+bool SetsTab::run_sets() {
   engine::SetsResult result;
   try {
     engine::json payload = engine::json::object();
@@ -124,7 +124,7 @@ void SetsTab::run_sets() {
     result = engine::process_sets(payload);
   } catch (const std::exception& error) {
     Dialogs::error(this, QString::fromStdString(error.what()));
-    return;
+    return false;
   }
 
   set_numbers_ = std::move(result.numbers);
@@ -133,6 +133,7 @@ void SetsTab::run_sets() {
   set_output_->setPlainText(result.text.empty() ? QStringLiteral("结果无号码。")
                                                 : QString::fromStdString(result.text));
   set_output_->setReadOnly(true);
+  return true;
 }
 
 std::vector<std::string> SetsTab::expand_to_direct(const std::vector<std::string>& groups) {
@@ -152,7 +153,12 @@ std::vector<std::string> SetsTab::expand_to_direct(const std::vector<std::string
 }
 
 void SetsTab::mask_from_sets() {
-  if (set_numbers_.empty()) run_sets();
+  if (set_numbers_.empty() && !run_sets()) return;
+  // An empty mask would quietly lift the limit from every following shrink.
+  if (set_numbers_.empty()) {
+    Dialogs::error(this, EMPTY_RESULT_REFUSED);
+    return;
+  }
   const std::vector<std::string> mask =
       set_mode_ == "group" ? expand_to_direct(set_numbers_) : set_numbers_;
   if (hooks_.set_mask) hooks_.set_mask(mask, QStringLiteral("集合"));

@@ -21,9 +21,11 @@ class SetsTab : public QWidget {
  public:
   SetsTab(QWidget* parent, TabHooks hooks);
 
-  /// Runs the set operation and shows the result; a failure shows an error box and changes nothing.
-  void run_sets();
+  /// Runs the set operation and shows the result; a failure shows an error box, changes
+  /// nothing and returns false.
+  bool run_sets();
   /// Hands the last result to the shrink as direct numbers, running first when there is none.
+  /// A result without numbers is refused with a message; the mask stays as it was.
   void mask_from_sets();
 
   /// The numbers of the last successful run.

@@ -8,6 +8,9 @@
 
 namespace qingshu {
 
+/// What "把结果挂到缩水" says to a result without numbers.
+inline const QString EMPTY_RESULT_REFUSED = QStringLiteral("结果没有号码，不能挂到缩水。");
+
 /// What the base-pool and set tabs read from and hand to the main window.
 struct TabHooks {
   /// The text of the main window's "每行" entry.

@@ -15,7 +15,9 @@
 #include <QWheelEvent>
 
 #include "window/app_info.h"
+#include "widgets/wheel_steps.h"
 #include "widgets/wrap_bar.h"
+#include "widgets/wrap_label.h"
 
 namespace qingshu {
 
@@ -30,7 +32,7 @@ class WheelFilter : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::Wheel) return QObject::eventFilter(watched, event);
     auto* wheel = static_cast<QWheelEvent*>(event);
-    const int units = wheel_units(wheel->angleDelta().y());
+    const int units = steps_.take(wheel->angleDelta().y());
     QScrollBar* bar = area_->verticalScrollBar();
     bar->setValue(bar->value() + units * wheel_unit_pixels(area_->viewport()->height()));
     wheel->accept();
@@ -39,6 +41,7 @@ class WheelFilter : public QObject {
 
  private:
   QScrollArea* area_;
+  WheelSteps steps_;
 };
 
 }  // namespace
@@ -187,16 +190,12 @@ OptionVars check_grid(QWidget* parent, const std::vector<engine::SchemaOption>& 
 }
 
 QLabel* hint_label(QWidget* parent, const QString& text, int wrap) {
-  auto* label = new QLabel(text, parent);
+  QLabel* label = wrap > 0 ? new WrapLabel(text, wrap, parent) : new QLabel(text, parent);
   label->setObjectName(QStringLiteral("hint"));
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, HINT_COLOR);
   label->setPalette(palette);
   label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  if (wrap > 0) {
-    label->setWordWrap(true);
-    label->setMaximumWidth(wrap);
-  }
   return label;
 }
 

@@ -32,7 +32,8 @@ QPushButton* action_button(QWidget* parent, const QString& caption, std::functio
 /// A vertically scrolling area filling `parent`; returns the container for the content.
 QWidget* scrollable(QWidget* parent);
 
-/// Whole wheel units a rotation of `delta` scrolls: trunc(−delta / 120), positive is down.
+/// Whole wheel units a rotation of `delta` makes on its own: trunc(−delta / 120), positive is
+/// down. The scrolling areas carry what is left over to the next event (WheelSteps).
 int wheel_units(int delta);
 /// Pixels one wheel unit scrolls in a view `visible_height` high: a tenth of it, at least 1.
 int wheel_unit_pixels(int visible_height);

@@ -11,32 +11,10 @@
 #include "widgets/layout.h"
 
 namespace qingshu {
-namespace {
-
-// A widget whose natural width is the width it was given in characters, so that
-// bars which place items by their size hint leave exactly that much room.
-template <class Base>
-class Sized : public Base {
- public:
-  using Base::Base;
-
-  void set_natural_width(int width) {
-    width_ = width;
-    this->setFixedWidth(width);
-    this->updateGeometry();
-  }
-  QSize sizeHint() const override { return {width_, Base::sizeHint().height()}; }
-  QSize minimumSizeHint() const override { return {width_, Base::minimumSizeHint().height()}; }
-
- private:
-  int width_ = 0;
-};
-
-}  // namespace
 
 QLineEdit* tab_entry(QWidget* parent, const QString& id, const QString& caption, int chars,
                      const QString& text) {
-  auto* entry = new Sized<QLineEdit>(text, parent);
+  auto* entry = new QLineEdit(text, parent);
   entry->setObjectName(id);
   entry->setAccessibleName(caption);
   QStyleOptionFrame option;
@@ -44,13 +22,13 @@ QLineEdit* tab_entry(QWidget* parent, const QString& id, const QString& caption,
   option.lineWidth = entry->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, entry);
   const QSize content(char_width(entry) * chars + 4,
                       entry->sizeHint().height());
-  entry->set_natural_width(
+  entry->setFixedWidth(
       entry->style()->sizeFromContents(QStyle::CT_LineEdit, &option, content, entry).width());
   return entry;
 }
 
 QComboBox* tab_combo(QWidget* parent, const QString& id, const QString& caption, int chars) {
-  auto* combo = new Sized<QComboBox>(parent);
+  auto* combo = new QComboBox(parent);
   combo->setObjectName(id);
   combo->setAccessibleName(caption);
   combo->setEditable(false);
@@ -59,7 +37,7 @@ QComboBox* tab_combo(QWidget* parent, const QString& id, const QString& caption,
   option.initFrom(combo);
   const QSize content(char_width(combo) * chars,
                       combo->fontMetrics().height());
-  combo->set_natural_width(
+  combo->setFixedWidth(
       combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, combo).width());
   return combo;
 }

@@ -7,40 +7,33 @@
 
 namespace qingshu {
 
+class FlowLayout;
+
 /// A row of widgets that wraps onto further lines when it is too narrow.
 ///
-/// Items are children placed at absolute positions, so they never drive the
-/// bar's size; the bar's height is the spacer's, which only `_layout` sets.
+/// The items live in a FlowLayout, so the bar re-flows whenever its width or the size
+/// of any item changes (a label's new text, a font), and its height follows the lines
+/// through height-for-width: 32 px at least.
 class WrapBar : public QWidget {
   Q_OBJECT
  public:
   explicit WrapBar(QWidget* parent = nullptr);
-  ~WrapBar() override;
 
   /// Appends a widget (re-parented to the bar) with `gap` pixels after it, and lays out.
   QWidget* add(QWidget* widget, int gap = 6);
-  /// Positions every item by the wrapping rule.
-  void _layout();
 
-  const std::vector<std::pair<QWidget*, int>>& items() const { return items_; }
-  /// The empty child whose height is the bar's height.
-  QWidget* spacer() const { return spacer_; }
-
-  QSize sizeHint() const override;
-  QSize minimumSizeHint() const override;
+  /// The items in the order added, each with the gap after it.
+  std::vector<std::pair<QWidget*, int>> items() const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
-  void moveEvent(QMoveEvent* event) override;
-  void showEvent(QShowEvent* event) override;
   bool event(QEvent* event) override;
 
  private:
-  void set_spacer_height(int height);
-  void forget(QObject* widget);
+  /// A bar that is a window of its own has no layout above it to give it its height.
+  void fit_own_height();
 
-  std::vector<std::pair<QWidget*, int>> items_;
-  QWidget* spacer_;
+  FlowLayout* flow_;
 };
 
 }  // namespace qingshu

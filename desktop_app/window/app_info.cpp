@@ -6,6 +6,17 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 
+#ifndef QINGSHU_VERSION
+#error "the build passes the project's version as QINGSHU_VERSION"
+#endif
+
+// The resources live in a static library: without this reference the linker drops
+// them. Q_INIT_RESOURCE must be used outside any namespace.
+static bool register_resources() {
+  Q_INIT_RESOURCE(resources);
+  return true;
+}
+
 namespace qingshu {
 
 QFont ui_font(int point_size, bool bold) {
@@ -67,6 +78,14 @@ QString session_path() { return QDir(data_dir()).filePath(QStringLiteral("sessio
 QStringList maker_notice() {
   return {QStringLiteral("青枢号匣只做号码筛选计算，不预测开奖，也不保证中奖。"),
           QStringLiteral("彩票有风险，请理性购彩，量力而行；未满 18 周岁不得购彩。")};
+}
+
+QString app_version() { return QStringLiteral(QINGSHU_VERSION); }
+
+QIcon app_icon() {
+  static const bool registered = register_resources();
+  (void)registered;
+  return QIcon(QStringLiteral(":/icons/qingshu.png"));
 }
 
 QString window_title(const QString& name) { return APP_NAME + QStringLiteral(" - ") + name; }

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,12 @@ void override_install_dir(const QString& dir);
 QString data_dir();
 /// SESSION: data/session.json beside the executable.
 QString session_path();
+
+/// The program's version, as the build names it ("1.0.0").
+QString app_version();
+
+/// The program's icon, for its windows.
+QIcon app_icon();
 
 /// The maker's notice, one entry a line.
 QStringList maker_notice();

@@ -9,7 +9,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -22,6 +21,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
 #include <QStyleFactory>
@@ -33,6 +34,7 @@
 #include <engine/evaluate.h>
 
 #include "window/app_info.h"
+#include "window/window_place.h"
 #include "tabs/base_tab.h"
 #include "editors/block_editor.h"
 #include "files/conditions_file.h"
@@ -44,6 +46,7 @@
 #include "tabs/sets_tab.h"
 #include "widgets/wheel_guard.h"
 #include "widgets/wrap_bar.h"
+#include "widgets/wrap_label.h"
 
 namespace qingshu {
 
@@ -56,6 +59,13 @@ const QString kNotCounted = QStringLiteral("号码数：尚未计算");
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
+// Exported text gets the platform's own line ends, like the conditions files.
+#ifdef Q_OS_WIN
+constexpr bool kCrLf = true;
+#else
+constexpr bool kCrLf = false;
+#endif
+
 QLineEdit* entry(QWidget* parent, const QString& name, const QString& caption, const QString& text,
                  int chars) {
   QLineEdit* edit = make_entry(parent, name, caption, chars);
@@ -67,6 +77,16 @@ QLabel* caption_label(QWidget* parent, const QString& text, const QString& name 
   auto* label = new QLabel(text, parent);
   if (!name.isEmpty()) label->setObjectName(name);
   label->setAccessibleName(text);
+  return label;
+}
+
+// A label whose text changes: a screen reader reads that text as its name, so it gets
+// no fixed name of its own, only a description of what it reports.
+QLabel* live_label(QWidget* parent, const QString& text, const QString& name,
+                   const QString& description) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  label->setAccessibleDescription(description);
   return label;
 }
 
@@ -115,6 +135,8 @@ DesktopApp::DesktopApp(QMainWindow* root) : QObject(root), root_(root), schema_(
   _status();
   _body();
   refresh_title();
+  restore_window_place();
+  root_->installEventFilter(this);
   load_session();
 }
 
@@ -136,8 +158,13 @@ void DesktopApp::_menu() {
   file->setObjectName(QStringLiteral("menu_file"));
   QAction* save = file->addAction(QStringLiteral("保存条件"), this, [this] { save_conditions(); });
   save->setObjectName(QStringLiteral("action_save"));
+  save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   QAction* load = file->addAction(QStringLiteral("载入条件"), this, [this] { load_conditions(); });
   load->setObjectName(QStringLiteral("action_load"));
+  load->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  QAction* export_action =
+      file->addAction(QStringLiteral("导出结果…"), this, [this] { export_result(); });
+  export_action->setObjectName(QStringLiteral("action_export"));
   file->addSeparator();
   QAction* quit = file->addAction(QStringLiteral("退出"), root_, &QWidget::close);
   quit->setObjectName(QStringLiteral("action_quit"));
@@ -149,6 +176,29 @@ void DesktopApp::_menu() {
   manual->setObjectName(QStringLiteral("action_help"));
   QAction* about = help->addAction(QStringLiteral("关于"), this, [this] { show_about(root_); });
   about->setObjectName(QStringLiteral("action_about"));
+
+  // The menu titles keep their words; Alt and the initial of the English name open them.
+  const auto opens = [this, bar](QMenu* menu, Qt::Key key, const QString& name) {
+    auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | key), root_);
+    shortcut->setObjectName(name);
+    connect(shortcut, &QShortcut::activated, this,
+            [bar, menu] { bar->setActiveAction(menu->menuAction()); });
+  };
+  opens(file, Qt::Key_F, QStringLiteral("open_menu_file"));
+  opens(help, Qt::Key_H, QStringLiteral("open_menu_help"));
+
+  // Keys for the action bar's buttons, active wherever the focus is in the main window.
+  QAction* run = new QAction(QStringLiteral("开始缩水"), root_);
+  run->setObjectName(QStringLiteral("action_run_shrink"));
+  run->setShortcuts({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_Return),
+                     QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+  connect(run, &QAction::triggered, this, [this] { run_shrink(); });
+  root_->addAction(run);
+  QAction* copy = new QAction(QStringLiteral("复制结果"), root_);
+  copy->setObjectName(QStringLiteral("action_copy_result"));
+  copy->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+  connect(copy, &QAction::triggered, this, [this] { copy_result(); });
+  root_->addAction(copy);
 }
 
 void DesktopApp::_toolbar() {
@@ -215,18 +265,11 @@ void DesktopApp::_toolbar() {
   bar->add(caption_label(bar, prize), 4);
   prize_ = entry(bar, QStringLiteral("prize"), prize, QString(), 8);
   bar->add(prize_, 6);
-  mask_label_ = caption_label(bar, QString(), QStringLiteral("mask_label"));
-  mask_label_->setAccessibleName(QStringLiteral("挂接"));
+  mask_label_ = live_label(bar, QString(), QStringLiteral("mask_label"), QStringLiteral("挂接"));
   bar->add(mask_label_, 8);
   auto* clear = action_button(bar, QStringLiteral("取消挂接"), [this] { clear_mask(); });
   clear->setObjectName(QStringLiteral("clear_mask"));
   bar->add(clear, 6);
-  // Items sit at the top of their line; one common height keeps their captions level.
-  const int line_height = global_min_->sizeHint().height();
-  for (const auto& [item, gap] : bar->items()) {
-    item->setMinimumHeight(std::min(line_height, item->maximumHeight()));
-    if (auto* label = qobject_cast<QLabel*>(item)) label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  }
   column_->addWidget(padded(central, option_bar_, 10, 6, 10, 6));
 }
 
@@ -238,8 +281,8 @@ void DesktopApp::_status() {
   lines->setContentsMargins(0, 0, 0, 0);
   lines->setSpacing(0);
 
-  status_ = caption_label(status_strip_, kInitialStatus, QStringLiteral("status"));
-  status_->setAccessibleName(QStringLiteral("状态"));
+  status_ = live_label(status_strip_, kInitialStatus, QStringLiteral("status"),
+                       QStringLiteral("状态"));
   status_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   lines->addWidget(padded(status_strip_, status_, 10, 2, 10, 2));
 
@@ -327,18 +370,24 @@ QWidget* DesktopApp::_build_result_pane() {
   heading->setFont(app_font_bold());
   layout->addWidget(heading, 0, Qt::AlignLeft);
 
-  count_label_ = caption_label(pane, kNotCounted, QStringLiteral("count_label"));
-  count_label_->setAccessibleName(QStringLiteral("号码数"));
+  count_label_ = live_label(pane, kNotCounted, QStringLiteral("count_label"),
+                            QStringLiteral("号码数"));
+  // The cost stands in a label of its own, so the count keeps its exact text.
+  cost_label_ = live_label(pane, QString(), QStringLiteral("cost_label"), QStringLiteral("花费"));
+  cost_label_->hide();
+  auto* count_row = new QHBoxLayout;
+  count_row->setContentsMargins(0, 0, 0, 0);
+  count_row->setSpacing(4);
+  count_row->addWidget(count_label_);
+  count_row->addWidget(cost_label_);
+  count_row->addStretch(1);
   layout->addSpacing(6);
-  layout->addWidget(count_label_, 0, Qt::AlignLeft);
+  layout->addLayout(count_row);
 
-  verify_label_ = caption_label(pane, QString(), QStringLiteral("verify_label"));
-  verify_label_->setAccessibleName(QStringLiteral("校验开奖号"));
-  verify_label_->setWordWrap(true);
-  verify_label_->setMaximumWidth(420);
-  // No alignment flag: an aligned item loses its height-for-width, and the wrapped
-  // second line would be cut off.
-  layout->addWidget(verify_label_);
+  verify_label_ = new WrapLabel(QString(), 420, pane);
+  verify_label_->setObjectName(QStringLiteral("verify_label"));
+  verify_label_->setAccessibleDescription(QStringLiteral("校验开奖号"));
+  layout->addWidget(verify_label_, 0, Qt::AlignLeft);
 
   notes_ = text_area(pane, QStringLiteral("notes"), QStringLiteral("各条件注数"), number_font(10));
   const int frame = 2 * notes_->frameWidth();
@@ -359,17 +408,33 @@ int DesktopApp::divider_position(int width) { return std::max(560, width * 64 / 
 void DesktopApp::open_settings_pane() {
   const int width = pane_->width();
   if (width < 200) return;
-  const int left = divider_position(width);
+  // A divider saved at the last close wins, as long as both panes keep their minimum.
+  const int left = saved_divider_ > 0
+                       ? std::clamp(saved_divider_, 560,
+                                    std::max(560, width - 280 - pane_->handleWidth()))
+                       : divider_position(width);
   pane_->setSizes({left, std::max(0, width - left - pane_->handleWidth())});
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-  relayout(root_);
 }
 
-void DesktopApp::relayout(QWidget* widget) {
-  if (auto* bar = qobject_cast<WrapBar*>(widget)) bar->_layout();
-  for (QObject* child : widget->children()) {
-    if (auto* child_widget = qobject_cast<QWidget*>(child)) relayout(child_widget);
-  }
+void DesktopApp::restore_window_place() {
+  const std::optional<WindowPlace> saved = read_window_place(window_place_path());
+  if (!saved) return;
+  saved_divider_ = saved->divider;
+  if (on_some_screen(saved->geometry)) root_->setGeometry(saved->geometry);
+  if (saved->maximized) root_->setWindowState(root_->windowState() | Qt::WindowMaximized);
+}
+
+void DesktopApp::save_window_place() const {
+  WindowPlace place;
+  place.maximized = root_->isMaximized();
+  place.geometry = place.maximized ? root_->normalGeometry() : root_->geometry();
+  place.divider = pane_->sizes().value(0, 0);
+  write_file_atomic(window_place_path(), window_place_text(place), nullptr);
+}
+
+bool DesktopApp::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == root_ && event->type() == QEvent::Close) save_window_place();
+  return QObject::eventFilter(watched, event);
 }
 
 void DesktopApp::refresh_title() { root_->setWindowTitle(APP_NAME); }
@@ -385,11 +450,11 @@ void DesktopApp::set_text(QPlainTextEdit* area, const QString& text) {
 engine::json DesktopApp::collect_shrink() const {
   engine::json payload = engine::json::object();
   payload["mode"] = mode_group_button_->isChecked() ? "group" : "direct";
-  payload["per_line"] = read_entry_number(per_line_->text(), 20, QStringLiteral("每行"));
+  payload["per_line"] = read_entry_number(per_line_, 20, QStringLiteral("每行"));
   payload["classify"] = classify_->isChecked();
   payload["show_notes"] = show_notes_->isChecked();
-  payload["global_min"] = read_entry_number(global_min_->text(), 0, QStringLiteral("总容错"));
-  payload["global_max"] = read_entry_number(global_max_->text(), 0, QStringLiteral("总容错"));
+  payload["global_min"] = read_entry_number(global_min_, 0, QStringLiteral("总容错"));
+  payload["global_max"] = read_entry_number(global_max_, 0, QStringLiteral("总容错"));
   payload["prize"] = prize_->text().trimmed().toStdString();
   payload["mask"] = mask_;
   engine::json pages = engine::json::array();
@@ -405,6 +470,7 @@ void DesktopApp::run_shrink() {
     request = collect_shrink();
     result = engine::evaluate(request);
   } catch (const std::exception& failure) {
+    show_failed_entry(failure);
     Dialogs::error(root_, QString::fromUtf8(failure.what()));
     return;
   } catch (...) {
@@ -418,6 +484,11 @@ void DesktopApp::run_shrink() {
     count_label_->setText(
         QStringLiteral("号码数：%1（直选 %2）").arg(result.count).arg(result.direct_count));
   }
+  // One ticket of either kind costs 2 元, and a group number is bought as one ticket.
+  cost_label_->setText(QStringLiteral("（%1 注 × 2 元 = %2 元）")
+                           .arg(result.count)
+                           .arg(result.count * 2));
+  cost_label_->show();
   set_text(output_, result.text.empty() ? QStringLiteral("结果无号码。") : q(result.text));
 
   QStringList lines;
@@ -441,12 +512,53 @@ void DesktopApp::run_shrink() {
     set_text_color(verify_label_, REJECTED_COLOR);
   }
 
+  has_result_ = true;
   write_session(request);
 }
 
 void DesktopApp::copy_result() {
   QGuiApplication::clipboard()->setText(output_->toPlainText().trimmed());
   set_status(QStringLiteral("结果已复制。"));
+}
+
+void DesktopApp::export_result() {
+  if (!has_result_) {
+    Dialogs::error(root_, QStringLiteral("还没有缩水结果，请先点「开始缩水」。"));
+    return;
+  }
+  const QString path = Dialogs::save_file(root_, QStringLiteral("导出结果"),
+                                          QStringLiteral("缩水结果.txt"),
+                                          QStringLiteral("文本 (*.txt)"), QStringLiteral("txt"));
+  if (path.isEmpty()) return;
+  QString text = output_->toPlainText().trimmed();
+  // Notepad before Windows 10 shows LF-only text as one line.
+  if (kCrLf) text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  QString error;
+  if (!write_file_atomic(path, text.toStdString(), &error)) {
+    Dialogs::error(root_, QStringLiteral("无法导出结果：") + error);
+    return;
+  }
+  set_status(QStringLiteral("结果已导出。"));
+}
+
+void DesktopApp::show_failed_entry(const std::exception& failure) {
+  const auto* entry_error = dynamic_cast<const EntryError*>(&failure);
+  QWidget* entry = entry_error != nullptr ? entry_error->entry() : nullptr;
+  if (entry == nullptr) return;
+  for (int i = 0; i < notebook_->count(); ++i) {
+    if (notebook_->widget(i)->isAncestorOf(entry)) {
+      notebook_->setCurrentIndex(i);
+      break;
+    }
+  }
+  for (QWidget* up = entry->parentWidget(); up != nullptr; up = up->parentWidget()) {
+    if (auto* area = qobject_cast<QScrollArea*>(up)) {
+      area->ensureWidgetVisible(entry);
+      break;
+    }
+  }
+  entry->setFocus(Qt::OtherFocusReason);
+  if (auto* edit = qobject_cast<QLineEdit*>(entry)) edit->selectAll();
 }
 
 void DesktopApp::set_mask(const std::vector<std::string>& numbers, const QString& source) {
@@ -473,6 +585,7 @@ void DesktopApp::save_conditions() {
     write_file_atomic(path, conditions_file_text(payload, kPlatformCrLf), &error);
   } catch (const std::exception& failure) {
     error = QString::fromUtf8(failure.what());
+    show_failed_entry(failure);
   }
   if (!error.isEmpty()) {
     Dialogs::error(root_, QStringLiteral("无法保存条件：") + error);

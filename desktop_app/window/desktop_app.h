@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ class DesktopApp : public QObject {
   void run_shrink();
   /// "复制结果": the output area's text to the clipboard.
   void copy_result();
+  /// "导出结果…": the output area's text, as 复制结果 copies it, into a UTF-8 text file.
+  void export_result();
   /// Attaches `numbers` as the mask of the following shrinks; `source` names where they came from.
   void set_mask(const std::vector<std::string>& numbers, const QString& source);
   /// "取消挂接": detaches the mask.
@@ -64,10 +67,8 @@ class DesktopApp : public QObject {
 
   /// Replaces a result area's whole text and leaves it read-only.
   static void set_text(QPlainTextEdit* area, const QString& text);
-  /// Moves the pane divider and re-flows every wrap bar; a no-op before the body is laid out.
+  /// Moves the pane divider; a no-op before the body is laid out. The bars re-flow by themselves.
   void open_settings_pane();
-  /// Lays out every WrapBar under `widget` again, parents before children.
-  static void relayout(QWidget* widget);
   /// Where the divider goes in a body `width` pixels wide.
   static int divider_position(int width);
 
@@ -76,7 +77,17 @@ class DesktopApp : public QObject {
   const std::vector<PageEditor*>& pages() const { return pages_; }
   const std::vector<std::string>& mask() const { return mask_; }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  /// Switches to the tab of the entry that made `failure`, if any, and puts the focus in it.
+  void show_failed_entry(const std::exception& failure);
+  /// Puts the window where it stood when it was last closed, when that is on a screen.
+  void restore_window_place();
+  /// Writes data/window.json; failures are ignored.
+  void save_window_place() const;
+
   void _style();
   void _menu();
   void _toolbar();
@@ -91,6 +102,8 @@ class DesktopApp : public QObject {
   std::vector<PageEditor*> pages_;
   std::vector<std::string> mask_;
   QPointer<HelpWindow> help_window_;
+  bool has_result_ = false;
+  int saved_divider_ = 0;
 
   QVBoxLayout* column_ = nullptr;
   WrapBar* action_bar_ = nullptr;
@@ -112,6 +125,7 @@ class DesktopApp : public QObject {
   BaseTab* base_tab_ = nullptr;
   SetsTab* sets_tab_ = nullptr;
   QLabel* count_label_ = nullptr;
+  QLabel* cost_label_ = nullptr;
   QLabel* verify_label_ = nullptr;
   QPlainTextEdit* notes_ = nullptr;
   QPlainTextEdit* output_ = nullptr;

@@ -12,9 +12,11 @@
 #include <QFileInfo>
 #include <QLayout>
 #include <QLibrary>
+#include <QLibraryInfo>
 #include <QMainWindow>
 #include <QPointer>
 #include <QScreen>
+#include <QTranslator>
 
 #include <engine/numbers.h>
 
@@ -97,6 +99,18 @@ void place_window(QWidget* window) {
   window->setMinimumSize(kMinWidth, kMinHeight);
 }
 
+bool install_qt_translation() {
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  const QString name = QStringLiteral("qtbase_zh_CN");
+  if (translator->load(name, QDir(install_dir()).filePath(QStringLiteral("translations"))) ||
+      translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(translator);
+    return true;
+  }
+  delete translator;
+  return false;
+}
+
 void set_dpi_awareness() {
 #ifdef Q_OS_WIN
   // Looked up at run time: shcore exists only from Windows 8.1 on. Qt has already
@@ -140,6 +154,7 @@ QMainWindow* start_shell(const std::function<void(DesktopApp&)>& after_build) {
     failure = make_data_folder();
     if (failure.isEmpty()) {
       set_dpi_awareness();
+      QApplication::setWindowIcon(app_icon());
       window = new QMainWindow;
       window->setObjectName(QStringLiteral("main_window"));
       window->setAttribute(Qt::WA_DeleteOnClose);
@@ -169,6 +184,7 @@ int run_app(int argc, char** argv) {
     return 0;
   }
   QApplication app(argc, argv);
+  install_qt_translation();
   QPointer<QMainWindow> window = start_shell();
   if (window.isNull()) return 0;
   // Secondary windows must not keep the program alive once the main window is gone.

@@ -18,6 +18,11 @@ QRect place_geometry(int screen_width, int screen_height);
 /// Sizes, centres and limits a top-level window on its screen.
 void place_window(QWidget* window);
 
+/// Gives Qt's own texts (message-box buttons, file dialogs) in Chinese: loads
+/// qtbase_zh_CN.qm from the folder translations beside the program, else from Qt's
+/// installation. Returns false when neither has it; the texts then stay English.
+bool install_qt_translation();
+
 /// Makes the process DPI-aware on Windows; elsewhere it does nothing.
 void set_dpi_awareness();
 

@@ -371,19 +371,21 @@ class TestBaseTab : public QObject {
     QTest::addColumn<QString>("pool");
     QTest::addColumn<QString>("tol_min");
     QTest::addColumn<bool>("run_first");
-    QTest::addColumn<QStringList>("mask");
-    QTest::addColumn<int>("errors");
-    QTest::newRow("runs first") << "003 001" << "0" << false << QStringList{"001", "003"} << 0;
-    QTest::newRow("empty run clears") << "12 34" << "0" << false << QStringList{} << 0;
-    QTest::newRow("failed run clears") << "001" << "x" << false << QStringList{} << 1;
-    QTest::newRow("earlier result kept") << "001" << "0" << true << QStringList{"001"} << 0;
+    QTest::addColumn<QStringList>("mask");  // empty: nothing is attached
+    QTest::addColumn<QString>("error");     // what the one message says; empty: none
+    QTest::newRow("runs first") << "003 001" << "0" << false << QStringList{"001", "003"} << "";
+    QTest::newRow("empty run is refused")
+        << "12 34" << "0" << false << QStringList{} << "结果没有号码，不能挂到缩水。";
+    QTest::newRow("failed run attaches nothing") << "001" << "x" << false << QStringList{}
+                                                 << "容错下限";
+    QTest::newRow("earlier result kept") << "001" << "0" << true << QStringList{"001"} << "";
   }
   void mask_runs_only_without_a_result() {
     QFETCH(QString, pool);
     QFETCH(QString, tol_min);
     QFETCH(bool, run_first);
     QFETCH(QStringList, mask);
-    QFETCH(int, errors);
+    QFETCH(QString, error);
     Harness h;
     h.add(pool);
     if (run_first) {
@@ -393,10 +395,14 @@ class TestBaseTab : public QObject {
     }
     h.set("base_min", tol_min);
     h.click("mask_from_base");
-    QCOMPARE(Dialogs::take_errors().size(), errors);
-    QCOMPARE(h.masks.size(), std::size_t{1});
-    QCOMPARE(h.masks.front().first, mask);
-    QCOMPARE(h.masks.front().second, QStringLiteral("大底"));
+    const QStringList errors = Dialogs::take_errors();
+    QCOMPARE(errors.size(), error.isEmpty() ? 0 : 1);
+    if (!error.isEmpty()) QVERIFY2(errors.front().contains(error), qPrintable(errors.front()));
+    QCOMPARE(h.masks.size(), std::size_t{mask.isEmpty() ? 0U : 1U});
+    if (!mask.isEmpty()) {
+      QCOMPARE(h.masks.front().first, mask);
+      QCOMPARE(h.masks.front().second, QStringLiteral("大底"));
+    }
     if (run_first) QCOMPARE(h.text("base_output"), QStringLiteral("001"));
   }
 

@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -75,7 +76,7 @@ class TestLayout : public QObject {
       QCOMPARE(bar.items()[i].first->geometry(), expected[i]);
     }
     QCOMPARE(bar.height(), height);
-    QCOMPARE(bar.spacer()->height(), height);
+    QCOMPARE(bar.heightForWidth(width), height);
   }
 
   void wrap_bar_takes_fixed_widths() {
@@ -115,6 +116,29 @@ class TestLayout : public QObject {
     window.resize(400, 300);
     QTRY_COMPARE(bar->height(), 32);
     QCOMPARE(bar->items()[3].first->pos(), QPoint(258, 0));
+  }
+
+  void wrap_bar_follows_an_item_that_changes_size() {
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new WrapBar(&window);
+    column->addWidget(bar);
+    column->addStretch(1);
+    auto* label = new QLabel(bar);
+    bar->add(label, 8);
+    auto* after = bar->add(new Block(bar, {80, 30}));
+    window.resize(400, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(after->x(), label->width() + 8);
+    label->setText(QStringLiteral("大底 120 注已挂到缩水"));
+    QTRY_COMPARE(label->width(), label->sizeHint().width());
+    QCOMPARE(after->x(), label->width() + 8);
+    // Too long for the line now: the next item moves down and the bar grows.
+    label->setText(QString(40, QChar(u'挂')));
+    QTRY_COMPARE(after->pos(), QPoint(0, label->height() + 4));
+    QTRY_COMPARE(bar->height(), label->height() + 4 + 30);
   }
 
   void inline_widget_lines_up_from_the_left() {

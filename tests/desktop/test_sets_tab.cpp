@@ -165,30 +165,36 @@ class TestSetsTab : public QObject {
     QTest::addColumn<QString>("a");
     QTest::addColumn<QStringList>("boxes");
     QTest::addColumn<QString>("per_line");
-    QTest::addColumn<QStringList>("mask");
-    QTest::addColumn<int>("errors");
+    QTest::addColumn<QStringList>("mask");  // empty: nothing is attached
+    QTest::addColumn<QString>("error");     // what the one message says; empty: none
     QTest::newRow("group result expanded")
         << "112 012" << QStringList{"set_a_group", "set_b_group"} << ""
-        << QStringList{"012", "021", "102", "120", "201", "210", "112", "121", "211"} << 0;
+        << QStringList{"012", "021", "102", "120", "201", "210", "112", "121", "211"} << "";
     QTest::newRow("direct result as is") << "003 001" << QStringList{} << ""
-                                         << QStringList{"001", "003"} << 0;
-    QTest::newRow("empty run clears") << "12 34" << QStringList{} << "" << QStringList{} << 0;
-    QTest::newRow("failed run clears") << "001" << QStringList{} << "x" << QStringList{} << 1;
+                                         << QStringList{"001", "003"} << "";
+    QTest::newRow("empty run is refused") << "12 34" << QStringList{} << "" << QStringList{}
+                                          << "结果没有号码，不能挂到缩水。";
+    QTest::newRow("failed run attaches nothing") << "001" << QStringList{} << "x"
+                                                 << QStringList{} << "每行";
   }
   void mask_is_always_direct() {
     QFETCH(QString, a);
     QFETCH(QStringList, boxes);
     QFETCH(QString, per_line);
     QFETCH(QStringList, mask);
-    QFETCH(int, errors);
+    QFETCH(QString, error);
     Harness h;
     h.prepare(a, "", "AB 合并", boxes);
     h.per_line = per_line;
     h.click("mask_from_sets");
-    QCOMPARE(Dialogs::take_errors().size(), errors);
-    QCOMPARE(h.masks.size(), std::size_t{1});
-    QCOMPARE(h.masks.front().first, mask);
-    QCOMPARE(h.masks.front().second, QStringLiteral("集合"));
+    const QStringList errors = Dialogs::take_errors();
+    QCOMPARE(errors.size(), error.isEmpty() ? 0 : 1);
+    if (!error.isEmpty()) QVERIFY2(errors.front().contains(error), qPrintable(errors.front()));
+    QCOMPARE(h.masks.size(), std::size_t{mask.isEmpty() ? 0U : 1U});
+    if (!mask.isEmpty()) {
+      QCOMPARE(h.masks.front().first, mask);
+      QCOMPARE(h.masks.front().second, QStringLiteral("集合"));
+    }
   }
 
   void mask_after_a_run_does_not_run_again() {

@@ -1,0 +1,72 @@
+#include "window/window_place.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <engine/numbers.h>
+
+#include "window/app_info.h"
+
+namespace qingshu {
+
+namespace {
+
+// The record is a few dozen bytes; anything much larger is not one of ours.
+constexpr qint64 kMaxBytes = 4096;
+// Beyond any screen arrangement: such values come from a damaged file.
+constexpr long long kMaxCoordinate = 100000;
+
+std::optional<int> whole(const engine::json& record, const char* key, long long low) {
+  const auto it = record.find(key);
+  if (it == record.end() || !it->is_number_integer()) return std::nullopt;
+  const auto value = it->get<long long>();
+  if (value < low || value > kMaxCoordinate) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+}  // namespace
+
+QString window_place_path() { return QDir(data_dir()).filePath(QStringLiteral("window.json")); }
+
+std::optional<WindowPlace> read_window_place(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxBytes) return std::nullopt;
+  const QByteArray bytes = file.read(kMaxBytes + 1);
+  if (bytes.size() > kMaxBytes) return std::nullopt;
+  const engine::json record =
+      engine::json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+  if (record.is_discarded() || !record.is_object()) return std::nullopt;
+  const auto x = whole(record, "x", -kMaxCoordinate);
+  const auto y = whole(record, "y", -kMaxCoordinate);
+  const auto width = whole(record, "width", 1);
+  const auto height = whole(record, "height", 1);
+  if (!x || !y || !width || !height) return std::nullopt;
+  WindowPlace place;
+  place.geometry = QRect(*x, *y, *width, *height);
+  const auto maximized = record.find("maximized");
+  place.maximized = maximized != record.end() && maximized->is_boolean() && maximized->get<bool>();
+  place.divider = whole(record, "divider", 0).value_or(0);
+  return place;
+}
+
+std::string window_place_text(const WindowPlace& place) {
+  engine::json record = engine::json::object();
+  record["x"] = place.geometry.x();
+  record["y"] = place.geometry.y();
+  record["width"] = place.geometry.width();
+  record["height"] = place.geometry.height();
+  record["maximized"] = place.maximized;
+  record["divider"] = place.divider;
+  return record.dump();
+}
+
+bool on_some_screen(const QRect& rect) {
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    if (screen->availableGeometry().intersects(rect)) return true;
+  }
+  return false;
+}
+
+}  // namespace qingshu

@@ -1,0 +1,290 @@
+// What players expect of a desktop tool: keys, a way to the entry that is wrong, export,
+// a window that stays where it was put, the version, the cost and Qt's texts in Chinese.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "app_fixture.h"
+#include "help/about_dialog.h"
+#include "help/help.h"
+#include "window/app_info.h"
+#include "window/startup.h"
+#include "window/window_place.h"
+#include "widgets/dialogs.h"
+
+using namespace qingshu;
+using qingshu::test::AppFixture;
+using qingshu::test::read_bytes;
+using qingshu::test::write_bytes;
+
+namespace {
+
+const QString kHint = QStringLiteral("设置条件后点「开始缩水」。全选的和值、形态不会过滤号码。");
+
+QString text_of(const AppFixture& fx, const char* name) {
+  if (auto* label = fx.find<QLabel>(QString::fromLatin1(name))) return label->text();
+  return fx.find<QPlainTextEdit>(QString::fromLatin1(name))->toPlainText();
+}
+
+void activate(const AppFixture& fx) {
+  QApplication::setActiveWindow(fx.window());
+  QVERIFY(QTest::qWaitForWindowActive(fx.window()));
+}
+
+void click(const AppFixture& fx, const char* name) {
+  QTest::mouseClick(fx.find<QPushButton>(QString::fromLatin1(name)), Qt::LeftButton);
+}
+
+}  // namespace
+
+class TestConveniences : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanup() { QCOMPARE(Dialogs::take_errors(), QStringList()); }
+
+  void keys_run_the_actions_data() {
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("focus");  // where the focus is when the keys are pressed
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("shows");
+    QTest::newRow("F5 shrinks") << QKeySequence(Qt::Key_F5) << "prize" << "count_label"
+                                << "号码数：1000";
+    QTest::newRow("Ctrl+Enter shrinks from a text area")
+        << QKeySequence(Qt::CTRL | Qt::Key_Return) << "base_text" << "count_label"
+        << "号码数：1000";
+    QTest::newRow("Ctrl+S saves") << QKeySequence(Qt::CTRL | Qt::Key_S) << "per_line" << "status"
+                                  << "条件已保存。";
+    QTest::newRow("Ctrl+O loads") << QKeySequence(Qt::CTRL | Qt::Key_O) << "per_line" << "status"
+                                  << "条件已载入。";
+    QTest::newRow("Ctrl+Shift+C copies") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)
+                                         << "output" << "status" << "结果已复制。";
+  }
+
+  void keys_run_the_actions() {
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, focus);
+    QFETCH(QString, label);
+    QFETCH(QString, shows);
+    AppFixture fx;
+    QVERIFY(write_bytes(fx.path("c.json"), R"({"per_line": 7})"));
+    Dialogs::set_next_file_name(fx.path("c.json"));
+    activate(fx);
+    QWidget* target = fx.window()->findChild<QWidget*>(focus);
+    if (focus == "base_text") fx.find<QTabWidget>("notebook")->setCurrentWidget(fx.find<QWidget>("base_tab"));
+    target->setFocus();
+    QTRY_VERIFY(target->hasFocus());
+    QTest::keySequence(target, keys);
+    QCOMPARE(text_of(fx, qPrintable(label)), shows);
+    // The keys do not reach the widget that has the focus.
+    if (focus == "base_text") QCOMPARE(fx.find<QPlainTextEdit>("base_text")->toPlainText(), QString());
+  }
+
+  void alt_opens_the_menus_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("menu");
+    QTest::newRow("Alt+F") << int(Qt::Key_F) << "menu_file";
+    QTest::newRow("Alt+H") << int(Qt::Key_H) << "menu_help";
+  }
+
+  void alt_opens_the_menus() {
+    QFETCH(int, key);
+    QFETCH(QString, menu);
+    AppFixture fx;
+    activate(fx);
+    QTest::keyClick(fx.window(), static_cast<Qt::Key>(key), Qt::AltModifier);
+    auto* opened = fx.find<QMenu>(menu);
+    QTRY_VERIFY(opened->isVisible());
+    // The titles keep their words.
+    QVERIFY(!opened->title().contains(QLatin1Char('&')));
+    opened->close();
+  }
+
+  void a_wrong_entry_takes_the_player_to_it_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("tab");  // the tab shown afterwards
+    QTest::addColumn<bool>("saving");  // through 保存条件 instead of 开始缩水
+    QTest::addColumn<QString>("message");
+    QTest::newRow("page band, shrink") << "sum:tol_min" << "和值设定" << false
+        << "和值设定 · 「本页容错」里的“a”不是整数，请填写整数，例如 0、2 或 -1。";
+    QTest::newRow("page band, save") << "break:tol_max" << "断组" << true
+        << "无法保存条件：断组 · 「本页容错」里的“a”不是整数，请填写整数，例如 0、2 或 -1。";
+    QTest::newRow("option bar, shrink") << "per_line" << "形态设定" << false
+        << "「每行」里的“a”不是整数，请填写整数，例如 0、2 或 -1。";
+  }
+
+  void a_wrong_entry_takes_the_player_to_it() {
+    QFETCH(QString, entry);
+    QFETCH(QString, tab);
+    QFETCH(bool, saving);
+    QFETCH(QString, message);
+    AppFixture fx;
+    auto* notebook = fx.find<QTabWidget>("notebook");
+    // The player is somewhere else: on the third tab.
+    notebook->setCurrentIndex(2);
+    auto* bad = fx.find<QLineEdit>(entry);
+    QVERIFY(bad != nullptr);
+    bad->setText(QStringLiteral("a"));
+    if (saving) {
+      Dialogs::set_next_file_name(fx.path("c.json"));
+      click(fx, "save_conditions");
+      QVERIFY(!QFile::exists(fx.path("c.json")));
+    } else {
+      click(fx, "run_shrink");
+    }
+    QCOMPARE(Dialogs::take_errors(), QStringList{message});
+    QCOMPARE(notebook->tabText(notebook->currentIndex()), tab);
+    QCOMPARE(fx.window()->focusWidget(), bad);
+    QCOMPARE(bad->selectedText(), QStringLiteral("a"));
+  }
+
+  void export_writes_the_result_data() {
+    QTest::addColumn<bool>("shrink_first");
+    QTest::addColumn<QString>("file");  // the answer of the save dialog; empty: cancel
+    QTest::addColumn<QString>("error");
+    QTest::newRow("exported") << true << "out.txt" << "";
+    QTest::newRow("nothing to export yet") << false << "out.txt"
+                                           << "还没有缩水结果，请先点「开始缩水」。";
+    QTest::newRow("cancelled") << true << "" << "";
+    QTest::newRow("folder missing") << true << "missing/out.txt" << "无法导出结果：";
+  }
+
+  void export_writes_the_result() {
+    QFETCH(bool, shrink_first);
+    QFETCH(QString, file);
+    QFETCH(QString, error);
+    AppFixture fx;
+    fx.find<QLineEdit>("per_line")->setText(QStringLiteral("400"));
+    if (shrink_first) click(fx, "run_shrink");
+    const QString path = file.isEmpty() ? QString() : fx.path(file);
+    Dialogs::set_next_file_name(path);
+    const QString status = text_of(fx, "status");
+    fx.window()->findChild<QAction*>("action_export")->trigger();
+
+    const QStringList errors = Dialogs::take_errors();
+    QCOMPARE(errors.size(), error.isEmpty() ? 0 : 1);
+    if (!error.isEmpty()) QVERIFY2(errors.front().startsWith(error), qPrintable(errors.front()));
+    const bool written = error.isEmpty() && !file.isEmpty();
+    QCOMPARE(text_of(fx, "status"), written ? QStringLiteral("结果已导出。") : status);
+    if (path.isEmpty()) return;
+    QCOMPARE(QFile::exists(path), written);
+    if (!written) return;
+    // The text 复制结果 copies, in UTF-8, with the platform's line ends.
+    click(fx, "copy_result");
+    QString expected = QGuiApplication::clipboard()->text();
+#ifdef Q_OS_WIN
+    expected.replace("\n", "\r\n");
+#endif
+    QCOMPARE(read_bytes(path), expected.toUtf8());
+    QVERIFY(expected.startsWith(QStringLiteral("000 001")));
+    QVERIFY(expected.contains(QLatin1Char('\n')));
+  }
+
+  void window_returns_where_it_was_closed() {
+    AppFixture fx;
+    fx.window()->setGeometry(40, 30, 1180, 720);
+    auto* pane = fx.find<QSplitter>("pane");
+    QTRY_COMPARE(pane->width(), 1160);
+    pane->setSizes({700, 1160 - 700 - pane->handleWidth()});
+    fx.stop();
+    const auto saved = read_window_place(QDir(fx.data_dir()).filePath("window.json"));
+    QVERIFY(saved.has_value());
+    QCOMPARE(saved->geometry, QRect(40, 30, 1180, 720));
+    QCOMPARE(saved->divider, 700);
+
+    fx.start();
+    QCOMPARE(fx.window()->geometry(), QRect(40, 30, 1180, 720));
+    pane = fx.find<QSplitter>("pane");
+    QTRY_COMPARE(pane->sizes().value(0), 700);
+  }
+
+  void window_falls_back_to_the_usual_place_data() {
+    QTest::addColumn<QByteArray>("record");
+    QTest::newRow("off every screen")
+        << QByteArray(R"({"x": 9000, "y": 9000, "width": 1200, "height": 800, "maximized": false, "divider": 700})");
+    QTest::newRow("damaged") << QByteArray(R"({"x": 40, "y": 30, "width": 1)");
+    QTest::newRow("not numbers") << QByteArray(R"({"x": "40", "y": 30, "width": 1200, "height": 800})");
+    QTest::newRow("absurd size") << QByteArray(R"({"x": 0, "y": 0, "width": 0, "height": 1e12})");
+    QTest::newRow("too large") << QByteArray(8192, ' ').append(R"({"x": 40, "y": 30, "width": 1200, "height": 800})");
+  }
+
+  void window_falls_back_to_the_usual_place() {
+    QFETCH(QByteArray, record);
+    AppFixture usual;
+    const QRect placed = usual.window()->geometry();
+    usual.stop();
+
+    AppFixture fx(false);
+    QVERIFY(QDir(fx.dir()).mkdir("data"));
+    QVERIFY(write_bytes(QDir(fx.data_dir()).filePath("window.json"), record));
+    QVERIFY(fx.start() != nullptr);
+    QCOMPARE(fx.window()->geometry(), placed);
+    QVERIFY(!fx.window()->isMaximized());
+  }
+
+  void about_shows_the_version() {
+    AppFixture fx;
+    show_about(fx.window());
+    auto* dialog = fx.window()->findChild<AboutDialog*>();
+    QVERIFY(dialog != nullptr);
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$")).match(app_version()).hasMatch());
+    auto* version = dialog->findChild<QLabel*>("about_version");
+    QVERIFY(version != nullptr);
+    QCOMPARE(version->text(), QStringLiteral("版本 ") + app_version());
+    dialog->close();
+  }
+
+  void cost_stands_beside_the_count_data() {
+    QTest::addColumn<bool>("group");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("cost");
+    QTest::newRow("direct") << false << "号码数：1000" << "（1000 注 × 2 元 = 2000 元）";
+    // A group number is one ticket.
+    QTest::newRow("group") << true << "号码数：220（直选 1000）" << "（220 注 × 2 元 = 440 元）";
+  }
+
+  void cost_stands_beside_the_count() {
+    QFETCH(bool, group);
+    QFETCH(QString, count);
+    QFETCH(QString, cost);
+    AppFixture fx;
+    auto* label = fx.find<QLabel>("cost_label");
+    QVERIFY(label->isHidden() || label->text().isEmpty());
+    if (group) fx.find<QRadioButton>("mode_group")->setChecked(true);
+    click(fx, "run_shrink");
+    QCOMPARE(text_of(fx, "count_label"), count);
+    QCOMPARE(label->text(), cost);
+    QVERIFY(label->isVisible());
+    const QRect beside = fx.find<QLabel>("count_label")->geometry();
+    QCOMPARE(label->y(), beside.y());
+    QVERIFY(label->x() > beside.right());
+  }
+
+  void window_has_the_program_icon() {
+    AppFixture fx;
+    QVERIFY(!app_icon().availableSizes().isEmpty());
+    QVERIFY(!fx.window()->windowIcon().isNull());
+  }
+
+  void qt_texts_are_chinese() {
+    if (!install_qt_translation()) QSKIP("qtbase_zh_CN.qm is not installed (qt6-translations-l10n)");
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "OK"), QStringLiteral("确定"));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+  }
+};
+
+QTEST_MAIN(TestConveniences)
+#include "test_conveniences.moc"
