@@ -6,9 +6,11 @@
 
 #include <QString>
 
+#include <engine/numbers.h>
+
 namespace qingshu {
 
-/// What the base-pool and set tabs read from and hand to the main window.
+/// What the tabs after the condition pages read from and hand to the main window.
 struct TabHooks {
   /// The text of the main window's "每行" entry.
   std::function<QString()> per_line_text;
@@ -18,6 +20,9 @@ struct TabHooks {
   std::function<void(const std::vector<std::string>&, const QString&)> set_mask;
   /// Replaces the main window's status line.
   std::function<void(const QString&)> set_status;
+  /// collect_shrink of the main window: the request "开始缩水" would run. Throws
+  /// engine::EngineError on a bad entry.
+  std::function<engine::json()> collect_shrink;
 };
 
 }  // namespace qingshu

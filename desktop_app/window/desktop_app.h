@@ -25,6 +25,7 @@ namespace qingshu {
 
 class BaseTab;
 class HelpWindow;
+class HistoryTab;
 class PageEditor;
 class SetsTab;
 class WrapBar;
@@ -84,6 +85,7 @@ class DesktopApp : public QObject {
   void _body();
   QWidget* _build_base();
   QWidget* _build_sets();
+  QWidget* _build_history();
   QWidget* _build_result_pane();
 
   QMainWindow* root_;
@@ -111,6 +113,7 @@ class DesktopApp : public QObject {
   QTabWidget* notebook_ = nullptr;
   BaseTab* base_tab_ = nullptr;
   SetsTab* sets_tab_ = nullptr;
+  HistoryTab* history_tab_ = nullptr;
   QLabel* count_label_ = nullptr;
   QLabel* verify_label_ = nullptr;
   QPlainTextEdit* notes_ = nullptr;
