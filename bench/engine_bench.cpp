@@ -70,4 +70,14 @@ void process_sets_full(benchmark::State& state) {
 }
 BENCHMARK(process_sets_full);
 
+void backtest_max_10000(benchmark::State& state) {
+  std::mt19937 random(20261217);
+  std::uniform_int_distribution<int> pick(0, engine::kNumberCount - 1);
+  std::vector<engine::Draw> draws;
+  for (int i = 0; i < 10000; ++i) draws.push_back({std::to_string(2000001 + i), pick(random)});
+  const json& request = max_request();
+  for (auto _ : state) benchmark::DoNotOptimize(engine::backtest(request, draws));
+}
+BENCHMARK(backtest_max_10000);
+
 }  // namespace

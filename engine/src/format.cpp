@@ -1,112 +1,110 @@
 #include "engine/format.h"
 
-#include <algorithm>
 #include <array>
-#include <set>
+#include <cstring>
 
 namespace engine {
 namespace {
 
-void append_chunk(std::string& text, const std::vector<const std::string*>& items,
-                  long long per_line) {
+constexpr std::string_view kOpen = "【";
+constexpr std::string_view kClose = "】";
+constexpr Kind kKinds[3] = {Kind::bao, Kind::zu3, Kind::zu6};
+
+// The three digits of every number, back to back.
+const char* digit_table() {
+  static const auto table = [] {
+    std::array<char, 3 * kNumberCount> out{};
+    for (int i = 0; i < kNumberCount; ++i) std::memcpy(&out[static_cast<std::size_t>(3 * i)], number_text(i).data(), 3);
+    return out;
+  }();
+  return table.data();
+}
+
+void append_chunk(std::string& text, const std::vector<std::uint16_t>& items, long long per_line) {
+  if (items.empty()) return;
+  const char* digits = digit_table();
+  const std::size_t start = text.size();
+  text.resize(start + items.size() * 4 - 1);
+  char* out = text.data() + start;
   long long column = 0;
   for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) text += column == 0 ? '\n' : ' ';
-    text += *items[i];
+    if (i > 0) *out++ = column == 0 ? '\n' : ' ';
+    std::memcpy(out, digits + 3 * items[i], 3);
+    out += 3;
     if (++column == per_line) column = 0;
   }
 }
 
-std::vector<std::string> as_list(const std::vector<const std::string*>& items) {
-  std::vector<std::string> list;
-  list.reserve(items.size());
-  for (const std::string* item : items) list.push_back(*item);
-  return list;
-}
-
-// Kinds of the 1000 numbers by index: 0 bao, 1 zu3, 2 zu6.
-int kind_index(const std::string& num) {
-  static const auto table = [] {
-    std::array<unsigned char, kNumberCount> out{};
-    for (int i = 0; i < kNumberCount; ++i) {
-      const int a = i / 100, b = i / 10 % 10, c = i % 10;
-      out[static_cast<std::size_t>(i)] = a == b && b == c ? 0 : (a == b || a == c || b == c) ? 1 : 2;
-    }
-    return out;
-  }();
-  const int index = number_index(num);
-  if (index >= 0) return table[static_cast<std::size_t>(index)];
-  const std::string kind = kind_of(num);
-  return kind == "bao" ? 0 : kind == "zu3" ? 1 : 2;
+void append_heading(std::string& text, Kind kind, std::size_t count) {
+  text += kOpen;
+  text += kind_name(kind);
+  text += kClose;
+  text += std::to_string(count);
 }
 
 }  // namespace
 
 json to_json(const NumberGroups& groups) {
   json out = json::object();
-  for (const auto& [key, list] : groups) out[key] = list;
+  for (const auto& [key, list] : groups) out[key] = to_json(list);
   return out;
 }
 
-Formatted format_numbers(const std::vector<std::string>& nums, std::string_view mode,
-                         long long per_line, bool classify) {
+Formatted format_numbers(const NumberList& nums, Form form, long long per_line, bool classify) {
   if (per_line < 1) per_line = 1;
-  const auto& texts = all_numbers();
-
-  std::vector<const std::string*> items;
-  std::set<std::string> odd_groups;  // group forms of entries that are not numbers
-  if (mode == "group") {
-    NumberSet groups;
-    for (const auto& num : nums) {
-      const int index = number_index(num);
-      if (index >= 0)
-        groups.set(static_cast<std::size_t>(group_index(index)));
-      else
-        odd_groups.insert(canonical(num));
-    }
-    items.reserve(groups.count() + odd_groups.size());
-    for (int i = 0; i < kNumberCount; ++i)
-      if (groups.test(static_cast<std::size_t>(i))) items.push_back(&texts[static_cast<std::size_t>(i)]);
-    if (!odd_groups.empty()) {
-      for (const auto& g : odd_groups) items.push_back(&g);
-      std::sort(items.begin(), items.end(),
-                [](const std::string* x, const std::string* y) { return *x < *y; });
-    }
-  } else {
-    items.reserve(nums.size());
-    for (const auto& num : nums) items.push_back(&num);
-  }
+  const NumberList items = form == Form::group ? NumberList(group_forms(nums.to_set())) : nums;
 
   Formatted out;
   if (!classify) {
-    out.text.reserve(items.size() * 4);
-    append_chunk(out.text, items, per_line);
-    out.groups.emplace_back("all", as_list(items));
+    append_chunk(out.text, items.indices(), per_line);
+    out.groups.emplace_back("all", items);
     return out;
   }
 
-  std::vector<const std::string*> sections[3];
-  for (const std::string* item : items) sections[kind_index(*item)].push_back(item);
-  static const char* const names[3] = {"豹子", "组三", "组六"};
-  static const char* const keys[3] = {"bao", "zu3", "zu6"};
+  NumberList sections[3];
+  for (const std::uint16_t item : items.indices()) sections[static_cast<int>(kind_at(item))].push_back(item);
   out.text.reserve(items.size() * 4 + 64);
-  for (int k = 0; k < 3; ++k) {
-    if (k > 0) out.text += '\n';
-    out.text += "【";
-    out.text += names[k];
-    out.text += "】";
-    out.text += std::to_string(sections[k].size());
+  for (const Kind kind : kKinds) {
+    const NumberList& section = sections[static_cast<int>(kind)];
+    if (kind != Kind::bao) out.text += '\n';
+    append_heading(out.text, kind, section.size());
     out.text += '\n';
-    if (!sections[k].empty()) {
-      append_chunk(out.text, sections[k], per_line);
+    if (!section.empty()) {
+      append_chunk(out.text, section.indices(), per_line);
       out.text += '\n';
     }
-    out.groups.emplace_back(keys[k], as_list(sections[k]));
   }
+  for (const Kind kind : kKinds) out.groups.emplace_back(kind_key(kind), std::move(sections[static_cast<int>(kind)]));
   // Only the final empty line is trailing white space: the numbers are digits.
-  while (!out.text.empty() && (out.text.back() == '\n' || out.text.back() == ' '))
-    out.text.pop_back();
+  while (!out.text.empty() && (out.text.back() == '\n' || out.text.back() == ' ')) out.text.pop_back();
   return out;
+}
+
+Formatted format_numbers(const std::vector<std::string>& nums, std::string_view mode, long long per_line,
+                         bool classify) {
+  NumberList list;
+  list.reserve(nums.size());
+  for (const std::string& num : nums)
+    if (const int index = number_index(num); index >= 0) list.push_back(index);
+  return format_numbers(list, mode == "group" ? Form::group : Form::direct, per_line, classify);
+}
+
+bool is_heading_line(std::string_view line) {
+  for (const Kind kind : kKinds) {
+    std::string_view rest = line;
+    for (const std::string_view part : {kOpen, kind_name(kind), kClose}) {
+      if (rest.substr(0, part.size()) != part) {
+        rest = {};
+        break;
+      }
+      rest.remove_prefix(part.size());
+    }
+    if (rest.empty()) continue;
+    bool digits_only = true;
+    for (const char ch : rest) digits_only = digits_only && ch >= '0' && ch <= '9';
+    if (digits_only) return true;
+  }
+  return false;
 }
 
 }  // namespace engine

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
+#include <stdexcept>
+
+#include "engine/number_list.h"
 
 namespace engine {
 namespace {
@@ -20,9 +24,8 @@ std::string ac_of(int a, int b, int c) {
   return "2";
 }
 
-std::string shape_of(int a, int b, int c) {
-  if (a == b && b == c) return "bao";
-  if (a == b || a == c || b == c) return "zu3";
+// The 组六 shapes; 豹子 and 组三 are the kinds themselves.
+std::string zu6_shape_of(int a, int b, int c) {
   int d[3] = {a, b, c};
   std::sort(d, d + 3, [](int x, int y) { return x > y; });
   const int high = d[0], middle = d[1], low = d[2];
@@ -44,7 +47,45 @@ std::string trend_of(int a, int b, int c) {
 
 std::string ratio(int i, int j) { return std::to_string(i) + ":" + std::to_string(j); }
 
+// Every distinct ordering of every number, as indices ascending.
+struct Orderings {
+  std::array<std::uint16_t, 6> of[kNumberCount];
+  std::uint8_t count[kNumberCount];
+
+  Orderings() {
+    for (int i = 0; i < kNumberCount; ++i) {
+      const auto orderings = expand_group(number_text(i));
+      count[i] = static_cast<std::uint8_t>(orderings.size());
+      for (std::size_t k = 0; k < orderings.size(); ++k)
+        of[i][k] = static_cast<std::uint16_t>(number_index(orderings[k]));
+    }
+  }
+};
+
+const Orderings& orderings() {
+  static const Orderings table;
+  return table;
+}
+
 }  // namespace
+
+static_assert(sizeof(NumberSet) == sizeof(NumberWords) && std::endian::native == std::endian::little,
+              "a NumberSet is read as its 16 words, bit n in word n / 64");
+
+NumberWords words_of(const NumberSet& set) { return std::bit_cast<NumberWords>(set); }
+
+NumberSet set_of(const NumberWords& words) { return std::bit_cast<NumberSet>(words); }
+
+// The baseline x86-64 target has no POPCNT instruction, which makes every
+// popcount a library call; where the loader can pick a clone, one is built for it.
+#if defined(__x86_64__) && defined(__ELF__) && defined(__GNUC__)
+__attribute__((target_clones("popcnt", "default")))
+#endif
+int count_of(const NumberSet& set) {
+  int count = 0;
+  for (const std::uint64_t word : words_of(set)) count += std::popcount(word);
+  return count;
+}
 
 const std::vector<std::string>& all_numbers() {
   static const std::vector<std::string> numbers = [] {
@@ -59,34 +100,16 @@ const std::vector<std::string>& all_numbers() {
 const NumberSet& all_group_set() {
   static const NumberSet set = [] {
     NumberSet out;
-    for (int i = 0; i < kNumberCount; ++i) {
-      const int a = i / 100, b = i / 10 % 10, c = i % 10;
-      if (a <= b && b <= c) out.set(static_cast<std::size_t>(i));
-    }
+    for (int i = 0; i < kNumberCount; ++i)
+      if (group_index(i) == i) out.set(static_cast<std::size_t>(i));
     return out;
   }();
   return set;
 }
 
 const std::vector<std::string>& all_groups() {
-  static const std::vector<std::string> groups = [] {
-    std::vector<std::string> out;
-    const NumberSet& set = all_group_set();
-    for (int i = 0; i < kNumberCount; ++i)
-      if (set.test(static_cast<std::size_t>(i))) out.push_back(number_text(i));
-    return out;
-  }();
+  static const std::vector<std::string> groups = NumberList(all_group_set());
   return groups;
-}
-
-int number_index(std::string_view num) {
-  if (num.size() != 3) return -1;
-  int value = 0;
-  for (char ch : num) {
-    if (ch < '0' || ch > '9') return -1;
-    value = value * 10 + (ch - '0');
-  }
-  return value;
 }
 
 std::string number_text(int index) {
@@ -95,6 +118,37 @@ std::string number_text(int index) {
   out[1] = static_cast<char>('0' + index / 10 % 10);
   out[2] = static_cast<char>('0' + index % 10);
   return out;
+}
+
+Kind kind_at(int index) {
+  static const auto table = [] {
+    std::array<Kind, kNumberCount> out{};
+    for (int i = 0; i < kNumberCount; ++i) {
+      const std::string kind = kind_of(number_text(i));
+      out[static_cast<std::size_t>(i)] = kind == "bao" ? Kind::bao : kind == "zu3" ? Kind::zu3 : Kind::zu6;
+    }
+    return out;
+  }();
+  return table[static_cast<std::size_t>(index)];
+}
+
+std::string_view kind_key(Kind kind) {
+  static constexpr std::string_view keys[] = {"bao", "zu3", "zu6"};
+  return keys[static_cast<int>(kind)];
+}
+
+std::string_view kind_name(Kind kind) {
+  static constexpr std::string_view names[] = {"豹子", "组三", "组六"};
+  return names[static_cast<int>(kind)];
+}
+
+std::string kind_of(std::string_view num) {
+  std::string sorted = canonical(num);
+  const auto distinct = static_cast<std::size_t>(
+      std::unique(sorted.begin(), sorted.end()) - sorted.begin());
+  if (distinct <= 1) return "bao";
+  if (distinct < num.size()) return "zu3";
+  return "zu6";
 }
 
 std::string canonical(std::string_view num) {
@@ -113,13 +167,19 @@ int group_index(int index) {
   return table[static_cast<std::size_t>(index)];
 }
 
-std::string kind_of(std::string_view num) {
-  std::string sorted = canonical(num);
-  const auto distinct = static_cast<std::size_t>(
-      std::unique(sorted.begin(), sorted.end()) - sorted.begin());
-  if (distinct <= 1) return "bao";
-  if (distinct < num.size()) return "zu3";
-  return "zu6";
+NumberSet group_forms(const NumberSet& set) {
+  NumberSet out;
+  for_each_member(set, [&](int i) { out.set(static_cast<std::size_t>(group_index(i))); });
+  return out;
+}
+
+NumberSet with_orderings(const NumberSet& set) {
+  const Orderings& table = orderings();
+  NumberSet out;
+  for_each_member(set, [&](int i) {
+    for (int k = 0; k < table.count[i]; ++k) out.set(table.of[i][static_cast<std::size_t>(k)]);
+  });
+  return out;
 }
 
 std::vector<std::string> expand_group(std::string_view num) {
@@ -170,13 +230,13 @@ FeatureRecord feature(std::string_view num) {
     prime += is_prime_digit(x);
   }
   r.ac = ac_of(a, b, c);
-  r.shape = shape_of(a, b, c);
+  r.group = canonical(num);
+  r.kind = kind_of(num);
+  r.shape = r.kind == "zu6" ? zu6_shape_of(a, b, c) : r.kind;
   r.trend = trend_of(a, b, c);
   r.size_ratio = ratio(big, 3 - big);
   r.odd_ratio = ratio(odd, 3 - odd);
   r.prime_ratio = ratio(prime, 3 - prime);
-  r.group = canonical(num);
-  r.kind = kind_of(num);
   return r;
 }
 
@@ -200,33 +260,59 @@ const std::vector<std::string>& metric_keys() {
   return keys;
 }
 
-std::optional<MetricValue> metric_value(const FeatureRecord& r, std::string_view key) {
+std::optional<std::size_t> metric_index(std::string_view key) {
+  // The length and the first, second and last characters tell the keys apart,
+  // so a table finds the one candidate to compare.
+  const auto slot_of = [](std::string_view name) {
+    const auto at = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(name[i])); };
+    return (name.size() << 8) | ((at(0) + 3 * at(1) + at(name.size() - 1)) & 255);
+  };
+  static const auto slots = [&] {
+    std::array<std::int8_t, 16 * 256> out;
+    out.fill(-1);
+    const auto& keys = metric_keys();
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+      std::int8_t& slot = out[slot_of(keys[k])];
+      if (slot >= 0) throw std::logic_error("two metric keys share a slot");
+      slot = static_cast<std::int8_t>(k);
+    }
+    return out;
+  }();
+  if (key.size() < 2 || key.size() > 15) return std::nullopt;
+  const int k = slots[slot_of(key)];
+  if (k < 0 || metric_keys()[static_cast<std::size_t>(k)] != key) return std::nullopt;
+  return static_cast<std::size_t>(k);
+}
+
+MetricValue metric_value(const FeatureRecord& r, std::size_t index) {
   const int ints[] = {r.sum,      r.ht,        r.hu,        r.tu,       r.hd,  r.hdu, r.td,
                       r.hp,       r.hpu,       r.tp,        r.tail,     r.span, r.odd_sum,
                       r.even_sum, r.big_sum,   r.small_sum, r.prime_sum, r.comp_sum, r.mx,
                       r.mid,      r.mn};
+  static_assert(std::size(ints) == kIntMetricCount);
+  if (index < kIntMetricCount) return MetricValue{ints[index]};
   const std::string* texts[] = {&r.bms,   &r.road,       &r.dx,        &r.jo,
                                 &r.zh,    &r.yy,         &r.zq,        &r.ac,
                                 &r.shape, &r.trend,      &r.size_ratio, &r.odd_ratio,
                                 &r.prime_ratio, &r.group, &r.kind};
-  const auto& keys = metric_keys();
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (keys[i] != key) continue;
-    constexpr std::size_t int_count = std::size(ints);
-    if (i < int_count) return MetricValue{ints[i]};
-    return MetricValue{*texts[i - int_count]};
-  }
-  return std::nullopt;
+  return MetricValue{*texts[index - kIntMetricCount]};
+}
+
+std::optional<MetricValue> metric_value(const FeatureRecord& record, std::string_view key) {
+  const auto index = metric_index(key);
+  if (!index) return std::nullopt;
+  return metric_value(record, *index);
 }
 
 json to_json(const FeatureRecord& record) {
   json out = json::object();
-  for (const auto& key : metric_keys()) {
-    const auto value = metric_value(record, key);
-    if (const int* n = std::get_if<int>(&*value))
-      out[key] = *n;
+  const auto& keys = metric_keys();
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    const MetricValue value = metric_value(record, k);
+    if (const int* n = std::get_if<int>(&value))
+      out[keys[k]] = *n;
     else
-      out[key] = std::get<std::string>(*value);
+      out[keys[k]] = std::get<std::string>(value);
   }
   return out;
 }

@@ -1,5 +1,6 @@
 #include "engine/record.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -8,16 +9,13 @@
 #include "engine/text.h"
 
 namespace engine {
-namespace {
 
-const json* find(const json& record, std::string_view key) {
+const json* field(const json& record, std::string_view key) {
   if (!record.is_object()) return nullptr;
   const auto it = record.find(key);
   if (it == record.end() || it->is_null()) return nullptr;
   return &*it;
 }
-
-}  // namespace
 
 std::string value_text(const json& value) {
   if (value.is_string()) return value.get_ref<const std::string&>();
@@ -45,13 +43,20 @@ long long whole_value(const json& value, std::string_view key) {
     throw EngineError(not_whole_message(key, value));
   }
   if (value.is_string()) {
-    if (const auto parsed = parse_whole(value.get_ref<const std::string&>())) return *parsed;
+    const std::string& text = value.get_ref<const std::string&>();
+    // Entries such as "3" are the common case: plain digits need none of parse_whole's care.
+    if (!text.empty() && text.size() <= 18 &&
+        std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
+      long long whole = 0;
+      for (const char ch : text) whole = whole * 10 + (ch - '0');
+      return whole;
+    }
+    if (const auto parsed = parse_whole(text)) return *parsed;
   }
   throw EngineError(not_whole_message(key, value));
 }
 
-bool read_bool(const json& record, std::string_view key, bool fallback) {
-  const json* value = find(record, key);
+bool read_bool(const json* value, bool fallback) {
   if (value == nullptr) return fallback;
   switch (value->type()) {
     case json::value_t::boolean:
@@ -71,24 +76,56 @@ bool read_bool(const json& record, std::string_view key, bool fallback) {
   }
 }
 
+bool read_bool(const json& record, std::string_view key, bool fallback) {
+  return read_bool(field(record, key), fallback);
+}
+
 std::string read_text(const json& record, std::string_view key) {
-  const json* value = find(record, key);
+  const json* value = field(record, key);
   return value == nullptr ? std::string() : value_text(*value);
+}
+
+std::string_view read_text(const json* value, std::string& storage) {
+  if (value == nullptr) return {};
+  if (value->is_string()) return value->get_ref<const std::string&>();
+  storage = value_text(*value);
+  return storage;
 }
 
 long long read_whole(const json& record, std::string_view key, long long fallback,
                      bool empty_is_absent) {
-  const json* value = find(record, key);
+  const json* value = field(record, key);
   if (value == nullptr) return fallback;
   if (empty_is_absent && value->is_string() && value->get_ref<const std::string&>().empty())
     return fallback;
   return whole_value(*value, key);
 }
 
-const json& read_list(const json& record, std::string_view key) {
+const json& read_list(const json* value) {
   static const json empty = json::array();
-  const json* value = find(record, key);
   return value != nullptr && value->is_array() ? *value : empty;
+}
+
+const json& read_list(const json& record, std::string_view key) { return read_list(field(record, key)); }
+
+bool is_blank(const json& value) {
+  switch (value.type()) {
+    case json::value_t::null:
+      return true;
+    case json::value_t::boolean:
+      return !value.get<bool>();
+    case json::value_t::number_integer:
+    case json::value_t::number_unsigned:
+    case json::value_t::number_float:
+      return value == 0;
+    case json::value_t::string:
+      return value.get_ref<const std::string&>().empty();
+    case json::value_t::array:
+    case json::value_t::object:
+      return value.empty();
+    default:
+      return false;
+  }
 }
 
 }  // namespace engine

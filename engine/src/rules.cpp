@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cstring>
-#include <limits>
-#include <unordered_map>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
+#include "engine/bit_counter.h"
 #include "engine/error.h"
 #include "engine/record.h"
 #include "engine/text.h"
@@ -14,12 +16,98 @@
 namespace engine {
 namespace {
 
-constexpr std::size_t kIntMetricCount = 21;
 constexpr int kMaxIntMetric = 27;
 
-NumberSet all_set() { return NumberSet().set(); }
+enum class RuleType {
+  metric, code, metric_kill, pos_keep, pos_kill, dan, kill, group_keep, group_kill,
+  pos2, any2, dan_count, break_groups, fushi, kill_fushi, split, unknown
+};
 
-int digit(const std::string& num, int pos) { return num[static_cast<std::size_t>(pos)] - '0'; }
+RuleType rule_type(std::string_view text) {
+  static constexpr std::pair<std::string_view, RuleType> kTypes[] = {
+      {"metric", RuleType::metric},         {"code", RuleType::code},
+      {"metric_kill", RuleType::metric_kill}, {"pos_keep", RuleType::pos_keep},
+      {"pos_kill", RuleType::pos_kill},     {"dan", RuleType::dan},
+      {"kill", RuleType::kill},             {"group_keep", RuleType::group_keep},
+      {"group_kill", RuleType::group_kill}, {"pos2", RuleType::pos2},
+      {"any2", RuleType::any2},             {"dan_count", RuleType::dan_count},
+      {"break", RuleType::break_groups},    {"fushi", RuleType::fushi},
+      {"kill_fushi", RuleType::kill_fushi}, {"split", RuleType::split},
+  };
+  for (const auto& [name, type] : kTypes)
+    if (name == text) return type;
+  return RuleType::unknown;
+}
+
+// The fields a rule record can hold, looked up in one pass over the record.
+enum Field : std::size_t {
+  kType, kActive, kSoft, kTitle, kId, kValues, kMetric, kPos, kText, kKill, kUnordered,
+  kCounts, kCollapse, kGroups, kBai, kShi, kGe, kDepths, kLeft, kRight, kAlsoZu3, kFieldCount
+};
+constexpr std::string_view kFieldNames[kFieldCount] = {
+    "type",   "active", "soft",   "title",  "id",  "values", "metric", "pos",  "text",   "kill",  "unordered",
+    "counts", "collapse", "groups", "bai", "shi",  "ge",     "depths", "left", "right", "also_zu3"};
+
+// The field a key names, or kFieldCount for any other key.
+Field field_named(std::string_view key) {
+  Field f = kFieldCount;
+  const char first = key.empty() ? '\0' : key[0];
+  switch (key.size()) {
+    case 2:
+      f = first == 'i' ? kId : kGe;
+      break;
+    case 3:
+      f = first == 'p' ? kPos : first == 'b' ? kBai : kShi;
+      break;
+    case 4:
+      f = first == 's' ? kSoft : first == 'k' ? kKill : first == 'l' ? kLeft : key[1] == 'y' ? kType : kText;
+      break;
+    case 5:
+      f = first == 't' ? kTitle : kRight;
+      break;
+    case 6:
+      f = first == 'a' ? kActive : first == 'v' ? kValues : first == 'm' ? kMetric
+        : first == 'c' ? kCounts : first == 'g' ? kGroups : kDepths;
+      break;
+    case 8:
+      f = first == 'c' ? kCollapse : kAlsoZu3;
+      break;
+    case 9:
+      f = kUnordered;
+      break;
+    default:
+      return kFieldCount;
+  }
+  // Same length, a few bytes: compared in place rather than by a call to memcmp.
+  const std::string_view name = kFieldNames[f];
+  for (std::size_t i = 1; i < key.size(); ++i)
+    if (key[i] != name[i]) return kFieldCount;
+  return first == name[0] ? f : kFieldCount;
+}
+
+class Fields {
+ public:
+  explicit Fields(const json& rule) {
+    for (const auto& [key, value] : rule.get_ref<const json::object_t&>())
+      if (const Field f = field_named(key); f != kFieldCount && !value.is_null()) at_[f] = &value;
+  }
+  /// The field's value; nullptr when absent or null.
+  const json* operator[](Field f) const { return at_[f]; }
+  bool flag(Field f, bool fallback) const { return read_bool(at_[f], fallback); }
+  std::string_view text(Field f, std::string& storage) const { return read_text(at_[f], storage); }
+  const json::array_t& list(Field f) const { return read_list(at_[f]).get_ref<const json::array_t&>(); }
+
+ private:
+  std::array<const json*, kFieldCount> at_{};
+};
+
+// A text of up to seven bytes as one word, its length in the top byte; longer texts give 0.
+std::uint64_t packed(std::string_view text) {
+  if (text.size() > 7) return 0;
+  std::uint64_t key = static_cast<std::uint64_t>(text.size()) << 56;
+  std::memcpy(&key, text.data(), text.size());
+  return key;
+}
 
 struct Tables {
   NumberSet digit_at[3][10];
@@ -28,26 +116,21 @@ struct Tables {
   NumberSet pair_at[3][100];
   // Numbers that hold the unordered pair {x, y} at some position pair.
   NumberSet has_pair[100];
-  NumberSet bao, zu3, zu6;
+  NumberSet of_kind[3];
   NumberSet left_width[10], right_width[10];
-  // Integer metrics: numbers by value; text metrics: numbers by text.
-  std::vector<std::array<NumberSet, kMaxIntMetric + 1>> by_int;
-  std::vector<std::vector<std::pair<std::string, NumberSet>>> by_text;
-  std::unordered_map<std::string_view, std::size_t> key_index;
-  // Text metrics: value text to its position in by_text.
-  std::vector<std::unordered_map<std::string_view, std::size_t>> text_index;
+  // Integer metrics: numbers by value. Text metrics: the packed value texts and, at the same place, their numbers.
+  std::array<std::array<NumberSet, kMaxIntMetric + 1>, kIntMetricCount> by_int;
+  std::vector<std::vector<std::uint64_t>> text_keys;
+  std::vector<std::vector<NumberSet>> by_text;
 
   Tables() {
-    const auto& numbers = all_numbers();
-    const auto& keys = metric_keys();
-    by_int.resize(kIntMetricCount);
-    by_text.resize(keys.size() - kIntMetricCount);
-    for (std::size_t k = 0; k < keys.size(); ++k) key_index.emplace(keys[k], k);
+    const std::size_t metric_count = metric_keys().size();
+    text_keys.resize(metric_count - kIntMetricCount);
+    by_text.resize(metric_count - kIntMetricCount);
     constexpr int pair_pos[3][2] = {{0, 1}, {0, 2}, {1, 2}};
     for (int i = 0; i < kNumberCount; ++i) {
       const auto bit = static_cast<std::size_t>(i);
-      const std::string& num = numbers[bit];
-      const int d[3] = {digit(num, 0), digit(num, 1), digit(num, 2)};
+      const int d[3] = {i / 100, i / 10 % 10, i % 10};
       for (int p = 0; p < 3; ++p) {
         digit_at[p][d[p]].set(bit);
         has_digit[d[p]].set(bit);
@@ -56,35 +139,33 @@ struct Tables {
         has_pair[x * 10 + y].set(bit);
         has_pair[y * 10 + x].set(bit);
       }
-      const int lo = std::min({d[0], d[1], d[2]}), hi = std::max({d[0], d[1], d[2]});
-      const int mid = d[0] + d[1] + d[2] - lo - hi;
-      if (lo == hi) {
-        bao.set(bit);
-      } else {
-        (lo == mid || mid == hi ? zu3 : zu6).set(bit);
+      const Kind kind = kind_at(i);
+      of_kind[static_cast<int>(kind)].set(bit);
+      if (kind != Kind::bao) {
+        const int lo = std::min({d[0], d[1], d[2]}), hi = std::max({d[0], d[1], d[2]});
+        const int mid = d[0] + d[1] + d[2] - lo - hi;
         left_width[mid - lo].set(bit);
         right_width[hi - mid].set(bit);
       }
       const FeatureRecord& record = feat()[bit];
-      for (std::size_t k = 0; k < keys.size(); ++k) {
-        const MetricValue value = *metric_value(record, keys[k]);
+      for (std::size_t k = 0; k < metric_count; ++k) {
+        const MetricValue value = metric_value(record, k);
         if (k < kIntMetricCount) {
           by_int[k][static_cast<std::size_t>(std::get<int>(value))].set(bit);
           continue;
         }
-        auto& entries = by_text[k - kIntMetricCount];
-        const std::string& text = std::get<std::string>(value);
-        auto it = std::find_if(entries.begin(), entries.end(),
-                               [&](const auto& e) { return e.first == text; });
-        if (it == entries.end()) it = entries.insert(entries.end(), {text, NumberSet()});
-        it->second.set(bit);
+        auto& keys = text_keys[k - kIntMetricCount];
+        const std::uint64_t key = packed(std::get<std::string>(value));
+        const auto at = static_cast<std::size_t>(std::find(keys.begin(), keys.end(), key) - keys.begin());
+        if (at == keys.size()) {
+          keys.push_back(key);
+          by_text[k - kIntMetricCount].emplace_back();
+        }
+        by_text[k - kIntMetricCount][at].set(bit);
       }
     }
-    // Built after the entries stop moving, since the keys point into them.
-    for (const auto& entries : by_text) {
-      auto& index = text_index.emplace_back();
-      for (std::size_t e = 0; e < entries.size(); ++e) index.emplace(entries[e].first, e);
-    }
+    for (const auto& keys : text_keys)
+      if (keys.size() > 256) throw std::logic_error("a text metric has more values than a value mask holds");
   }
 };
 
@@ -104,43 +185,58 @@ int small_decimal(std::string_view text) {
   return value <= kMaxIntMetric ? value : -1;
 }
 
-// Calls `f` with the decimal or plain text of every entry of a list.
+// Calls `f` with the decimal or plain text of a value, made without the JSON printer where it can be.
 template <class F>
-void for_each_text(const json& list, F f) {
-  for (const json& value : list) {
-    if (value.is_string())
-      f(std::string_view(value.get_ref<const std::string&>()));
-    else
-      f(std::string_view(value_text(value)));
-  }
+void with_value_text(const json& value, F f) {
+  if (value.is_string()) return f(std::string_view(value.get_ref<const std::string&>()));
+  char buffer[24];
+  std::to_chars_result end{};
+  if (value.is_number_unsigned())
+    end = std::to_chars(buffer, buffer + sizeof buffer, value.get<std::uint64_t>());
+  else if (value.is_number_integer())
+    end = std::to_chars(buffer, buffer + sizeof buffer, value.get<std::int64_t>());
+  else
+    return f(std::string_view(value_text(value)));
+  f(std::string_view(buffer, static_cast<std::size_t>(end.ptr - buffer)));
 }
 
 // The numbers whose metric `key` (by its decimal text) is one of `values`.
 // With `text_only`, an integer metric matches nothing.
-NumberSet metric_matches(const std::string& key, const json& values, bool text_only) {
+NumberSet metric_matches(std::string_view key, const json::array_t& values, bool text_only) {
+  const auto k = metric_index(key);
+  if (!k) throw EngineError("「metric」的值“" + std::string(key) + "”不是已知的指标。");
   const Tables& t = tables();
-  const auto it = t.key_index.find(key);
-  if (it == t.key_index.end()) throw EngineError("「metric」的值“" + key + "”不是已知的指标。");
-  const std::size_t k = it->second;
-  NumberSet out;
-  if (k < kIntMetricCount) {
-    if (text_only) return out;
-    for_each_text(values, [&](std::string_view value) {
-      if (const int n = small_decimal(value); n >= 0) out |= t.by_int[k][static_cast<std::size_t>(n)];
-    });
-    return out;
+  // The accepted values are marked first, so that each set is joined once. No
+  // metric has more than 256 values (group forms, the most, are 220).
+  std::array<std::uint64_t, 4> accepted{};
+  const auto mark = [&](std::size_t at) { accepted[at / 64] |= std::uint64_t{1} << (at % 64); };
+  if (*k < kIntMetricCount) {
+    if (text_only) return NumberSet();
+    for (const json& value : values) {
+      with_value_text(value, [&](std::string_view text) {
+        if (const int n = small_decimal(text); n >= 0) mark(static_cast<std::size_t>(n));
+      });
+    }
+  } else {
+    const auto& keys = t.text_keys[*k - kIntMetricCount];
+    for (const json& value : values) {
+      with_value_text(value, [&](std::string_view text) {
+        const auto at = std::find(keys.begin(), keys.end(), packed(text));
+        if (at != keys.end()) mark(static_cast<std::size_t>(at - keys.begin()));
+      });
+    }
   }
-  const auto& entries = t.by_text[k - kIntMetricCount];
-  const auto& index = t.text_index[k - kIntMetricCount];
-  for_each_text(values, [&](std::string_view value) {
-    if (const auto found = index.find(value); found != index.end()) out |= entries[found->second].second;
-  });
+  const NumberSet* sets = *k < kIntMetricCount ? t.by_int[*k].data() : t.by_text[*k - kIntMetricCount].data();
+  NumberSet out;
+  for (std::size_t w = 0; w < accepted.size(); ++w)
+    for (std::uint64_t bits = accepted[w]; bits != 0; bits &= bits - 1)
+      out |= sets[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
   return out;
 }
 
 // Which whole numbers 0..N-1 a list accepts; every entry must be a whole number.
 template <std::size_t N>
-std::array<bool, N> accepted(const json& list, std::string_view key) {
+std::array<bool, N> accepted(const json::array_t& list, std::string_view key) {
   std::array<bool, N> out{};
   for (const auto& value : list) {
     const long long n = whole_value(value, key);
@@ -149,13 +245,18 @@ std::array<bool, N> accepted(const json& list, std::string_view key) {
   return out;
 }
 
-std::string required_text(const json& rule, const std::string& type, std::string_view key) {
-  if (!rule.contains(key) || rule[std::string(key)].is_null())
-    throw EngineError("类型为“" + type + "”的规则缺少「" + std::string(key) + "」。");
-  return read_text(rule, key);
+const json& required(const Fields& f, Field field, std::string_view type) {
+  if (f[field] == nullptr)
+    throw EngineError("类型为“" + std::string(type) + "”的规则缺少「" + std::string(kFieldNames[field]) + "」。");
+  return *f[field];
 }
 
-NumberSet digit_union(const NumberSet (&sets)[10], const std::string& digits) {
+std::string digits_in(const Fields& f, Field field) {
+  std::string storage;
+  return digits_of(f.text(field, storage));
+}
+
+NumberSet digit_union(const NumberSet (&sets)[10], std::string_view digits) {
   NumberSet out;
   for (char ch : digits) out |= sets[ch - '0'];
   return out;
@@ -183,255 +284,200 @@ NumberSet count_in(const BitCounter& counter, const std::array<bool, 4>& counts)
   return out;
 }
 
-std::optional<NumberSet> compile_pass(const json& rule, const std::string& type) {
+NumberSet metric_pass(const Fields& f, RuleType type, std::string_view type_text) {
+  std::string storage;
+  const std::string_view metric = read_text(&required(f, kMetric, type_text), storage);
+  const json::array_t& values = f.list(kValues);
+  if (values.empty()) return NumberSet();
+  return metric_matches(metric, values, type == RuleType::code);
+}
+
+std::optional<NumberSet> pos_pass(const Fields& f, RuleType type, std::string_view type_text) {
+  const json& pos_value = required(f, kPos, type_text);
+  const long long pos = whole_value(pos_value, "pos");
+  if (pos < 0 || pos > 2) throw EngineError("「pos」的值“" + value_text(pos_value) + "”不是 0、1 或 2。");
+  const std::string digits = digits_in(f, kText);
+  if (digits.empty()) return std::nullopt;
+  const NumberSet keep = digit_union(tables().digit_at[pos], digits);
+  return type == RuleType::pos_keep ? keep : ~keep;
+}
+
+std::optional<NumberSet> pos2_pass(const Fields& f) {
+  std::string storage;
+  const std::string_view text = f.text(kText, storage);
+  if (digits_of(text).empty()) return std::nullopt;
+  const auto pairs = pos2_pairs(text);
+  if (pairs.empty()) return NumberSet();
+  std::string pos_storage;
+  const std::string_view code = f.text(kPos, pos_storage);
+  const int p = code == "hu" ? 1 : code == "tu" ? 2 : 0;
+  const bool unordered = f.flag(kUnordered, true);
   const Tables& t = tables();
-  if (type == "metric" || type == "code") {
-    const std::string metric = required_text(rule, type, "metric");
-    const json& values = read_list(rule, "values");
-    if (values.empty()) return NumberSet();
-    return metric_matches(metric, values, type == "code");
+  NumberSet hit;
+  for (const auto& pair : pairs) {
+    const int x = pair[0] - '0', y = pair[1] - '0';
+    hit |= t.pair_at[p][x * 10 + y];
+    if (unordered) hit |= t.pair_at[p][y * 10 + x];
   }
-  if (type == "pos_keep" || type == "pos_kill") {
-    if (!rule.contains("pos") || rule["pos"].is_null())
-      throw EngineError("类型为“" + type + "”的规则缺少「pos」。");
-    const long long pos = whole_value(rule["pos"], "pos");
-    if (pos < 0 || pos > 2)
-      throw EngineError("「pos」的值“" + value_text(rule["pos"]) + "”不是 0、1 或 2。");
-    const std::string digits = digits_of(read_text(rule, "text"));
-    if (digits.empty()) return std::nullopt;
-    const NumberSet keep = digit_union(t.digit_at[pos], digits);
-    return type == "pos_keep" ? keep : ~keep;
-  }
-  if (type == "dan" || type == "kill") {
-    const std::string digits = digits_of(read_text(rule, "text"));
-    if (digits.empty()) return std::nullopt;
-    if (type == "kill") return ~digit_union(t.has_digit, digits);
-    NumberSet out = all_set();
-    for (char ch : digits) out &= t.has_digit[ch - '0'];
-    return out;
-  }
-  if (type == "group_keep" || type == "group_kill") {
-    const NumberSet tokens = parse_pool(read_text(rule, "text"), true);
-    if (tokens.none()) return std::nullopt;
-    return type == "group_keep" ? tokens : ~tokens;
-  }
-  if (type == "pos2") {
-    const std::string text = read_text(rule, "text");
-    if (digits_of(text).empty()) return std::nullopt;
-    const auto pairs = pos2_pairs(text);
-    if (pairs.empty()) return NumberSet();
-    const std::string code = read_text(rule, "pos");
-    const int p = code == "hu" ? 1 : code == "tu" ? 2 : 0;
-    const bool unordered = read_bool(rule, "unordered", true);
-    NumberSet hit;
-    for (const auto& pair : pairs) {
-      const int x = pair[0] - '0', y = pair[1] - '0';
-      hit |= t.pair_at[p][x * 10 + y];
-      if (unordered) hit |= t.pair_at[p][y * 10 + x];
-    }
-    return read_bool(rule, "kill", false) ? ~hit : hit;
-  }
-  if (type == "any2" || type == "dan_count") {
-    const std::string text = read_text(rule, "text");
-    const std::string digits = digits_of(text);
-    if (digits.empty()) return std::nullopt;
-    const json& list = read_list(rule, "counts");
-    if (list.empty()) return NumberSet();
-    const auto counts = accepted<4>(list, "counts");
-    const bool collapse = read_bool(rule, "collapse", false);
-    if (type == "dan_count") {
-      if (collapse) {
-        BitCounter counter;
-        bool seen[10] = {};
-        for (char ch : digits)
-          if (!seen[ch - '0']) {
-            seen[ch - '0'] = true;
-            counter.add(t.has_digit[ch - '0']);
-          }
-        return count_in(counter, counts);
-      }
-      const NumberSet parts[3] = {digit_union(t.digit_at[0], digits),
-                                  digit_union(t.digit_at[1], digits),
-                                  digit_union(t.digit_at[2], digits)};
-      return count_in(parts, counts);
-    }
-    // Pairs occur as adjacent digits of the text as typed, in either order.
-    bool occurs[100] = {};
-    const std::string normal = normalize_digits(text);
-    for (std::size_t i = 1; i < normal.size(); ++i) {
-      const char a = normal[i - 1], b = normal[i];
-      if (a < '0' || a > '9' || b < '0' || b > '9') continue;
-      occurs[(a - '0') * 10 + (b - '0')] = occurs[(b - '0') * 10 + (a - '0')] = true;
-    }
+  return f.flag(kKill, false) ? ~hit : hit;
+}
+
+std::optional<NumberSet> count_pass(const Fields& f, RuleType type) {
+  std::string storage;
+  const std::string_view text = f.text(kText, storage);
+  const std::string digits = digits_of(text);
+  if (digits.empty()) return std::nullopt;
+  const json::array_t& list = f.list(kCounts);
+  if (list.empty()) return NumberSet();
+  const auto counts = accepted<4>(list, "counts");
+  const bool collapse = f.flag(kCollapse, false);
+  const Tables& t = tables();
+  if (type == RuleType::dan_count) {
     if (collapse) {
       BitCounter counter;
-      for (int x = 0; x < 10; ++x)
-        for (int y = x; y < 10; ++y)
-          if (occurs[x * 10 + y]) counter.add(t.has_pair[x * 10 + y]);
+      bool seen[10] = {};
+      for (char ch : digits)
+        if (!std::exchange(seen[ch - '0'], true)) counter.add(t.has_digit[ch - '0']);
       return count_in(counter, counts);
     }
-    NumberSet parts[3];
-    for (int p = 0; p < 3; ++p)
-      for (int xy = 0; xy < 100; ++xy)
-        if (occurs[xy]) parts[p] |= t.pair_at[p][xy];
+    const NumberSet parts[3] = {digit_union(t.digit_at[0], digits), digit_union(t.digit_at[1], digits),
+                                digit_union(t.digit_at[2], digits)};
     return count_in(parts, counts);
   }
-  if (type == "break") {
-    const json& groups = read_list(rule, "groups");
-    NumberSet parts[3];
-    bool any = false;
-    for (std::size_t g = 0; g < 3 && g < groups.size(); ++g) {
-      const std::string digits = digits_of(value_text(groups[g]));
-      any = any || !digits.empty();
-      parts[g] = digit_union(t.has_digit, digits);
-    }
-    if (!any) return std::nullopt;
-    const json& list = read_list(rule, "counts");
-    if (list.empty()) return NumberSet();
-    return count_in(parts, accepted<4>(list, "counts"));
+  const PairSet occurs = adjacent_pairs(text);
+  if (collapse) {
+    BitCounter counter;
+    for (int x = 0; x < 10; ++x)
+      for (int y = x; y < 10; ++y)
+        if (occurs[static_cast<std::size_t>(x * 10 + y)]) counter.add(t.has_pair[x * 10 + y]);
+    return count_in(counter, counts);
   }
-  if (type == "fushi" || type == "kill_fushi") {
-    const std::string cols[3] = {digits_of(read_text(rule, "bai")), digits_of(read_text(rule, "shi")),
-                                 digits_of(read_text(rule, "ge"))};
-    if (cols[0].empty() && cols[1].empty() && cols[2].empty()) return std::nullopt;
-    NumberSet parts[3];
-    for (int p = 0; p < 3; ++p)
-      parts[p] = cols[p].empty() ? all_set() : digit_union(t.digit_at[p], cols[p]);
-    if (type == "kill_fushi") return ~(parts[0] & parts[1] & parts[2]);
-    const json& list = read_list(rule, "depths");
-    if (list.empty()) return NumberSet();
-    return count_in(parts, accepted<4>(list, "depths"));
+  NumberSet parts[3];
+  for (int p = 0; p < 3; ++p)
+    for (std::size_t xy = 0; xy < 100; ++xy)
+      if (occurs[xy]) parts[p] |= t.pair_at[p][xy];
+  return count_in(parts, counts);
+}
+
+std::optional<NumberSet> break_pass(const Fields& f) {
+  const json::array_t& groups = f.list(kGroups);
+  NumberSet parts[3];
+  bool any = false;
+  for (std::size_t g = 0; g < 3 && g < groups.size(); ++g) {
+    std::string storage;
+    const std::string digits = digits_of(read_text(&groups[g], storage));
+    any = any || !digits.empty();
+    parts[g] = digit_union(tables().has_digit, digits);
   }
-  if (type == "split") {
-    const json& list = read_list(rule, "values");
-    const auto widths = accepted<10>(list, "values");
-    const bool left = read_bool(rule, "left", true), right = read_bool(rule, "right", true);
-    if (list.empty() || (!left && !right)) return std::nullopt;
-    const bool also_zu3 = read_bool(rule, "also_zu3", false);
-    NumberSet left_ok = all_set(), right_ok = all_set();
-    if (left) left_ok = NumberSet();
-    if (right) right_ok = NumberSet();
-    for (int w = 0; w < 10; ++w) {
-      if (!widths[static_cast<std::size_t>(w)]) continue;
-      if (left) left_ok |= t.left_width[w];
-      if (right) right_ok |= t.right_width[w];
+  if (!any) return std::nullopt;
+  const json::array_t& list = f.list(kCounts);
+  if (list.empty()) return NumberSet();
+  return count_in(parts, accepted<4>(list, "counts"));
+}
+
+std::optional<NumberSet> fushi_pass(const Fields& f, RuleType type) {
+  const std::string cols[3] = {digits_in(f, kBai), digits_in(f, kShi), digits_in(f, kGe)};
+  if (cols[0].empty() && cols[1].empty() && cols[2].empty()) return std::nullopt;
+  NumberSet parts[3];
+  for (int p = 0; p < 3; ++p)
+    parts[p] = cols[p].empty() ? NumberSet().set() : digit_union(tables().digit_at[p], cols[p]);
+  if (type == RuleType::kill_fushi) return ~(parts[0] & parts[1] & parts[2]);
+  const json::array_t& list = f.list(kDepths);
+  if (list.empty()) return NumberSet();
+  return count_in(parts, accepted<4>(list, "depths"));
+}
+
+std::optional<NumberSet> split_pass(const Fields& f) {
+  const json::array_t& list = f.list(kValues);
+  const auto widths = accepted<10>(list, "values");
+  const bool left = f.flag(kLeft, true), right = f.flag(kRight, true);
+  if (list.empty() || (!left && !right)) return std::nullopt;
+  const Tables& t = tables();
+  NumberSet left_ok, right_ok;
+  if (!left) left_ok.set();
+  if (!right) right_ok.set();
+  for (std::size_t w = 0; w < 10; ++w) {
+    if (!widths[w]) continue;
+    if (left) left_ok |= t.left_width[w];
+    if (right) right_ok |= t.right_width[w];
+  }
+  const NumberSet& zu6 = t.of_kind[static_cast<int>(Kind::zu6)];
+  const NumberSet tested = f.flag(kAlsoZu3, false) ? (zu6 | t.of_kind[static_cast<int>(Kind::zu3)]) : zu6;
+  return ~tested | (tested & left_ok & right_ok);
+}
+
+std::optional<NumberSet> compile_pass(const Fields& f, RuleType type, std::string_view type_text) {
+  const Tables& t = tables();
+  switch (type) {
+    case RuleType::metric:
+    case RuleType::code:
+      return metric_pass(f, type, type_text);
+    case RuleType::pos_keep:
+    case RuleType::pos_kill:
+      return pos_pass(f, type, type_text);
+    case RuleType::dan:
+    case RuleType::kill: {
+      const std::string digits = digits_in(f, kText);
+      if (digits.empty()) return std::nullopt;
+      if (type == RuleType::kill) return ~digit_union(t.has_digit, digits);
+      NumberSet out = NumberSet().set();
+      for (char ch : digits) out &= t.has_digit[ch - '0'];
+      return out;
     }
-    const NumberSet tested = also_zu3 ? (t.zu6 | t.zu3) : t.zu6;
-    return (all_set() & ~tested) | (tested & left_ok & right_ok);
+    case RuleType::group_keep:
+    case RuleType::group_kill: {
+      std::string storage;
+      const NumberSet groups = parse_pool(f.text(kText, storage), true);
+      if (groups.none()) return std::nullopt;
+      return type == RuleType::group_keep ? groups : ~groups;
+    }
+    case RuleType::pos2:
+      return pos2_pass(f);
+    case RuleType::any2:
+    case RuleType::dan_count:
+      return count_pass(f, type);
+    case RuleType::break_groups:
+      return break_pass(f);
+    case RuleType::fushi:
+    case RuleType::kill_fushi:
+      return fushi_pass(f, type);
+    case RuleType::split:
+      return split_pass(f);
+    case RuleType::metric_kill:
+    case RuleType::unknown:
+      break;
   }
   return std::nullopt;
 }
 
 }  // namespace
 
-bool CompiledRule::test(std::string_view num) const {
-  const int index = number_index(num);
-  return index >= 0 && pass.test(static_cast<std::size_t>(index));
-}
-
 std::optional<CompiledRule> compile_rule(const json& rule) {
   if (!rule.is_object()) return std::nullopt;
-  const std::string type = read_text(rule, "type");
-  CompiledRule out;
-  if (type == "metric_kill") {
-    const std::string metric = required_text(rule, type, "metric");
-    const json& values = read_list(rule, "values");
-    if (values.empty() || !read_bool(rule, "active", true)) return std::nullopt;
-    out.pass = ~metric_matches(metric, values, false);
-    out.title = read_text(rule, "title");
-    if (out.title.empty()) out.title = metric;
+  const Fields f(rule);
+  std::string type_storage;
+  const std::string_view type_text = f.text(kType, type_storage);
+  const RuleType type = rule_type(type_text);
+  std::optional<CompiledRule> out(std::in_place);
+  std::string metric_storage;
+  std::string_view default_title = type_text;
+  if (type == RuleType::metric_kill) {
+    default_title = read_text(&required(f, kMetric, type_text), metric_storage);
+    const json::array_t& values = f.list(kValues);
+    if (values.empty() || !f.flag(kActive, true)) return std::nullopt;
+    out->pass = ~metric_matches(default_title, values, false);
   } else {
-    if (!read_bool(rule, "active", true)) return std::nullopt;
-    auto pass = compile_pass(rule, type);
+    if (!f.flag(kActive, true)) return std::nullopt;
+    auto pass = compile_pass(f, type, type_text);
     if (!pass) return std::nullopt;
-    out.pass = *pass;
-    out.title = read_text(rule, "title");
-    if (out.title.empty()) out.title = type;
+    out->pass = *pass;
   }
-  out.soft = read_bool(rule, "soft", false);
-  out.id = read_text(rule, "id");
-  if (out.id.empty()) out.id = out.title;
-  return out;
-}
-
-NumberWords words_of(const NumberSet& set) {
-  static_assert(sizeof(NumberSet) == sizeof(NumberWords));
-  static_assert(std::endian::native == std::endian::little);
-  NumberWords words;
-  std::memcpy(words.data(), &set, sizeof words);
-  return words;
-}
-
-NumberSet set_of(const NumberWords& words) {
-  NumberSet set;
-  std::memcpy(static_cast<void*>(&set), words.data(), sizeof words);
-  return set;
-}
-
-void BitCounter::add(const NumberSet& set) {
-  const NumberWords add = words_of(set);
-  NumberWords overflow;
-  bool grows = false;
-  for (std::size_t w = 0; w < add.size(); ++w) {
-    std::uint64_t carry = add[w];
-    for (int k = 0; k < used_ && carry != 0; ++k) {
-      std::uint64_t& plane = planes_[static_cast<std::size_t>(k)][w];
-      const std::uint64_t next = plane & carry;
-      plane ^= carry;
-      carry = next;
-    }
-    overflow[w] = carry;
-    grows = grows || carry != 0;
-  }
-  if (grows && used_ < static_cast<int>(planes_.size())) planes_[static_cast<std::size_t>(used_++)] = overflow;
-}
-
-void BitCounter::add(const BitCounter& other) {
-  // Ripple-carry addition, one word column at a time.
-  NumberWords overflow{};
-  bool grows = false;
-  const int width = std::max(used_, other.used_);
-  for (int k = used_; k < width; ++k) planes_[static_cast<std::size_t>(k)] = NumberWords{};
-  for (std::size_t w = 0; w < overflow.size(); ++w) {
-    std::uint64_t carry = 0;
-    for (int k = 0; k < width; ++k) {
-      std::uint64_t& plane = planes_[static_cast<std::size_t>(k)][w];
-      const std::uint64_t addend = k < other.used_ ? other.planes_[static_cast<std::size_t>(k)][w] : 0;
-      const std::uint64_t sum = plane ^ addend ^ carry;
-      carry = (plane & addend) | (plane & carry) | (addend & carry);
-      plane = sum;
-    }
-    overflow[w] = carry;
-    grows = grows || carry != 0;
-  }
-  used_ = width;
-  if (grows && used_ < static_cast<int>(planes_.size())) planes_[static_cast<std::size_t>(used_++)] = overflow;
-}
-
-NumberSet BitCounter::at_least(long long value) const {
-  if (value <= 0) return all_set();
-  if (value >= (1LL << used_)) return NumberSet();
-  // Compare each count with `value` bit by bit from the top.
-  NumberWords greater{}, equal = words_of(all_set());
-  for (int k = used_ - 1; k >= 0; --k) {
-    const NumberWords& plane = planes_[static_cast<std::size_t>(k)];
-    const bool one = (value >> k) & 1;
-    for (std::size_t w = 0; w < plane.size(); ++w) {
-      if (one) {
-        equal[w] &= plane[w];
-      } else {
-        greater[w] |= equal[w] & plane[w];
-        equal[w] &= ~plane[w];
-      }
-    }
-  }
-  for (std::size_t w = 0; w < greater.size(); ++w) greater[w] |= equal[w];
-  return set_of(greater);
-}
-NumberSet BitCounter::in_band(long long low, long long high) const {
-  if (low > high) return NumberSet();
-  NumberSet out = at_least(low);
-  if (high < std::numeric_limits<long long>::max()) out &= ~at_least(high + 1);
+  std::string storage;
+  const std::string_view title = f.text(kTitle, storage);
+  out->title = title.empty() ? default_title : title;
+  out->soft = f.flag(kSoft, false);
+  const std::string_view id = f.text(kId, storage);
+  out->id = id.empty() ? std::string_view(out->title) : id;
   return out;
 }
 

@@ -45,13 +45,19 @@ json metric_rule(const std::string& type, const std::string& metric) {
 
 json pos_rule(const std::string& type, int pos) { return json{{"type", type}, {"pos", pos}}; }
 
-SchemaBlock text_block(std::string id, std::string title, json rule,
-                       std::optional<std::string> hint, std::string placeholder) {
+SchemaBlock plain_block(std::string id, std::string title, std::string kind,
+                        std::optional<std::string> hint = std::nullopt) {
   SchemaBlock block;
   block.id = std::move(id);
   block.title = std::move(title);
-  block.kind = "text";
+  block.kind = std::move(kind);
   block.hint = std::move(hint);
+  return block;
+}
+
+SchemaBlock text_block(std::string id, std::string title, json rule,
+                       std::optional<std::string> hint, std::string placeholder) {
+  SchemaBlock block = plain_block(std::move(id), std::move(title), "text", std::move(hint));
   block.placeholder = std::move(placeholder);
   block.rule = std::move(rule);
   return block;
@@ -59,11 +65,7 @@ SchemaBlock text_block(std::string id, std::string title, json rule,
 
 SchemaBlock checks_block(std::string id, std::string title, std::optional<std::string> hint,
                          std::string default_, json rule, std::vector<SchemaOption> options) {
-  SchemaBlock block;
-  block.id = std::move(id);
-  block.title = std::move(title);
-  block.kind = "checks";
-  block.hint = std::move(hint);
+  SchemaBlock block = plain_block(std::move(id), std::move(title), "checks", std::move(hint));
   block.default_ = std::move(default_);
   block.rule = std::move(rule);
   block.options = std::move(options);
@@ -75,16 +77,6 @@ SchemaBlock checks(const std::string& id, const std::string& title, const std::s
                    const std::string& metric, int start, int end,
                    const std::string& type = "metric") {
   return checks_block(id, title, hint, "all", metric_rule(type, metric), _opts(start, end));
-}
-
-SchemaBlock plain_block(std::string id, std::string title, std::string kind,
-                        std::optional<std::string> hint = std::nullopt) {
-  SchemaBlock block;
-  block.id = std::move(id);
-  block.title = std::move(title);
-  block.kind = std::move(kind);
-  block.hint = std::move(hint);
-  return block;
 }
 
 SchemaPage common_page() {

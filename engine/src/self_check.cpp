@@ -8,7 +8,7 @@
 #include "engine/error.h"
 #include "engine/evaluate.h"
 #include "engine/numbers.h"
-#include "engine/text.h"
+#include "engine/rules.h"
 
 namespace engine {
 namespace {
@@ -45,10 +45,22 @@ void check_features() {
   }
 }
 
+// Whether `count` is the only count of the rule's type that passes `num`.
+bool counted(json rule, const char* num, int count) {
+  bool only = true;
+  for (int c = 0; c <= 3; ++c) {
+    rule["counts"] = {c};
+    const auto compiled = compile_rule(rule);
+    only = only && compiled && compiled->pass.test(static_cast<std::size_t>(number_index(num))) == (c == count);
+  }
+  return only;
+}
+
 void check_counts() {
-  expect(pair_count("123", "12 23", false) == 2, "123 在“12 23”中的两码个数应为 2");
-  expect(dan_count("112", "12", false) == 3, "112 对胆码 12 的匹配个数应为 3");
-  expect(dan_count("112", "12", true) == 2, "112 对胆码 12 合并重复后的匹配个数应为 2");
+  expect(counted({{"type", "any2"}, {"text", "12 23"}}, "123", 2), "123 在“12 23”中的两码个数应为 2");
+  expect(counted({{"type", "dan_count"}, {"text", "12"}}, "112", 3), "112 对胆码 12 的匹配个数应为 3");
+  expect(counted({{"type", "dan_count"}, {"text", "12"}, {"collapse", true}}, "112", 2),
+         "112 对胆码 12 合并重复后的匹配个数应为 2");
 }
 
 json one_rule(json rule) {
@@ -86,7 +98,7 @@ void check_tolerance() {
          {"rules",
           {{{"type", "metric"}, {"metric", "sum"}, {"values", {"0"}}, {"soft", true}},
            {{"type", "metric"}, {"metric", "span"}, {"values", {"0"}}, {"soft", true}}}}}}}};
-  const auto numbers = evaluate(payload).numbers;
+  const NumberList numbers = evaluate(payload).numbers;
   const auto has = [&](const char* num) {
     return std::find(numbers.begin(), numbers.end(), num) != numbers.end();
   };

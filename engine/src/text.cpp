@@ -32,25 +32,46 @@ std::string_view trim(std::string_view text) {
   }
 }
 
-// Which unordered digit pairs stand next to each other somewhere in the text.
-std::array<bool, 100> adjacent_pairs(std::string_view text) {
-  std::array<bool, 100> seen{};
-  const std::string normal = normalize_digits(text);
-  for (std::size_t i = 1; i < normal.size(); ++i) {
-    if (!is_digit(normal[i - 1]) || !is_digit(normal[i])) continue;
-    const int x = normal[i - 1] - '0', y = normal[i] - '0';
-    seen[static_cast<std::size_t>(x * 10 + y)] = seen[static_cast<std::size_t>(y * 10 + x)] = true;
-  }
-  return seen;
+// The digit of a full-width digit starting at byte `i`, or -1. U+FF10..U+FF19
+// are EF BC 90..99 in UTF-8.
+int wide_digit_at(std::string_view text, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  if (byte(i) != 0xEF || i + 2 >= text.size() || byte(i + 1) != 0xBC) return -1;
+  const unsigned last = byte(i + 2) - 0x90u;
+  return last < 10u ? static_cast<int>(last) : -1;
 }
 
-int collapse_count(std::string_view num, int count) {
-  if (num.size() != 3) return count;
-  const bool all_same = num[0] == num[1] && num[1] == num[2];
-  const bool two_same = !all_same && (num[0] == num[1] || num[0] == num[2] || num[1] == num[2]);
-  if (all_same) return count == 3 ? 1 : count;
-  if (two_same) return count == 2 ? 1 : count == 3 ? 2 : count;
-  return count;
+// Calls `f` with every character of the text: the digit 0..9, or -1 for any
+// other byte. A full-width digit is one character, as normalize_digits makes it.
+template <class F>
+void for_each_char(std::string_view text, F f) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned ascii = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
+    if (ascii < 10u) {
+      f(static_cast<int>(ascii));
+    } else if (const int wide = wide_digit_at(text, i); wide >= 0) {
+      f(wide);
+      i += 2;
+    } else {
+      f(-1);
+    }
+  }
+}
+
+// Calls `f` with the index of every three-digit token of the text, in order.
+template <class F>
+void for_each_token(std::string_view text, F f) {
+  int run = 0, value = 0;
+  for_each_char(text, [&](int digit) {
+    if (digit < 0) {
+      run = value = 0;
+      return;
+    }
+    value = value * 10 + digit;
+    if (++run < 3) return;
+    f(value);
+    run = value = 0;
+  });
 }
 
 }  // namespace
@@ -59,12 +80,8 @@ std::string normalize_digits(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    // U+FF10..U+FF19 are EF BC 90..99 in UTF-8.
-    if (static_cast<unsigned char>(text[i]) == 0xEF && i + 2 < text.size() &&
-        static_cast<unsigned char>(text[i + 1]) == 0xBC &&
-        static_cast<unsigned char>(text[i + 2]) >= 0x90 &&
-        static_cast<unsigned char>(text[i + 2]) <= 0x99) {
-      out += static_cast<char>('0' + (static_cast<unsigned char>(text[i + 2]) - 0x90));
+    if (const int wide = wide_digit_at(text, i); wide >= 0) {
+      out += static_cast<char>('0' + wide);
       i += 2;
     } else {
       out += text[i];
@@ -75,68 +92,35 @@ std::string normalize_digits(std::string_view text) {
 
 std::string digits_of(std::string_view text) {
   std::string out;
-  for (char ch : normalize_digits(text))
-    if (is_digit(ch)) out += ch;
+  for_each_char(text, [&](int digit) {
+    if (digit >= 0) out += static_cast<char>('0' + digit);
+  });
   return out;
 }
 
 std::vector<std::string> tokens3(std::string_view text) {
   std::vector<std::string> out;
-  std::string buffer;
-  for (char ch : normalize_digits(text)) {
-    if (!is_digit(ch)) {
-      buffer.clear();
-      continue;
-    }
-    buffer += ch;
-    if (buffer.size() == 3) {
-      out.push_back(buffer);
-      buffer.clear();
-    }
-  }
+  for_each_token(text, [&](int index) { out.push_back(number_text(index)); });
   return out;
 }
 
 NumberSet parse_pool(std::string_view text, bool as_group) {
   NumberSet out;
-  const std::string normal = normalize_digits(text);
-  int run = 0, value = 0;
-  for (char ch : normal) {
-    if (!is_digit(ch)) {
-      run = value = 0;
-      continue;
+  for_each_token(text, [&](int index) { out.set(static_cast<std::size_t>(index)); });
+  return as_group ? with_orderings(out) : out;
+}
+
+PairSet adjacent_pairs(std::string_view text) {
+  PairSet out;
+  int previous = -1;
+  for_each_char(text, [&](int digit) {
+    if (previous >= 0 && digit >= 0) {
+      out.set(static_cast<std::size_t>(previous * 10 + digit));
+      out.set(static_cast<std::size_t>(digit * 10 + previous));
     }
-    value = value * 10 + (ch - '0');
-    if (++run < 3) continue;
-    if (as_group) {
-      int d[3] = {value / 100, value / 10 % 10, value % 10};
-      const int order[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
-      for (const auto& o : order)
-        out.set(static_cast<std::size_t>(d[o[0]] * 100 + d[o[1]] * 10 + d[o[2]]));
-    } else {
-      out.set(static_cast<std::size_t>(value));
-    }
-    run = value = 0;
-  }
+    previous = digit;
+  });
   return out;
-}
-
-int pair_count(std::string_view num, std::string_view text, bool collapse) {
-  if (number_index(num) < 0) return 0;
-  const auto seen = adjacent_pairs(text);
-  const int a = num[0] - '0', b = num[1] - '0', c = num[2] - '0';
-  const int count = seen[static_cast<std::size_t>(a * 10 + b)] +
-                    seen[static_cast<std::size_t>(a * 10 + c)] +
-                    seen[static_cast<std::size_t>(b * 10 + c)];
-  return collapse ? collapse_count(num, count) : count;
-}
-
-int dan_count(std::string_view num, std::string_view digits, bool collapse) {
-  const std::string bankers = digits_of(digits);
-  int count = 0;
-  for (char ch : num)
-    if (bankers.find(ch) != std::string::npos) ++count;
-  return collapse ? collapse_count(num, count) : count;
 }
 
 std::vector<std::string> pos2_pairs(std::string_view text) {
@@ -166,19 +150,6 @@ std::vector<std::string> pos2_pairs(std::string_view text) {
     if (!known) out.push_back(pair);
   }
   return out;
-}
-
-bool pos2_hit(std::string_view num, const std::vector<std::string>& pairs, std::string_view pos,
-              bool unordered) {
-  if (num.size() != 3) return false;
-  const char second = pos == "tu" ? num[1] : num[0];
-  const char third = pos == "hu" || pos == "tu" ? num[2] : num[1];
-  for (const auto& pair : pairs) {
-    if (pair.size() != 2) continue;
-    if (pair[0] == second && pair[1] == third) return true;
-    if (unordered && pair[1] == second && pair[0] == third) return true;
-  }
-  return false;
 }
 
 std::optional<long long> parse_whole(std::string_view text) {

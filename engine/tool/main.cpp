@@ -29,6 +29,7 @@ constexpr std::string_view kUsage =
     "  evaluate [文件]  缩水：读入一个请求，输出结果\n"
     "  base [文件]      大底处理：读入一个请求，输出结果\n"
     "  sets [文件]      集合运算：读入一个请求，输出结果\n"
+    "  backtest [文件]  回测：读入缩水条件和历次开奖号，输出每期的检查结果\n"
     "  schema          输出条件目录\n"
     "  --help          显示本说明\n"
     "\n"
@@ -69,6 +70,8 @@ int run(const std::string& command, const std::string& file) {
     const engine::json request = engine::parse_json(read_request(file));
     if (command == "evaluate") {
       print(engine::to_json(engine::evaluate(request)));
+    } else if (command == "backtest") {
+      print(engine::to_json(engine::backtest(request)));
     } else if (command == "base") {
       print(engine::to_json(engine::process_base(request)));
     } else {
@@ -99,7 +102,7 @@ int main(int argc, char** argv) {
     std::cout << kUsage;
     return kOk;
   }
-  const bool takes_file = command == "evaluate" || command == "base" || command == "sets";
+  const bool takes_file = command == "evaluate" || command == "base" || command == "sets" || command == "backtest";
   const bool bare = command == "self-check" || command == "schema";
   if (!(takes_file || bare)) return usage_error();
   if (bare && argc > 2) return usage_error();

@@ -190,6 +190,14 @@ TEST(base_sets_test, process_sets_operations) {
   }
 }
 
+TEST(base_sets_test, direct_numbers_for_a_mask) {
+  const auto group = engine::process_sets(json{{"a", "321 554"}, {"op", "union"}, {"direct_to_group", true}});
+  ASSERT_EQ(group.mode, "group");
+  EXPECT_EQ(joined(engine::direct_numbers(group)), "123 132 213 231 312 321 455 545 554");
+  const auto direct = engine::process_sets(json{{"a", "321 554"}, {"op", "union"}});
+  EXPECT_EQ(engine::direct_numbers(direct), direct.numbers);
+}
+
 TEST(base_sets_test, to_json_field_order) {
   const auto base = engine::to_json(
       engine::process_base(json{{"prize", "001"}, {"pools", {{{"text", "001"}}}}}));

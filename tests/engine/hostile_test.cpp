@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backtest.h"
 #include "engine/base_sets.h"
 #include "engine/error.h"
 #include "engine/evaluate.h"
@@ -25,6 +26,7 @@ void print(const json& result) { (void)result.dump(-1, ' ', false, json::error_h
 void run_shrink(const json& request) { print(engine::to_json(engine::evaluate(request))); }
 void run_base(const json& request) { print(engine::to_json(engine::process_base(request))); }
 void run_sets(const json& request) { print(engine::to_json(engine::process_sets(request))); }
+void run_backtest(const json& request) { print(engine::to_json(engine::backtest(request))); }
 
 // The outcome of a request: "ok", "refused: <message>" or "other: <what>".
 std::string outcome(const Operation& op, const json& request) {
@@ -79,6 +81,13 @@ json base_request() {
     "tol_min": 0, "tol_max": 1, "mode": "direct", "per_line": 20, "classify": true, "prize": "123"})");
 }
 
+json backtest_request() {
+  json request = {{"shrink", shrink_request()}};
+  request["draws"] = json::parse(R"([{"period": "2026341", "number": "123"}, {"number": "555"},
+    {"period": "2026343", "number": "1 2 3 4"}])");
+  return request;
+}
+
 json sets_request() {
   return json::parse(R"({"a": "001 002 123", "b": "002 003", "a_group": true, "op": "sym",
     "direct_to_group": true, "classify": true, "per_line": 5})");
@@ -123,6 +132,7 @@ TEST(hostile_test, extreme_value_in_any_field_gives_result_or_refusal) {
       {"shrink", {run_shrink, shrink_request()}},
       {"base", {run_base, base_request()}},
       {"sets", {run_sets, sets_request()}},
+      {"backtest", {run_backtest, backtest_request()}},
   };
   for (const auto& [name, op_request] : requests) {
     const auto& [op, request] = op_request;

@@ -6,6 +6,8 @@
 #include <map>
 #include <set>
 
+#include "engine/number_list.h"
+
 using engine::feat;
 using engine::feature;
 using engine::json;
@@ -104,4 +106,33 @@ TEST(numbers_test, metric_keys_follow_record) {
   EXPECT_FALSE(engine::metric_value(feature("123"), "nope").has_value());
   EXPECT_TRUE(std::holds_alternative<int>(*engine::metric_value(feature("123"), "mn")));
   EXPECT_TRUE(std::holds_alternative<std::string>(*engine::metric_value(feature("123"), "bms")));
+}
+
+// The index tables agree with the text definitions for every number.
+TEST(numbers_test, index_tables_follow_the_texts) {
+  for (int i = 0; i < engine::kNumberCount; ++i) {
+    const std::string num = engine::number_text(i);
+    SCOPED_TRACE(num);
+    EXPECT_EQ(engine::number_index(num), i);
+    EXPECT_EQ(engine::kind_key(engine::kind_at(i)), engine::kind_of(num));
+    EXPECT_EQ(engine::number_text(engine::group_index(i)), engine::canonical(num));
+    engine::NumberSet one;
+    one.set(static_cast<std::size_t>(i));
+    EXPECT_EQ(std::vector<std::string>(engine::NumberList(engine::with_orderings(one))), engine::expand_group(num));
+    EXPECT_EQ(engine::group_forms(one).count(), 1u);
+    EXPECT_TRUE(engine::group_forms(one).test(static_cast<std::size_t>(engine::group_index(i))));
+  }
+  EXPECT_EQ(engine::group_forms(engine::NumberSet().set()), engine::all_group_set());
+  EXPECT_EQ(engine::with_orderings(engine::all_group_set()).count(), 1000u);
+  EXPECT_EQ(engine::kind_name(engine::Kind::bao), "豹子");
+  EXPECT_EQ(engine::kind_name(engine::Kind::zu6), "组六");
+}
+
+TEST(numbers_test, metric_index) {
+  const auto& keys = engine::metric_keys();
+  for (std::size_t k = 0; k < keys.size(); ++k) EXPECT_EQ(engine::metric_index(keys[k]), k) << keys[k];
+  using namespace std::string_view_literals;
+  for (const auto other : {""sv, "s"sv, "Sum"sv, "sum "sv, "hdd"sv, "prime_ratios"sv, "odd_ratio\0"sv, "hu\0"sv,
+                           "kindkindkindkindkind"sv})
+    EXPECT_FALSE(engine::metric_index(other)) << other;
 }

@@ -56,3 +56,18 @@ TEST(record_test, read_list) {
     EXPECT_TRUE(engine::read_list(json{{"k", odd}}, "k").empty()) << odd.dump();
   EXPECT_TRUE(engine::read_list(json::object(), "k").is_array());
 }
+
+TEST(record_test, read_keyword) {
+  enum class Op { none, join, other };
+  const std::pair<json, Op> cases[] = {
+      {"union", Op::join}, {"UNION", Op::other}, {"", Op::none},     {0, Op::none},
+      {false, Op::none},   {nullptr, Op::none},  {5, Op::other},     {true, Op::other},
+      {json::array({"union"}), Op::other},       {json::array(), Op::none},
+  };
+  for (const auto& [value, expected] : cases) {
+    EXPECT_EQ(engine::read_keyword(json{{"op", value}}, "op", Op::none, {{"union", Op::join}}, Op::other), expected)
+        << value.dump();
+  }
+  EXPECT_EQ(engine::read_keyword(json::object(), "op", Op::none, {{"union", Op::join}}, Op::other), Op::none);
+  EXPECT_EQ(engine::read_keyword(json{{"n", 7}}, "n", Op::none, {{"7", Op::join}}, Op::other), Op::join);
+}

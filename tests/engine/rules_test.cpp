@@ -4,6 +4,7 @@
 
 #include "engine/error.h"
 #include "expect_throw_msg.h"
+#include "reference_rules.h"
 
 using engine::json;
 
@@ -94,9 +95,10 @@ TEST(rules_test, titles_ids_and_test) {
   EXPECT_EQ(kill->title, "tail");
   EXPECT_EQ(kill->id, "tail");
   EXPECT_FALSE(kill->soft);
-  EXPECT_FALSE(kill->test("000"));
-  EXPECT_TRUE(kill->test("001"));
-  EXPECT_FALSE(kill->test("\xEF\xBC\x90\xEF\xBC\x90\xEF\xBC\x91"));
+  EXPECT_FALSE(kill->pass.test(0));
+  EXPECT_TRUE(kill->pass.test(1));
+  // A text that is no number of ALL has no index, so no rule can pass it.
+  EXPECT_EQ(engine::number_index("\xEF\xBC\x90\xEF\xBC\x90\xEF\xBC\x91"), -1);
 
   const auto metric = engine::compile_rule(
       {{"type", "metric"}, {"metric", "sum"}, {"values", {"0"}}, {"title", ""}, {"id", ""}, {"soft", true}});
@@ -147,21 +149,118 @@ TEST(rules_test, hostile_fields) {
   for (const auto& rule : rules) EXPECT_NO_THROW(engine::compile_rule(rule)) << rule.dump();
 }
 
-TEST(rules_test, bit_counter) {
-  engine::BitCounter counter;
-  engine::NumberSet a, b;
-  a.set(1).set(2);
-  b.set(2).set(3);
-  counter.add(a);
-  counter.add(b);
-  counter.add(b);
-  EXPECT_EQ(counter.in_band(0, 0).count(), 997u);
-  EXPECT_EQ(counter.in_band(1, 1).count(), 1u);
-  EXPECT_TRUE(counter.in_band(2, 2).test(3));
-  EXPECT_TRUE(counter.in_band(3, 3).test(2));
-  EXPECT_EQ(counter.in_band(1, 3).count(), 3u);
-  EXPECT_EQ(counter.in_band(4, 1LL << 62).count(), 0u);
-  EXPECT_EQ(counter.in_band(-5, -1).count(), 0u);
-  EXPECT_EQ(counter.at_least(std::numeric_limits<long long>::min()).count(), 1000u);
-  EXPECT_EQ(counter.in_band(0, std::numeric_limits<long long>::max()).count(), 1000u);
+// Both implementations of the count routines against the worked cases: the
+// reference directly, compile_rule through the only accepted count that passes.
+TEST(rules_test, count_routines) {
+  struct Case {
+    const char* type;  // "any2" or "dan_count"
+    const char* num;
+    const char* text;
+    bool collapse;
+    int count;
+  };
+  const Case cases[] = {
+      {"any2", "123", "12 23", false, 2}, {"any2", "123", "123", false, 2}, {"any2", "123", "1 2", false, 0},
+      {"any2", "132", "21", false, 1},    {"any2", "112", "11 12", false, 3}, {"any2", "112", "11 12", true, 2},
+      {"any2", "111", "11", false, 3},    {"any2", "111", "11", true, 1},     {"any2", "112", "12", false, 2},
+      {"any2", "112", "12", true, 1},     {"any2", "123", "\xEF\xBC\x91\xEF\xBC\x92", false, 1},
+      {"any2", "123", "1\xE4\xB8\x80" "2", false, 0},
+      {"dan_count", "112", "12", false, 3}, {"dan_count", "112", "12", true, 2}, {"dan_count", "112", "1", false, 2},
+      {"dan_count", "112", "1", true, 1},   {"dan_count", "555", "5", false, 3}, {"dan_count", "555", "5", true, 1},
+      {"dan_count", "123", "11", false, 1}, {"dan_count", "123", "\xEF\xBC\x93", false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.num + " " + c.text);
+    const bool any2 = std::string(c.type) == "any2";
+    EXPECT_EQ(any2 ? reference::pair_count(c.num, c.text, c.collapse) : reference::dan_count(c.num, c.text, c.collapse),
+              c.count);
+    for (int count = 0; count <= 3; ++count) {
+      const auto rule = engine::compile_rule(
+          {{"type", c.type}, {"text", c.text}, {"collapse", c.collapse}, {"counts", {count}}});
+      ASSERT_TRUE(rule);
+      EXPECT_EQ(rule->pass.test(static_cast<std::size_t>(engine::number_index(c.num))), count == c.count) << count;
+    }
+  }
+  // Bankers without a digit are no condition at all.
+  EXPECT_EQ(reference::dan_count("123", "", false), 0);
+  EXPECT_FALSE(engine::compile_rule({{"type", "dan_count"}, {"text", ""}, {"counts", {0}}}));
+}
+
+TEST(rules_test, pos2_hits) {
+  struct Case {
+    const char* num;
+    const char* pair;
+    const char* pos;
+    bool unordered;
+    bool hit;
+  };
+  const Case cases[] = {
+      {"152", "12", "hu", false, true}, {"251", "12", "hu", false, false}, {"251", "12", "hu", true, true},
+      {"512", "12", "tu", false, true}, {"125", "12", "ht", false, true},  {"125", "12", "other", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.num) + " " + c.pair + " " + c.pos);
+    EXPECT_EQ(reference::pos2_hit(c.num, {c.pair}, c.pos, c.unordered), c.hit);
+    const auto rule = engine::compile_rule({{"type", "pos2"}, {"text", c.pair}, {"pos", c.pos}, {"unordered", c.unordered}});
+    ASSERT_TRUE(rule);
+    EXPECT_EQ(rule->pass.test(static_cast<std::size_t>(engine::number_index(c.num))), c.hit);
+  }
+  EXPECT_FALSE(reference::pos2_hit("125", {}, "ht", true));
+}
+
+// compile_rule's pass sets against the number-by-number reference, for every
+// rule type and the odd corners of its fields.
+TEST(rules_test, pass_sets_match_reference) {
+  const json rules[] = {
+      {{"type", "metric"}, {"metric", "sum"}, {"values", {"0", 5, "07", "27", "28", -1}}},
+      {{"type", "metric"}, {"metric", "ac"}, {"values", {1, "3"}}},
+      {{"type", "metric"}, {"metric", "shape"}, {"values", {"shun", "za"}}},
+      {{"type", "metric"}, {"metric", "span"}, {"values", json::array()}},
+      {{"type", "code"}, {"metric", "size_ratio"}, {"values", {"1:2", "3:0", "4:0"}}},
+      {{"type", "code"}, {"metric", "trend"}, {"values", {"up", "ping", "UP"}}},
+      {{"type", "code"}, {"metric", "hd"}, {"values", {"1"}}},
+      {{"type", "metric_kill"}, {"metric", "tail"}, {"values", {"0", 9}}},
+      {{"type", "metric_kill"}, {"metric", "group"}, {"values", {"123", "001"}}},
+      {{"type", "metric_kill"}, {"metric", "tail"}, {"values", json::array()}},
+      {{"type", "pos_keep"}, {"pos", 0}, {"text", "1 3\xEF\xBC\x95"}},
+      {{"type", "pos_kill"}, {"pos", "2"}, {"text", "09"}},
+      {{"type", "pos_keep"}, {"pos", 1}, {"text", "x"}},
+      {{"type", "dan"}, {"text", "1 2 1"}},
+      {{"type", "dan"}, {"text", "1234"}},
+      {{"type", "kill"}, {"text", "09"}},
+      {{"type", "group_keep"}, {"text", "123 112 000 1234567"}},
+      {{"type", "group_kill"}, {"text", "321,\xEF\xBC\x94\xEF\xBC\x95\xEF\xBC\x96 12"}},
+      {{"type", "group_keep"}, {"text", "12 34"}},
+      {{"type", "pos2"}, {"pos", "ht"}, {"text", "12 3*4 *55"}, {"unordered", false}},
+      {{"type", "pos2"}, {"pos", "hu"}, {"text", "12 90"}},
+      {{"type", "pos2"}, {"pos", "tu"}, {"text", "1*2 12*"}, {"kill", true}},
+      {{"type", "pos2"}, {"pos", "ht"}, {"text", "123"}},
+      {{"type", "any2"}, {"text", "12 23 9 0"}, {"counts", {1, 2}}},
+      {{"type", "any2"}, {"text", "11 12 5\xEF\xBC\x95"}, {"counts", {2}}, {"collapse", true}},
+      {{"type", "any2"}, {"text", "0123456789"}, {"counts", {0, 3}}, {"collapse", true}},
+      {{"type", "dan_count"}, {"text", "1 2 1"}, {"counts", {1, 3}}},
+      {{"type", "dan_count"}, {"text", "5 6"}, {"counts", {"2"}}, {"collapse", true}},
+      {{"type", "dan_count"}, {"text", "5"}, {"counts", json::array()}},
+      {{"type", "break"}, {"groups", {"012", "345", "6789"}}, {"counts", {2}}},
+      {{"type", "break"}, {"groups", {"01", "12"}}, {"counts", {0, 1}}},
+      {{"type", "break"}, {"groups", {"", "x", ""}}, {"counts", {1}}},
+      {{"type", "fushi"}, {"bai", "0"}, {"depths", {3}}},
+      {{"type", "fushi"}, {"bai", "12"}, {"shi", "3"}, {"ge", "45"}, {"depths", {1, 2}}},
+      {{"type", "kill_fushi"}, {"bai", "0"}, {"ge", "9"}},
+      {{"type", "split"}, {"values", {1}}},
+      {{"type", "split"}, {"values", {"1", 2}}, {"also_zu3", true}},
+      {{"type", "split"}, {"values", {0, 9}}, {"right", false}},
+      {{"type", "split"}, {"values", {3}}, {"left", false}, {"also_zu3", true}},
+      {{"type", "split"}, {"values", {3}}, {"left", false}, {"right", false}},
+      {{"type", "dan"}, {"text", "1"}, {"active", false}},
+  };
+  for (const json& rule : rules) {
+    SCOPED_TRACE(rule.dump());
+    const auto compiled = engine::compile_rule(rule);
+    const auto test = reference::rule_test(rule);
+    ASSERT_EQ(compiled.has_value(), test.has_value());
+    if (!compiled) continue;
+    for (int i = 0; i < engine::kNumberCount; ++i)
+      ASSERT_EQ(compiled->pass.test(static_cast<std::size_t>(i)), (*test)(engine::number_text(i))) << i;
+  }
 }

@@ -43,39 +43,6 @@ TEST(text_test, parse_pool) {
   EXPECT_EQ(engine::parse_pool("1234567 " FW1 "00", false).count(), 3u);
 }
 
-TEST(text_test, pair_count) {
-  struct Case {
-    const char* num;
-    const char* text;
-    bool collapse;
-    int count;
-  };
-  const Case cases[] = {
-      {"123", "12 23", false, 2}, {"123", "123", false, 2}, {"123", "1 2", false, 0},
-      {"132", "21", false, 1},    {"112", "11 12", false, 3}, {"112", "11 12", true, 2},
-      {"111", "11", false, 3},    {"111", "11", true, 1},     {"112", "12", false, 2},
-      {"112", "12", true, 1},     {"123", FW1 FW2, false, 1}, {"123", "1\xE4\xB8\x80" "2", false, 0},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(engine::pair_count(c.num, c.text, c.collapse), c.count) << c.num << " " << c.text;
-}
-
-TEST(text_test, dan_count) {
-  struct Case {
-    const char* num;
-    const char* digits;
-    bool collapse;
-    int count;
-  };
-  const Case cases[] = {
-      {"112", "12", false, 3}, {"112", "12", true, 2}, {"112", "1", false, 2},
-      {"112", "1", true, 1},   {"555", "5", false, 3}, {"555", "5", true, 1},
-      {"123", "11", false, 1}, {"123", "", false, 0},  {"123", FW3, false, 1},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(engine::dan_count(c.num, c.digits, c.collapse), c.count) << c.num << " " << c.digits;
-}
-
 TEST(text_test, pos2_pairs) {
   const std::pair<const char*, Strings> cases[] = {
       {"12 34,12", {"12", "34"}}, {"1*2", {"12"}}, {"*12", {"12"}}, {"12*", {"12"}},
@@ -85,14 +52,12 @@ TEST(text_test, pos2_pairs) {
   for (const auto& [text, pairs] : cases) EXPECT_EQ(engine::pos2_pairs(text), pairs) << text;
 }
 
-TEST(text_test, pos2_hit) {
-  EXPECT_TRUE(engine::pos2_hit("152", {"12"}, "hu", false));
-  EXPECT_FALSE(engine::pos2_hit("251", {"12"}, "hu", false));
-  EXPECT_TRUE(engine::pos2_hit("251", {"12"}, "hu", true));
-  EXPECT_TRUE(engine::pos2_hit("512", {"12"}, "tu", false));
-  EXPECT_TRUE(engine::pos2_hit("125", {"12"}, "ht", false));
-  EXPECT_TRUE(engine::pos2_hit("125", {"12"}, "other", false));
-  EXPECT_FALSE(engine::pos2_hit("125", {}, "ht", true));
+TEST(text_test, adjacent_pairs) {
+  const auto pairs = engine::adjacent_pairs("12 3" FW1 FW2 "\xE4\xB8\x80" "45");
+  for (std::size_t xy : {12u, 21u, 31u, 13u, 12u, 45u, 54u}) EXPECT_TRUE(pairs[xy]) << xy;
+  EXPECT_EQ(pairs.count(), 6u);
+  EXPECT_TRUE(engine::adjacent_pairs("1 2").none());
+  EXPECT_EQ(engine::adjacent_pairs("111").count(), 1u);
 }
 
 TEST(text_test, parse_whole) {

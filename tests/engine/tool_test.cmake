@@ -5,6 +5,8 @@ file(MAKE_DIRECTORY ${WORK})
 file(WRITE ${WORK}/sets.json [[{"a":"001 002","b":"002 003","op":"a_sub_b"}]])
 file(WRITE ${WORK}/base.json [[{"pools":[{"name":"甲","text":"001 002 003"},{"text":"002 003 004"}],"prize":"0 0 2"}]])
 file(WRITE ${WORK}/shrink.json [[{"pages":[{"id":"sum","rules":[{"type":"metric","metric":"sum","values":["0"]}]}]}]])
+file(WRITE ${WORK}/backtest.json [[{"shrink":{"pages":[{"title":"和值设定","rules":[{"type":"metric","metric":"sum","values":["0"],"title":"和值"}]}]},"draws":[{"period":"2026001","number":"000"},{"period":"2026002","number":"123"}]}]])
+file(WRITE ${WORK}/bad_draws.json [[{"shrink":{},"draws":[{"number":"12"}]}]])
 file(WRITE ${WORK}/invalid.json [[{"a": "001",]])
 file(WRITE ${WORK}/bad_request.json [[{"per_line":"x"}]])
 file(WRITE ${WORK}/not_object.json [=[[1, 2]]=])
@@ -55,6 +57,11 @@ run_tool("base" 0
   "^$" ARGS base ${WORK}/base.json)
 run_tool("evaluate" 0 "^{\"count\":1,\"direct_count\":1,\"text\":\"000\"" "^$"
   ARGS evaluate ${WORK}/shrink.json)
+run_tool("backtest" 0
+  "^{\"draws\":2,\"kept\":1,\"rules\":\\[{\"title\":\"和值\",\"soft\":false,\"passed\":1,\"miss_run\":1,\"last_miss\":\"2026002\"}\\],\"results\":\\[{\"period\":\"2026001\",\"number\":\"000\",\"kept\":true,\"failed\":\\[\\]},{\"period\":\"2026002\",\"number\":\"123\",\"kept\":false,\"failed\":\\[\"和值\"\\]}\\]}\n$"
+  "^$" ARGS backtest ${WORK}/backtest.json)
+run_tool("backtest from standard input" 0 "^{\"draws\":2," "^$" INPUT ${WORK}/backtest.json ARGS backtest -)
+run_tool("backtest with a bad draw" 1 "^$" "draws.*12" ARGS backtest ${WORK}/bad_draws.json)
 run_tool("schema" 0 "^{\"pages\":\\[{\"id\":\"common\",\"title\":\"常规条件\",\"blocks\":\\[{\"id\":\"dan_bai\",.*\"kind\":\"kill_fushi\"}\\]}\\]}\n$"
   "^$" ARGS schema)
 
@@ -68,3 +75,4 @@ run_tool("missing file" 1 "^$" "无法打开文件" ARGS base ${WORK}/missing.js
 run_tool("unknown command" 2 "^$" "^用法：" ARGS shrink)
 run_tool("too many arguments" 2 "^$" "^用法：" ARGS sets a.json b.json)
 run_tool("self-check takes no file" 2 "^$" "^用法：" ARGS self-check x.json)
+run_tool("backtest takes one file" 2 "^$" "^用法：" ARGS backtest a.json b.json)

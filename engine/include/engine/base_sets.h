@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/format.h"
+#include "engine/number_list.h"
 #include "engine/numbers.h"
 
 namespace engine {
@@ -20,7 +21,8 @@ struct BaseResult {
   long long count = 0;
   long long direct_count = 0;
   std::string text;
-  std::vector<std::string> numbers;
+  /// The kept direct numbers ascending, in group mode too.
+  NumberList numbers;
   std::optional<BaseVerify> verify;
   NumberGroups groups;
 };
@@ -29,7 +31,9 @@ struct BaseResult {
 struct SetsResult {
   long long count = 0;
   std::string text;
-  std::vector<std::string> numbers;
+  /// Ascending: direct numbers in "direct" mode, group forms in "group" mode.
+  NumberList numbers;
+  /// "direct" or "group".
   std::string mode;
 };
 
@@ -38,7 +42,11 @@ BaseResult process_base(const json& payload);
 /// Runs set algebra on two lists (a SetsPayload record). Throws EngineError on a bad request.
 SetsResult process_sets(const json& payload);
 
-/// The results as JSON with the documented field names; an absent `verify` is left out.
+/// The numbers of a set result as direct numbers: a group result brings every
+/// ordering of its group forms, ascending; a direct result is returned as it is.
+NumberList direct_numbers(const SetsResult& result);
+
+/// The results as JSON, fields as in docs/records.md; an absent `verify` is left out.
 json to_json(const BaseResult& result);
 json to_json(const SetsResult& result);
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/format.h"
+#include "engine/number_list.h"
 #include "engine/numbers.h"
-#include "engine/rules.h"
 
 namespace engine {
 
@@ -32,13 +32,14 @@ struct ShrinkResult {
   NumberGroups groups;
   std::vector<Note> notes;
   std::optional<DrawCheck> verify;
-  std::vector<std::string> numbers;
+  /// Direct mode: the survivors ascending; group mode: their distinct group forms ascending.
+  NumberList numbers;
 };
 
 /// Runs a shrink request (a ShrinkPayload record). Throws EngineError on a bad request.
 ShrinkResult evaluate(const json& payload);
 
-/// The result as JSON with the documented field names; an absent `verify` is left out.
+/// The result as JSON, fields as in docs/records.md; an absent `verify` is left out.
 json to_json(const ShrinkResult& result);
 
 }  // namespace engine

@@ -2,16 +2,20 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "engine/number_list.h"
 #include "engine/numbers.h"
 
 namespace engine {
 
+/// How a number list is printed: as the numbers (直选) or as their group forms (组选).
+enum class Form { direct, group };
+
 /// The grouping behind a formatted list: one list under "all", or the lists
-/// under "bao", "zu3" and "zu6". Kept typed: a JSON list of 1000 texts costs
-/// more to build than the whole shrink.
-using NumberGroups = std::vector<std::pair<std::string, std::vector<std::string>>>;
+/// under "bao", "zu3" and "zu6".
+using NumberGroups = std::vector<std::pair<std::string, NumberList>>;
 
 /// A formatted number list: the text and the grouping behind it.
 struct Formatted {
@@ -22,8 +26,16 @@ struct Formatted {
 /// The grouping as a JSON record, lists in order.
 json to_json(const NumberGroups& groups);
 
-/// Lays out a number list in direct or group form, `per_line` a line, optionally by kind.
+/// Lays out a number list, `per_line` a line, optionally by kind under the headings
+/// "【豹子】n", "【组三】n" and "【组六】n". In direct form the list is printed as
+/// given; in group form its distinct group forms, ascending.
+Formatted format_numbers(const NumberList& nums, Form form, long long per_line, bool classify);
+/// The same for texts: `mode` "group" is group form, any other value direct form.
+/// Entries that are not numbers are left out.
 Formatted format_numbers(const std::vector<std::string>& nums, std::string_view mode,
                          long long per_line, bool classify);
+
+/// Whether a line is exactly a heading that format_numbers writes when classifying.
+bool is_heading_line(std::string_view line);
 
 }  // namespace engine

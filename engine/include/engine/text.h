@@ -1,5 +1,7 @@
 #pragma once
 
+#include <bitset>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,19 +18,18 @@ namespace engine {
 std::string normalize_digits(std::string_view text);
 /// The digits of the text, in order, repeats included.
 std::string digits_of(std::string_view text);
+
 /// The three-digit tokens of the text in order of appearance, repeats included.
 std::vector<std::string> tokens3(std::string_view text);
 /// The numbers of a pool text; with `as_group` every token brings all its orderings.
 NumberSet parse_pool(std::string_view text, bool as_group);
-/// How many of the number's three position pairs occur in the text (0..3).
-int pair_count(std::string_view num, std::string_view text, bool collapse);
-/// How many of the number's positions hold a banker digit (0..3).
-int dan_count(std::string_view num, std::string_view digits, bool collapse);
+
+/// Unordered digit pairs, bit 10x+y and bit 10y+x standing for the pair of x and y.
+using PairSet = std::bitset<100>;
+/// The digit pairs that stand next to each other somewhere in the text, in either order.
+PairSet adjacent_pairs(std::string_view text);
 /// The distinct two-digit pairs of a fixed-position pair text, in first-appearance order.
 std::vector<std::string> pos2_pairs(std::string_view text);
-/// Whether a pair matches the number at the position pair "ht", "hu" or "tu".
-bool pos2_hit(std::string_view num, const std::vector<std::string>& pairs, std::string_view pos,
-              bool unordered);
 
 /// Reads a whole-number entry: optional white space and sign around decimal
 /// digits (full-width digits count). Returns nothing for any other text,

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/history.h"
+#include "engine/numbers.h"
+
+namespace engine {
+
+// Back-testing: the conditions of one shrink request checked against past
+// draws, each exactly as the shrink's draw check checks one number.
+
+/// What one ticket pays, in 元.
+struct Prizes {
+  long long direct = 1040;
+  long long zu3 = 346;
+  long long zu6 = 173;
+};
+
+/// One condition over all draws, in the order of the shrink's per-condition counts.
+struct BacktestRule {
+  std::string title;
+  /// The title of the condition's page.
+  std::string page;
+  bool soft = false;
+  /// Draws whose number passes the condition.
+  long long passed = 0;
+  /// Failures in a row up to the newest draw.
+  long long miss_run = 0;
+  /// The period (or, without one, the number) of the newest draw it failed; "" when none.
+  std::string last_miss;
+};
+
+/// One draw checked against the conditions.
+struct BacktestDraw {
+  std::string period;
+  /// The number's index 0..999.
+  int number = 0;
+  /// The number survives the shrink.
+  bool kept = false;
+  /// The draw check's failure list, word for word; draws of one number share it.
+  std::shared_ptr<const std::vector<std::string>> failed;
+};
+
+/// The back-test of a shrink request.
+struct BacktestResult {
+  long long draws = 0;
+  long long kept = 0;
+  std::vector<BacktestRule> rules;
+  /// In the order the draws were given, oldest first.
+  std::vector<BacktestDraw> results;
+  bool group_mode = false;
+  /// The shrink's count (tickets: group forms in group mode) and its direct count.
+  long long count = 0;
+  long long direct_count = 0;
+  /// The longest run of draws in a row that were not kept, and the run up to the newest draw.
+  long long longest_miss_run = 0;
+  long long current_miss_run = 0;
+};
+
+/// The money side of a back-test, in 元: tickets cost 2 each.
+struct BacktestSummary {
+  long long cost_per_draw = 0;
+  long long cost = 0;
+  long long prize = 0;
+  long long net = 0;
+};
+
+/// Checks the conditions of a ShrinkPayload record against draws given oldest
+/// first. Throws EngineError on a bad request, as evaluate does.
+BacktestResult backtest(const json& shrink_payload, const std::vector<Draw>& draws);
+/// The same for a back-test request {"shrink": ShrinkPayload, "draws": [{"period", "number"}, …]}.
+BacktestResult backtest(const json& request);
+
+/// What a draw pays one ticket of the result's mode: direct mode the direct
+/// prize, group mode the prize of the draw's kind (no group ticket covers a 豹子);
+/// nothing when the draw was not kept.
+long long draw_prize(const BacktestResult& result, const BacktestDraw& draw, const Prizes& prizes);
+/// Cost, prize and net over all draws.
+BacktestSummary summarize(const BacktestResult& result, const Prizes& prizes);
+
+/// The result as JSON, fields as in docs/records.md.
+json to_json(const BacktestResult& result);
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#include "engine/bit_counter.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace engine {
+
+void BitCounter::add(const NumberSet& set) {
+  // Plane by plane, so that the inner loop runs over the 16 words.
+  NumberWords carry = words_of(set);
+  for (int k = 0; k < used_; ++k) {
+    NumberWords& plane = planes_[static_cast<std::size_t>(k)];
+    std::uint64_t any = 0;
+    for (std::size_t w = 0; w < carry.size(); ++w) {
+      const std::uint64_t next = plane[w] & carry[w];
+      plane[w] ^= carry[w];
+      carry[w] = next;
+      any |= next;
+    }
+    if (any == 0) return;
+  }
+  const bool grows = std::any_of(carry.begin(), carry.end(), [](std::uint64_t w) { return w != 0; });
+  if (grows && used_ < static_cast<int>(planes_.size())) planes_[static_cast<std::size_t>(used_++)] = carry;
+}
+
+void BitCounter::add(const BitCounter& other) {
+  // Ripple-carry addition, plane by plane over the 16 words.
+  const int width = std::max(used_, other.used_);
+  for (int k = used_; k < width; ++k) planes_[static_cast<std::size_t>(k)] = NumberWords{};
+  static constexpr NumberWords kNone{};
+  NumberWords carry{};
+  for (int k = 0; k < width; ++k) {
+    NumberWords& plane = planes_[static_cast<std::size_t>(k)];
+    const NumberWords& addend = k < other.used_ ? other.planes_[static_cast<std::size_t>(k)] : kNone;
+    for (std::size_t w = 0; w < plane.size(); ++w) {
+      const std::uint64_t sum = plane[w] ^ addend[w] ^ carry[w];
+      carry[w] = (plane[w] & addend[w]) | (plane[w] & carry[w]) | (addend[w] & carry[w]);
+      plane[w] = sum;
+    }
+  }
+  used_ = width;
+  const bool grows = std::any_of(carry.begin(), carry.end(), [](std::uint64_t w) { return w != 0; });
+  if (grows && used_ < static_cast<int>(planes_.size())) planes_[static_cast<std::size_t>(used_++)] = carry;
+}
+
+NumberSet BitCounter::at_least(long long value) const {
+  if (value <= 0) return NumberSet().set();
+  if (value >= (1LL << used_)) return NumberSet();
+  // Compare each count with `value` bit by bit from the top.
+  NumberWords greater{}, equal = words_of(NumberSet().set());
+  for (int k = used_ - 1; k >= 0; --k) {
+    const NumberWords& plane = planes_[static_cast<std::size_t>(k)];
+    const bool one = (value >> k) & 1;
+    for (std::size_t w = 0; w < plane.size(); ++w) {
+      if (one) {
+        equal[w] &= plane[w];
+      } else {
+        greater[w] |= equal[w] & plane[w];
+        equal[w] &= ~plane[w];
+      }
+    }
+  }
+  for (std::size_t w = 0; w < greater.size(); ++w) greater[w] |= equal[w];
+  return set_of(greater);
+}
+
+NumberSet BitCounter::in_band(long long low, long long high) const {
+  if (low > high) return NumberSet();
+  NumberSet out = at_least(low);
+  if (high < std::numeric_limits<long long>::max()) out &= ~at_least(high + 1);
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "engine/evaluate.h"
+#include "engine/numbers.h"
+#include "engine/rules.h"
+
+namespace engine {
+
+// The conditions of a shrink request, compiled and applied once: what
+// evaluate and backtest share.
+
+/// An enabled page with at least one compiled rule.
+struct ActivePage {
+  std::string title;
+  std::vector<CompiledRule> rules;
+  long long tol_min = 0;
+  long long tol_max = 0;
+  bool join_global = true;
+};
+
+struct Conditions {
+  bool group_mode = false;
+  long long per_line = 20;
+  bool classify = false;
+  bool show_notes = false;
+  long long global_min = 0;
+  long long global_max = 0;
+  std::vector<ActivePage> pages;
+  bool masked = false;
+  NumberSet mask;
+  /// The numbers that pass the mask, every page and the global band.
+  NumberSet survivors;
+};
+
+/// Reads a ShrinkPayload record, compiles its pages and filters the 1000 numbers.
+Conditions read_conditions(const json& payload);
+
+/// How the draw check names a rule that a number fails.
+std::string failure_word(const CompiledRule& rule);
+
+/// The draw check of the number with index `number` (0..999), naming the k-th
+/// rule (counted over all pages) that it fails by `word(k, rule)`.
+template <class Word>
+DrawCheck check_draw(const Conditions& c, int number, Word word) {
+  const auto within = [](long long value, long long low, long long high) { return low <= value && value <= high; };
+  DrawCheck check;
+  check.number = number_text(number);
+  const auto bit = static_cast<std::size_t>(number);
+  bool accepted = true;
+  if (c.masked && !c.mask.test(bit)) {
+    accepted = false;
+    check.failed.emplace_back("不在大底结果中");
+  }
+  long long global_err = 0;
+  std::size_t k = 0;
+  for (const ActivePage& page : c.pages) {
+    bool hard_failed = false;
+    long long soft_failures = 0;
+    for (const CompiledRule& rule : page.rules) {
+      if (!rule.pass.test(bit)) {
+        check.failed.push_back(word(k, rule));
+        if (rule.soft)
+          ++soft_failures;
+        else
+          hard_failed = true;
+      }
+      ++k;
+    }
+    if (hard_failed || !within(soft_failures, page.tol_min, page.tol_max))
+      accepted = false;
+    else if (page.join_global)
+      global_err += soft_failures;
+  }
+  if (accepted && !within(global_err, c.global_min, c.global_max)) {
+    accepted = false;
+    check.failed.push_back("总容错 " + std::to_string(global_err) + " 不在 " + std::to_string(c.global_min) + "-" +
+                           std::to_string(c.global_max));
+  }
+  check.kept = accepted && c.survivors.test(bit);
+  return check;
+}
+
+}  // namespace engine

@@ -1,0 +1,206 @@
+#include "engine/backtest.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/error.h"
+#include "engine/evaluate.h"
+#include "engine/json_io.h"
+#include "expect_throw_msg.h"
+
+using engine::Draw;
+using engine::json;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+json metric_rule(const char* title, const char* metric, const json& values, bool soft) {
+  return {{"type", "metric"}, {"metric", metric}, {"id", metric}, {"title", title}, {"soft", soft}, {"values", values}};
+}
+
+json page(const char* title, const std::vector<json>& rules, int tol_min = 0, int tol_max = 0) {
+  return {{"id", "p"}, {"title", title}, {"enabled", true}, {"join_global", true},
+          {"tol_min", tol_min}, {"tol_max", tol_max}, {"rules", rules}};
+}
+
+std::vector<Draw> draws_of(const std::vector<std::pair<const char*, int>>& list) {
+  std::vector<Draw> out;
+  for (const auto& [period, number] : list) out.push_back({period, number});
+  return out;
+}
+
+// Every draw of a back-test says what evaluate's draw check says of its number.
+void expect_same_as_draw_checks(const json& shrink, const engine::BacktestResult& result) {
+  for (const auto& draw : result.results) {
+    json payload = shrink;
+    payload["prize"] = engine::number_text(draw.number);
+    const auto check = engine::evaluate(payload).verify;
+    ASSERT_TRUE(check);
+    EXPECT_EQ(draw.kept, check->kept) << check->number;
+    ASSERT_TRUE(draw.failed);
+    EXPECT_EQ(*draw.failed, check->failed) << check->number;
+  }
+}
+
+}  // namespace
+
+TEST(backtest_test, small_histories) {
+  struct RuleAnswer {
+    long long passed, miss_run;
+    const char* last_miss;
+  };
+  struct Case {
+    const char* name;
+    json shrink;
+    std::vector<std::pair<const char*, int>> draws;
+    long long kept, longest_miss_run, current_miss_run;
+    std::vector<RuleAnswer> rules;
+  };
+  const json hard_sum = metric_rule("和值", "sum", {"6"}, false);
+  const json soft_sum = metric_rule("和值", "sum", {"0"}, true);
+  const json soft_span = metric_rule("跨度", "span", {"0"}, true);
+  const Case cases[] = {
+      {"one hard rule",
+       {{"pages", {page("和值设定", {hard_sum})}}},
+       {{"2026001", 123}, {"2026002", 0}, {"2026003", 222}, {"2026004", 111}, {"2026005", 555}},
+       2, 2, 2, {{2, 2, "2026005"}}},
+      {"soft rules within a page band and the global band",
+       {{"global_max", 1}, {"pages", {page("常规条件", {soft_sum, soft_span}, 0, 1)}}},
+       {{"", 0}, {"", 111}, {"", 1}, {"", 12}, {"", 222}},
+       3, 2, 0, {{1, 4, "222"}, {3, 0, "012"}}},
+      {"global band 0-0 tolerates no soft failure",
+       {{"pages", {page("常规条件", {soft_sum, soft_span}, 0, 1)}}},
+       {{"1", 0}, {"2", 111}},
+       1, 1, 1, {{1, 1, "2"}, {2, 0, ""}}},
+      {"page band 1-1 that does not join",
+       {{"pages", {{{"title", "页"}, {"join_global", false}, {"tol_min", 1}, {"tol_max", 1}, {"rules", {soft_sum}}}}}},
+       {{"", 0}, {"", 5}},
+       1, 1, 0, {{1, 1, "005"}}},
+      {"mask",
+       {{"mask", {"123", "456"}}, {"pages", {page("和值设定", {hard_sum})}}},
+       {{"", 321}, {"", 123}, {"", 456}},
+       1, 1, 1, {{2, 1, "456"}}},
+      {"disabled page and page without rules take no part",
+       {{"pages", {{{"enabled", false}, {"rules", {hard_sum}}}, page("空", {{{"type", "kill"}, {"text", ""}}})}}},
+       {{"", 1}, {"", 2}},
+       2, 0, 0, {}},
+      {"no draws", {{"pages", {page("和值设定", {hard_sum})}}}, {}, 0, 0, 0, {{0, 0, ""}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = engine::backtest(c.shrink, draws_of(c.draws));
+    EXPECT_EQ(result.draws, static_cast<long long>(c.draws.size()));
+    EXPECT_EQ(result.kept, c.kept);
+    EXPECT_EQ(result.longest_miss_run, c.longest_miss_run);
+    EXPECT_EQ(result.current_miss_run, c.current_miss_run);
+    ASSERT_EQ(result.rules.size(), c.rules.size());
+    for (std::size_t r = 0; r < c.rules.size(); ++r) {
+      EXPECT_EQ(result.rules[r].passed, c.rules[r].passed) << r;
+      EXPECT_EQ(result.rules[r].miss_run, c.rules[r].miss_run) << r;
+      EXPECT_EQ(result.rules[r].last_miss, c.rules[r].last_miss) << r;
+    }
+    ASSERT_EQ(result.results.size(), c.draws.size());
+    for (std::size_t d = 0; d < c.draws.size(); ++d) {
+      EXPECT_EQ(result.results[d].period, c.draws[d].first);
+      EXPECT_EQ(result.results[d].number, c.draws[d].second);
+    }
+    expect_same_as_draw_checks(c.shrink, result);
+  }
+}
+
+TEST(backtest_test, rules_follow_the_notes) {
+  const json shrink = {{"show_notes", true},
+                       {"pages",
+                        {page("常规条件", {metric_rule("和值", "sum", {"6"}, true), metric_rule("跨度", "span", {"2"}, false)}, 0, 1),
+                         page("形态设定", {{{"type", "dan"}, {"text", "1"}, {"soft", true}}})}}};
+  const auto result = engine::backtest(shrink, draws_of({{"", 123}}));
+  const auto notes = engine::evaluate(shrink).notes;
+  ASSERT_EQ(result.rules.size(), notes.size());
+  for (std::size_t r = 0; r < notes.size(); ++r) {
+    EXPECT_EQ(result.rules[r].title, notes[r].title);
+    EXPECT_EQ(result.rules[r].soft, notes[r].soft);
+  }
+  EXPECT_EQ(result.rules[0].page, "常规条件");
+  EXPECT_EQ(result.rules[2].page, "形态设定");
+  EXPECT_EQ(result.rules[2].title, "dan");
+}
+
+TEST(backtest_test, prizes_by_mode) {
+  const std::vector<Draw> draws = draws_of({{"", 123}, {"", 112}, {"", 0}, {"", 456}});
+  const json only = {{"mask", {"123", "321", "112", "000"}}};
+  const engine::Prizes prizes;  // 1040, 346, 173
+  struct Case {
+    const char* mode;
+    long long count;
+    std::vector<long long> paid;
+    long long prize;
+  };
+  const Case cases[] = {
+      {"direct", 4, {1040, 1040, 1040, 0}, 3 * 1040},
+      {"group", 3, {173, 346, 0, 0}, 173 + 346},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    json shrink = only;
+    shrink["mode"] = c.mode;
+    const auto result = engine::backtest(shrink, draws);
+    EXPECT_EQ(result.count, c.count);
+    EXPECT_EQ(result.direct_count, 4);
+    for (std::size_t d = 0; d < draws.size(); ++d)
+      EXPECT_EQ(engine::draw_prize(result, result.results[d], prizes), c.paid[d]) << d;
+    const auto summary = engine::summarize(result, prizes);
+    EXPECT_EQ(summary.cost_per_draw, c.count * 2);
+    EXPECT_EQ(summary.cost, c.count * 2 * 4);
+    EXPECT_EQ(summary.prize, c.prize);
+    EXPECT_EQ(summary.net, c.prize - c.count * 8);
+  }
+  const engine::Prizes edited{100, 30, 10};
+  // Kept means the draw itself survives, as in the draw check; its group form pays.
+  const auto group = engine::backtest(json{{"mode", "group"}, {"mask", {"112", "121"}}}, draws_of({{"", 121}, {"", 211}}));
+  EXPECT_EQ(engine::summarize(group, edited).prize, 30);
+}
+
+TEST(backtest_test, every_draw_matches_the_draw_check) {
+  std::ifstream in(QINGSHU_FIXTURES "/max_request.json");
+  ASSERT_TRUE(in);
+  const json shrink = json::parse(in);
+  std::vector<Draw> draws;
+  for (int i = 0; i < engine::kNumberCount; ++i) draws.push_back({std::to_string(2026000 + i), (i * 7919) % 1000});
+  const auto result = engine::backtest(shrink, draws);
+  expect_same_as_draw_checks(shrink, result);
+  EXPECT_EQ(result.rules.size(), engine::evaluate(shrink).notes.size());
+  long long kept = 0;
+  for (const auto& draw : result.results) kept += draw.kept;
+  EXPECT_EQ(result.kept, kept);
+  EXPECT_EQ(result.direct_count, engine::evaluate(shrink).direct_count);
+}
+
+TEST(backtest_test, request_and_json) {
+  const json request = engine::parse_json(R"({"shrink": {"pages": [{"title": "和值设定", "rules": [
+      {"type": "metric", "metric": "sum", "values": ["6"], "title": "和值"}]}]},
+    "draws": [{"period": "2026001", "number": "1 2 3"}, {"number": 555}, {"period": 2026003, "number": "０００"}]})");
+  const auto result = engine::backtest(request);
+  EXPECT_EQ(engine::to_json(result).dump(),
+            R"({"draws":3,"kept":1,"rules":[{"title":"和值","soft":false,"passed":1,"miss_run":2,"last_miss":"2026003"}],)"
+            R"("results":[{"period":"2026001","number":"123","kept":true,"failed":[]},)"
+            R"({"period":"","number":"555","kept":false,"failed":["和值"]},)"
+            R"({"period":"2026003","number":"000","kept":false,"failed":["和值"]}]})");
+}
+
+TEST(backtest_test, bad_requests) {
+  struct Case {
+    json request;
+    const char* message;
+  };
+  const Case cases[] = {
+      {json::array(), "回测请求不是一个 JSON 对象。"},
+      {{{"draws", {"123"}}}, "「draws」的第 1 项不是一个 JSON 对象。"},
+      {{{"draws", {{{"number", "123"}}, {{"number", "12"}}}}}, "「draws」的第 2 项的号码“12”不足三位数字。"},
+      {{{"draws", json::array()}}, "缩水请求不是一个 JSON 对象。"},
+      {{{"shrink", {{"global_max", "x"}}}}, "「global_max」的值“x”不是整数。"},
+  };
+  for (const auto& c : cases) EXPECT_THROW_MSG(engine::backtest(c.request), engine::EngineError, c.message);
+  EXPECT_THROW_MSG(engine::backtest(json::object(), {{"", 1000}}), engine::EngineError,
+                   "开奖号的序号 1000 不在 0–999 之间。");
+}
