@@ -1,7 +1,7 @@
 #include "files/history_file.h"
 
 #include <QDir>
-#include <QStringDecoder>
+#include <QByteArrayView>
 
 #include <engine/error.h>
 #include <engine/json_io.h>
@@ -57,9 +57,7 @@ StoredHistory read_history_file(const QString& path) {
     stored.problem = not_loaded(read_problem(file, path));
     return stored;
   }
-  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  decoder.decode(file.bytes);
-  if (decoder.hasError()) {
+  if (!QByteArrayView(file.bytes).isValidUtf8()) {
     stored.problem =
         not_loaded(QStringLiteral("文件 %1 不是有效的 UTF-8 文本。").arg(shown_path(path)));
     return stored;

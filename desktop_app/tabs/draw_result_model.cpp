@@ -18,7 +18,7 @@ const std::array<QString, kColumns> kHeaders{QStringLiteral("期号"), QStringLi
 
 }  // namespace
 
-void DrawResultModel::set_results(std::vector<history::DrawLine> results) {
+void DrawResultModel::set_results(std::vector<engine::BacktestDraw> results) {
   beginResetModel();
   results_ = std::move(results);
   endResetModel();
@@ -34,7 +34,7 @@ int DrawResultModel::columnCount(const QModelIndex& parent) const {
 
 QVariant DrawResultModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
-  const history::DrawLine& line =
+  const engine::BacktestDraw& line =
       results_[results_.size() - 1 - static_cast<std::size_t>(index.row())];
   switch (role) {
     case Qt::TextAlignmentRole:
@@ -56,11 +56,11 @@ QVariant DrawResultModel::data(const QModelIndex& index, int role) const {
     case kPeriod:
       return QString::fromStdString(line.period);
     case kNumber:
-      return QString::fromStdString(line.number);
+      return history::number_text(line.number);
     case kKept:
       return line.kept ? QStringLiteral("留下") : QStringLiteral("被过滤");
     case kFailed:
-      return failed_text(line.failed);
+      return line.failed ? failed_text(*line.failed) : QString();
     default:
       return {};
   }

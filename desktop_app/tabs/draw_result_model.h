@@ -16,7 +16,7 @@ class DrawResultModel : public QAbstractTableModel {
   using QAbstractTableModel::QAbstractTableModel;
 
   /// Replaces the lines (oldest first, as the back-test gives them).
-  void set_results(std::vector<history::DrawLine> results);
+  void set_results(std::vector<engine::BacktestDraw> results);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -25,7 +25,7 @@ class DrawResultModel : public QAbstractTableModel {
                       int role = Qt::DisplayRole) const override;
 
  private:
-  std::vector<history::DrawLine> results_;
+  std::vector<engine::BacktestDraw> results_;
 };
 
 }  // namespace qingshu

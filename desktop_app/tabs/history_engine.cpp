@@ -1,36 +1,36 @@
 #include "tabs/history_engine.h"
 
-#include <engine/error.h>
+#include <engine/numbers.h>
 
 namespace qingshu::history {
-namespace {
 
-[[noreturn]] void not_connected() {
-  throw engine::EngineError("开奖历史的计算部分还没有接入。");
+ParsedText parse_text(const std::string& text) { return engine::parse_history(text); }
+
+std::vector<Draw> merge(const std::vector<Draw>& stored, const std::vector<Draw>& imported) {
+  return engine::merge_history(stored, imported);
 }
 
-}  // namespace
+std::string file_text(const std::vector<Draw>& draws) { return engine::format_history(draws); }
 
-ParsedText parse_text(const std::string&) { not_connected(); }
+QString number_text(int number) { return QString::fromStdString(engine::number_text(number)); }
 
-std::vector<Draw> merge(const std::vector<Draw>&, const std::vector<Draw>&) { not_connected(); }
-
-std::string file_text(const std::vector<Draw>&) { not_connected(); }
-
-QString period_text(const Draw& draw) { return QString::fromStdString(draw.period); }
-
-QString number_text(const Draw& draw) { return QString::fromStdString(draw.number); }
-
-QString shape_text(const Draw& draw) {
-  const std::string kind = engine::kind_of(draw.number);
-  if (kind == "bao") return QStringLiteral("豹子");
-  if (kind == "zu3") return QStringLiteral("组三");
-  return QStringLiteral("组六");
+QString shape_text(int number) {
+  const std::string_view name = engine::kind_name(engine::kind_at(number));
+  return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
-Result run(const engine::json&, const std::vector<Draw>&, std::optional<long long>,
-           const Prizes&) {
-  not_connected();
+Result run(const engine::json& shrink, const std::vector<Draw>& history,
+           std::optional<long long> last, const Prizes& prizes) {
+  Result result;
+  if (last && *last < static_cast<long long>(history.size())) {
+    const std::vector<Draw> newest(history.end() - static_cast<std::ptrdiff_t>(*last),
+                                   history.end());
+    result.test = engine::backtest(shrink, newest);
+  } else {
+    result.test = engine::backtest(shrink, history);
+  }
+  result.money = engine::summarize(result.test, prizes);
+  return result;
 }
 
 }  // namespace qingshu::history

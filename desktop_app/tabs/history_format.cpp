@@ -18,21 +18,23 @@ QString failed_text(const std::vector<std::string>& failed) {
 }
 
 QString summary_text(const history::Result& result) {
+  const engine::BacktestResult& test = result.test;
+  const engine::BacktestSummary& money = result.money;
   const QStringList lines{
       QStringLiteral("回测 %1 期：命中 %2/%1（%3）。")
-          .arg(result.draws)
-          .arg(result.kept)
-          .arg(percent_text(result.kept, result.draws)),
+          .arg(test.draws)
+          .arg(test.kept)
+          .arg(percent_text(test.kept, test.draws)),
       QStringLiteral("当前条件 %1 注，每期 %2 元，%3 期共 %4 元；命中的各期奖金共 %5 元，净收益 %6 元。")
-          .arg(result.count)
-          .arg(result.cost_per_draw)
-          .arg(result.draws)
-          .arg(result.cost)
-          .arg(result.prize)
-          .arg(result.net),
+          .arg(test.count)
+          .arg(money.cost_per_draw)
+          .arg(test.draws)
+          .arg(money.cost)
+          .arg(money.prize)
+          .arg(money.net),
       QStringLiteral("最长连续未中 %1 期，当前连续未中 %2 期。")
-          .arg(result.longest_miss)
-          .arg(result.current_miss),
+          .arg(test.longest_miss_run)
+          .arg(test.current_miss_run),
   };
   return lines.join(QLatin1Char('\n'));
 }

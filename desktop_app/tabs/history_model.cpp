@@ -31,11 +31,11 @@ QVariant HistoryModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole) return {};
   switch (index.column()) {
     case 0:
-      return history::period_text(draw);
+      return QString::fromStdString(draw.period);
     case 1:
-      return history::number_text(draw);
+      return history::number_text(draw.number);
     case 2:
-      return history::shape_text(draw);
+      return history::shape_text(draw.number);
     default:
       return {};
   }

@@ -135,12 +135,19 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
   column->setSpacing(4);
   auto* bar = new WrapBar(testing);
   bar->setObjectName(QStringLiteral("backtest_options"));
-  bar->add(caption_label(bar, QStringLiteral("回测最近")), 2);
   backtest_n_ = tab_entry(bar, QStringLiteral("backtest_n"), QStringLiteral("回测期数"), 5);
+  // Captions as high as the entries, so that their text sits level with the entries' text.
+  const auto bar_label = [&](const QString& text, int gap) {
+    QLabel* label = caption_label(bar, text);
+    label->setMinimumHeight(backtest_n_->sizeHint().height());
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    bar->add(label, gap);
+  };
+  bar_label(QStringLiteral("回测最近"), 2);
   bar->add(backtest_n_, 2);
-  bar->add(caption_label(bar, QStringLiteral("期")), 12);
+  bar_label(QStringLiteral("期"), 12);
   const auto prize_entry = [&](const QString& id, const QString& caption) {
-    bar->add(caption_label(bar, caption), 2);
+    bar_label(caption, 2);
     QLineEdit* entry = tab_entry(bar, id, caption + QStringLiteral("奖金"), 6);
     bar->add(entry, 8);
     return entry;
@@ -148,7 +155,7 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
   prize_direct_ = prize_entry(QStringLiteral("prize_direct"), QStringLiteral("直选"));
   prize_zu3_ = prize_entry(QStringLiteral("prize_zu3"), QStringLiteral("组三"));
   prize_zu6_ = prize_entry(QStringLiteral("prize_zu6"), QStringLiteral("组六"));
-  bar->add(caption_label(bar, QStringLiteral("元")), 12);
+  bar_label(QStringLiteral("元"), 12);
   auto* run = action_button(bar, QStringLiteral("开始回测"), [this] { run_backtest(); },
                             QStringLiteral("primary"));
   run->setObjectName(QStringLiteral("run_backtest"));
@@ -303,8 +310,8 @@ void HistoryTab::run_backtest() {
   }
 
   backtest_summary_->setText(summary_text(result));
-  rule_model_->set_rules(std::move(result.rules), result.draws);
-  draw_model_->set_results(std::move(result.results));
+  rule_model_->set_rules(std::move(result.test.rules), result.test.draws);
+  draw_model_->set_results(std::move(result.test.results));
   write_backtest_entries(backtest_entries_path(),
                          {backtest_n_->text(), prize_direct_->text(), prize_zu3_->text(),
                           prize_zu6_->text()});

@@ -16,7 +16,7 @@ const std::array<QString, kColumns> kHeaders{
 
 }  // namespace
 
-void RuleModel::set_rules(std::vector<history::RuleLine> rules, long long draws) {
+void RuleModel::set_rules(std::vector<engine::BacktestRule> rules, long long draws) {
   beginResetModel();
   rules_ = std::move(rules);
   draws_ = draws;
@@ -33,7 +33,7 @@ int RuleModel::columnCount(const QModelIndex& parent) const {
 
 QVariant RuleModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
-  const history::RuleLine& rule = rules_[static_cast<std::size_t>(index.row())];
+  const engine::BacktestRule& rule = rules_[static_cast<std::size_t>(index.row())];
   const int column = index.column();
   if (role == Qt::TextAlignmentRole) {
     return QVariant(column == kTitle || column == kPage ? Qt::AlignLeft | Qt::AlignVCenter

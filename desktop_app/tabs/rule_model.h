@@ -16,7 +16,7 @@ class RuleModel : public QAbstractTableModel {
   using QAbstractTableModel::QAbstractTableModel;
 
   /// Replaces the lines; `draws` is the number of tested draws.
-  void set_rules(std::vector<history::RuleLine> rules, long long draws);
+  void set_rules(std::vector<engine::BacktestRule> rules, long long draws);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -25,7 +25,7 @@ class RuleModel : public QAbstractTableModel {
                       int role = Qt::DisplayRole) const override;
 
  private:
-  std::vector<history::RuleLine> rules_;
+  std::vector<engine::BacktestRule> rules_;
   long long draws_ = 0;
 };
 
