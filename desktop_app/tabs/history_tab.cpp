@@ -164,8 +164,7 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
 
   auto* caution = hint_label(
       testing,
-      QStringLiteral("回测用当前的全部条件（和「开始缩水」一样，包括挂接）逐期校验过去的开奖号。"
-                     "它只说明这些条件在过去的表现，不预测以后的开奖。"),
+      QStringLiteral("回测按当前条件逐期校验过去的开奖号，只说明过去的表现，不预测以后的开奖。"),
       0);
   caution->setWordWrap(true);
   caution->setObjectName(QStringLiteral("backtest_hint"));
@@ -175,6 +174,8 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
   backtest_summary_->setObjectName(QStringLiteral("backtest_summary"));
   backtest_summary_->setWordWrap(true);
   backtest_summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // Shown from the first back-test on; an empty line would only leave a gap.
+  backtest_summary_->hide();
   column->addWidget(backtest_summary_);
 
   auto* tables = new QSplitter(Qt::Vertical, testing);
@@ -310,6 +311,7 @@ void HistoryTab::run_backtest() {
   }
 
   backtest_summary_->setText(summary_text(result));
+  backtest_summary_->show();
   rule_model_->set_rules(std::move(result.test.rules), result.test.draws);
   draw_model_->set_results(std::move(result.test.results));
   write_backtest_entries(backtest_entries_path(),

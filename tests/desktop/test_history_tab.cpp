@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -485,12 +486,25 @@ class TestHistoryTab : public QObject {
     import(fx, numbered_draws(10000, 2000001));
     QCOMPARE(status(fx), QStringLiteral("导入 10000 期，跳过 0 行"));
     set_entry(fx, "backtest_n", QString());
+    QElapsedTimer timer;
+    timer.start();
     press(fx, "run_backtest");
+    qInfo("back-test of 10000 draws shown in %lld ms", timer.elapsed());
     QCOMPARE(fx.find<QTableView>("history_view")->model()->rowCount(), 10000);
     QCOMPARE(fx.find<QTableView>("draw_view")->model()->rowCount(), 10000);
     QCOMPARE(fx.find<QTableView>("rule_view")->model()->rowCount(),
              static_cast<int>(engine::evaluate(fx.app()->collect_shrink()).notes.size()));
     QVERIFY(text_of(fx, "backtest_summary").contains(QStringLiteral("/10000")));
+    // The summary shows every line, in the smallest window too.
+    auto* notebook = fx.find<QTabWidget>("notebook");
+    notebook->setCurrentWidget(tab(fx));
+    auto* summary = fx.find<QLabel>("backtest_summary");
+    for (const QSize size : {QSize(1920, 1050), QSize(1100, 700)}) {
+      fx.window()->resize(size);
+      QTRY_COMPARE(fx.window()->size(), size);
+      QTRY_VERIFY(summary->isVisible() && summary->width() > 200 &&
+                  summary->height() >= summary->heightForWidth(summary->width()));
+    }
     fx.start();
     QCOMPARE(fx.find<QTableView>("history_view")->model()->rowCount(), 10000);
   }
