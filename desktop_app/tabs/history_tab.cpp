@@ -57,8 +57,8 @@ QTableView* table_view(QWidget* parent, const QString& id, const QString& captio
   for (std::size_t column = 0; column < widths_in_chars.size(); ++column) {
     header->resizeSection(static_cast<int>(column), widths_in_chars[column] * unit + 16);
   }
-  view->setMinimumHeight(header->sizeHint().height() + 3 * view->verticalHeader()->defaultSectionSize() +
-                         2 * view->frameWidth());
+  const int row = view->verticalHeader()->defaultSectionSize();
+  view->setMinimumHeight(header->sizeHint().height() + 3 * row + 2 * view->frameWidth());
   return view;
 }
 
