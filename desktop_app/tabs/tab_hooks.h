@@ -6,12 +6,14 @@
 
 #include <QString>
 
+#include <engine/numbers.h>
+
 namespace qingshu {
 
 /// What "把结果挂到缩水" says to a result without numbers.
 inline const QString EMPTY_RESULT_REFUSED = QStringLiteral("结果没有号码，不能挂到缩水。");
 
-/// What the base-pool and set tabs read from and hand to the main window.
+/// What the tabs after the condition pages read from and hand to the main window.
 struct TabHooks {
   /// The text of the main window's "每行" entry.
   std::function<QString()> per_line_text;
@@ -21,6 +23,9 @@ struct TabHooks {
   std::function<void(const std::vector<std::string>&, const QString&)> set_mask;
   /// Replaces the main window's status line.
   std::function<void(const QString&)> set_status;
+  /// collect_shrink of the main window: the request "开始缩水" would run. Throws
+  /// engine::EngineError on a bad entry.
+  std::function<engine::json()> collect_shrink;
 };
 
 }  // namespace qingshu

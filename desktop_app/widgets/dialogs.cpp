@@ -12,6 +12,8 @@ struct AnswerState {
   bool on = false;
   QStringList file_names;
   QStringList errors;
+  QList<bool> answers;
+  QStringList questions;
 };
 
 AnswerState& answers() {
@@ -51,6 +53,16 @@ QString Dialogs::open_file(QWidget* parent, const QString& title, const QString&
   return QFileDialog::getOpenFileName(parent, title, QString(), filter);
 }
 
+bool Dialogs::confirm(QWidget* parent, const QString& text) {
+  auto& state = answers();
+  if (state.on) {
+    state.questions.append(text);
+    return !state.answers.isEmpty() && state.answers.takeFirst();
+  }
+  return QMessageBox::question(parent, APP_NAME, text, QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No) == QMessageBox::Yes;
+}
+
 void Dialogs::set_answer_mode(bool on) {
   answers() = AnswerState{};
   answers().on = on;
@@ -59,6 +71,14 @@ void Dialogs::set_answer_mode(bool on) {
 bool Dialogs::answer_mode() { return answers().on; }
 
 void Dialogs::set_next_file_name(const QString& name) { answers().file_names.append(name); }
+
+void Dialogs::set_next_answer(bool yes) { answers().answers.append(yes); }
+
+QStringList Dialogs::take_questions() {
+  QStringList questions;
+  questions.swap(answers().questions);
+  return questions;
+}
 
 QStringList Dialogs::take_errors() {
   QStringList errors;

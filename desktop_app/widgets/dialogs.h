@@ -8,7 +8,8 @@ class QWidget;
 namespace qingshu {
 
 /// Message boxes and file dialogs. Tests switch the seam to answer mode, in
-/// which nothing is shown: errors are recorded and file names come from a queue.
+/// which nothing is shown: errors and questions are recorded, file names and
+/// answers come from queues.
 class Dialogs {
  public:
   /// An error box titled "青枢号匣".
@@ -18,12 +19,18 @@ class Dialogs {
                            const QString& filter, const QString& default_suffix);
   /// The open dialog; an empty result means the user cancelled.
   static QString open_file(QWidget* parent, const QString& title, const QString& filter);
+  /// A question titled "青枢号匣" with the buttons yes and no; true when the user says yes.
+  static bool confirm(QWidget* parent, const QString& text);
 
   /// Switches answer mode on or off and forgets queued answers and recorded errors.
   static void set_answer_mode(bool on);
   static bool answer_mode();
   /// Queues the answer of the next file dialog; an empty name answers "cancel".
   static void set_next_file_name(const QString& name);
+  /// Queues the answer of the next question; without one a question is answered no.
+  static void set_next_answer(bool yes);
+  /// The questions asked since the last call, oldest first.
+  static QStringList take_questions();
   /// The error texts shown since the last call, oldest first.
   static QStringList take_errors();
 };

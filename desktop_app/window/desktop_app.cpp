@@ -41,6 +41,7 @@
 #include "widgets/dialogs.h"
 #include "widgets/entry_number.h"
 #include "help/help.h"
+#include "tabs/history_tab.h"
 #include "widgets/layout.h"
 #include "editors/page_editor.h"
 #include "tabs/sets_tab.h"
@@ -322,6 +323,7 @@ void DesktopApp::_body() {
   }
   notebook_->addTab(_build_base(), QStringLiteral("大底处理"));
   notebook_->addTab(_build_sets(), QStringLiteral("集合运算"));
+  notebook_->addTab(_build_history(), QStringLiteral("开奖历史"));
   notebook_->setCurrentIndex(0);
 
   QWidget* results = _build_result_pane();
@@ -357,6 +359,14 @@ QWidget* DesktopApp::_build_sets() {
   };
   sets_tab_ = new SetsTab(notebook_, hooks);
   return sets_tab_;
+}
+
+QWidget* DesktopApp::_build_history() {
+  TabHooks hooks;
+  hooks.set_status = [this](const QString& text) { set_status(text); };
+  hooks.collect_shrink = [this] { return collect_shrink(); };
+  history_tab_ = new HistoryTab(notebook_, hooks);
+  return history_tab_;
 }
 
 QWidget* DesktopApp::_build_result_pane() {

@@ -26,6 +26,7 @@ namespace qingshu {
 
 class BaseTab;
 class HelpWindow;
+class HistoryTab;
 class PageEditor;
 class SetsTab;
 class WrapBar;
@@ -95,6 +96,7 @@ class DesktopApp : public QObject {
   void _body();
   QWidget* _build_base();
   QWidget* _build_sets();
+  QWidget* _build_history();
   QWidget* _build_result_pane();
 
   QMainWindow* root_;
@@ -124,6 +126,7 @@ class DesktopApp : public QObject {
   QTabWidget* notebook_ = nullptr;
   BaseTab* base_tab_ = nullptr;
   SetsTab* sets_tab_ = nullptr;
+  HistoryTab* history_tab_ = nullptr;
   QLabel* count_label_ = nullptr;
   QLabel* cost_label_ = nullptr;
   QLabel* verify_label_ = nullptr;

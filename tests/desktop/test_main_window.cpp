@@ -40,14 +40,14 @@ class TestMainWindow : public QObject {
   Q_OBJECT
 
  private slots:
-  void tabs_follow_the_schema_then_base_and_sets() {
+  void tabs_follow_the_schema_then_base_sets_and_history() {
     AppFixture fx;
     auto* notebook = fx.find<QTabWidget>("notebook");
     QVERIFY(notebook != nullptr);
     QStringList titles;
     for (int i = 0; i < notebook->count(); ++i) titles.append(notebook->tabText(i));
     QCOMPARE(titles, (QStringList{"常规条件", "和值设定", "形态设定", "两码设定", "断组", "胆码匹配",
-                                  "复式匹配", "大底处理", "集合运算"}));
+                                  "复式匹配", "大底处理", "集合运算", "开奖历史"}));
     QCOMPARE(notebook->currentIndex(), 0);
 
     const auto& pages = fx.app()->pages();

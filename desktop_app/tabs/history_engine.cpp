@@ -1,0 +1,36 @@
+#include "tabs/history_engine.h"
+
+#include <engine/numbers.h>
+
+namespace qingshu::history {
+
+ParsedText parse_text(const std::string& text) { return engine::parse_history(text); }
+
+std::vector<Draw> merge(const std::vector<Draw>& stored, const std::vector<Draw>& imported) {
+  return engine::merge_history(stored, imported);
+}
+
+std::string file_text(const std::vector<Draw>& draws) { return engine::format_history(draws); }
+
+QString number_text(int number) { return QString::fromStdString(engine::number_text(number)); }
+
+QString shape_text(int number) {
+  const std::string_view name = engine::kind_name(engine::kind_at(number));
+  return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+Result run(const engine::json& shrink, const std::vector<Draw>& history,
+           std::optional<long long> last, const Prizes& prizes) {
+  Result result;
+  if (last && *last < static_cast<long long>(history.size())) {
+    const std::vector<Draw> newest(history.end() - static_cast<std::ptrdiff_t>(*last),
+                                   history.end());
+    result.test = engine::backtest(shrink, newest);
+  } else {
+    result.test = engine::backtest(shrink, history);
+  }
+  result.money = engine::summarize(result.test, prizes);
+  return result;
+}
+
+}  // namespace qingshu::history

@@ -1,0 +1,322 @@
+#include "tabs/history_tab.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <engine/error.h>
+
+#include "files/history_file.h"
+#include "tabs/draw_result_model.h"
+#include "tabs/history_format.h"
+#include "tabs/history_model.h"
+#include "tabs/rule_model.h"
+#include "widgets/dialogs.h"
+#include "widgets/entry_number.h"
+#include "widgets/layout.h"
+#include "widgets/tab_widgets.h"
+#include "widgets/wrap_bar.h"
+
+namespace qingshu {
+namespace {
+
+QLabel* caption_label(QWidget* parent, const QString& text) { return new QLabel(text, parent); }
+
+// A read-only table whose rows all have one height, so that views of ten thousand rows
+// neither measure every row nor wrap cells.
+QTableView* table_view(QWidget* parent, const QString& id, const QString& caption,
+                       QAbstractItemModel* model, const std::vector<int>& widths_in_chars) {
+  auto* view = new QTableView(parent);
+  view->setObjectName(id);
+  view->setAccessibleName(caption);
+  view->setModel(model);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view->setAlternatingRowColors(true);
+  view->setWordWrap(false);
+  view->setTextElideMode(Qt::ElideRight);
+  view->verticalHeader()->hide();
+  view->setCornerButtonEnabled(false);
+  // The corner is zero pixels wide without row headers, but assistive tools still list it.
+  if (auto* corner = view->findChild<QAbstractButton*>()) corner->setAccessibleName(caption);
+  view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+  QHeaderView* header = view->horizontalHeader();
+  header->setSectionResizeMode(QHeaderView::Interactive);
+  header->setStretchLastSection(true);
+  header->setHighlightSections(false);
+  const int unit = char_width(view);
+  for (std::size_t column = 0; column < widths_in_chars.size(); ++column) {
+    header->resizeSection(static_cast<int>(column), widths_in_chars[column] * unit + 16);
+  }
+  const int row = view->verticalHeader()->defaultSectionSize();
+  view->setMinimumHeight(header->sizeHint().height() + 3 * row + 2 * view->frameWidth());
+  return view;
+}
+
+// An entry's whole number; empty gives `fallback`, and negative values are refused.
+long long read_amount(const QLineEdit* entry, long long fallback, const QString& name) {
+  const long long value = read_entry_number(entry->text(), fallback, name);
+  if (value < 0) {
+    throw engine::EngineError(
+        QStringLiteral("「%1」不能是负数，请填写 0 或更大的整数。").arg(name).toStdString());
+  }
+  return value;
+}
+
+}  // namespace
+
+HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
+    : QWidget(parent), hooks_(std::move(hooks)) {
+  setObjectName(QStringLiteral("history_tab"));
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(8, 8, 8, 8);
+  outer->setSpacing(0);
+  auto* split = new QSplitter(Qt::Vertical, this);
+  split->setObjectName(QStringLiteral("history_split"));
+  split->setChildrenCollapsible(false);
+  outer->addWidget(split);
+
+  // The history: paste area and its buttons at the left, the stored draws at the right.
+  auto* stored = new QWidget(split);
+  stored->setObjectName(QStringLiteral("history_part"));
+  auto* stored_row = new QHBoxLayout(stored);
+  stored_row->setContentsMargins(0, 0, 0, 6);
+  stored_row->setSpacing(12);
+  auto* input_column = new QVBoxLayout();
+  input_column->setSpacing(4);
+  auto* input_hint = hint_label(
+      stored, QStringLiteral("每行一期：期号（可以不写）和开奖号，例如“2026341 123”。"), 0);
+  input_hint->setWordWrap(true);
+  input_column->addWidget(input_hint);
+  history_text_ = number_area(stored, QStringLiteral("history_text"),
+                              QStringLiteral("粘贴开奖号"), 4, false);
+  history_text_->setMinimumHeight(history_text_->height());
+  history_text_->setMaximumHeight(QWIDGETSIZE_MAX);
+  input_column->addWidget(history_text_, 1);
+  auto* buttons = new WrapBar(stored);
+  buttons->setObjectName(QStringLiteral("history_buttons"));
+  auto* load = action_button(buttons, QStringLiteral("从文件读入"), [this] { load_history_file(); });
+  load->setObjectName(QStringLiteral("load_history_file"));
+  buttons->add(load);
+  auto* import = action_button(buttons, QStringLiteral("导入"), [this] { import_history(); });
+  import->setObjectName(QStringLiteral("import_history"));
+  buttons->add(import);
+  auto* clear = action_button(buttons, QStringLiteral("清空历史"), [this] { clear_history(); });
+  clear->setObjectName(QStringLiteral("clear_history"));
+  buttons->add(clear);
+  input_column->addWidget(buttons);
+  stored_row->addLayout(input_column, 3);
+
+  auto* list_column = new QVBoxLayout();
+  list_column->setSpacing(4);
+  history_count_ = caption_label(stored, QString());
+  history_count_->setObjectName(QStringLiteral("history_count"));
+  list_column->addWidget(history_count_);
+  history_model_ = new HistoryModel(this);
+  history_view_ = table_view(stored, QStringLiteral("history_view"), QStringLiteral("开奖历史"),
+                             history_model_, {9, 5, 5});
+  list_column->addWidget(history_view_, 1);
+  stored_row->addLayout(list_column, 2);
+
+  // The back-test: its entries, the summary, then the conditions and the draws.
+  auto* testing = new QWidget(split);
+  testing->setObjectName(QStringLiteral("backtest_part"));
+  auto* column = new QVBoxLayout(testing);
+  column->setContentsMargins(0, 6, 0, 0);
+  column->setSpacing(4);
+  auto* bar = new WrapBar(testing);
+  bar->setObjectName(QStringLiteral("backtest_options"));
+  backtest_n_ = tab_entry(bar, QStringLiteral("backtest_n"), QStringLiteral("回测期数"), 5);
+  // Captions as high as the entries, so that their text sits level with the entries' text.
+  const auto bar_label = [&](const QString& text, int gap) {
+    QLabel* label = caption_label(bar, text);
+    label->setMinimumHeight(backtest_n_->sizeHint().height());
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    bar->add(label, gap);
+  };
+  bar_label(QStringLiteral("回测最近"), 2);
+  bar->add(backtest_n_, 2);
+  bar_label(QStringLiteral("期"), 12);
+  const auto prize_entry = [&](const QString& id, const QString& caption) {
+    bar_label(caption, 2);
+    QLineEdit* entry = tab_entry(bar, id, caption + QStringLiteral("奖金"), 6);
+    bar->add(entry, 8);
+    return entry;
+  };
+  prize_direct_ = prize_entry(QStringLiteral("prize_direct"), QStringLiteral("直选"));
+  prize_zu3_ = prize_entry(QStringLiteral("prize_zu3"), QStringLiteral("组三"));
+  prize_zu6_ = prize_entry(QStringLiteral("prize_zu6"), QStringLiteral("组六"));
+  bar_label(QStringLiteral("元"), 12);
+  auto* run = action_button(bar, QStringLiteral("开始回测"), [this] { run_backtest(); },
+                            QStringLiteral("primary"));
+  run->setObjectName(QStringLiteral("run_backtest"));
+  bar->add(run);
+  column->addWidget(bar);
+
+  auto* caution = hint_label(
+      testing,
+      QStringLiteral("回测按当前条件逐期校验过去的开奖号，只说明过去的表现，不预测以后的开奖。"),
+      0);
+  caution->setWordWrap(true);
+  caution->setObjectName(QStringLiteral("backtest_hint"));
+  column->addWidget(caution);
+
+  backtest_summary_ = caption_label(testing, QString());
+  backtest_summary_->setObjectName(QStringLiteral("backtest_summary"));
+  backtest_summary_->setWordWrap(true);
+  backtest_summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // Shown from the first back-test on; an empty line would only leave a gap.
+  backtest_summary_->hide();
+  column->addWidget(backtest_summary_);
+
+  auto* tables = new QSplitter(Qt::Vertical, testing);
+  tables->setObjectName(QStringLiteral("backtest_tables"));
+  tables->setChildrenCollapsible(false);
+  rule_model_ = new RuleModel(this);
+  rule_sort_ = new QSortFilterProxyModel(this);
+  rule_sort_->setSourceModel(rule_model_);
+  rule_sort_->setSortRole(Qt::UserRole);
+  rule_view_ = table_view(tables, QStringLiteral("rule_view"), QStringLiteral("各条件回测"),
+                          rule_sort_, {4, 18, 9, 5, 11, 7, 9, 10});
+  rule_view_->setSortingEnabled(true);
+  rule_view_->sortByColumn(0, Qt::AscendingOrder);
+  draw_model_ = new DrawResultModel(this);
+  draw_view_ = table_view(tables, QStringLiteral("draw_view"), QStringLiteral("各期回测"),
+                          draw_model_, {9, 5, 7});
+  tables->addWidget(rule_view_);
+  tables->addWidget(draw_view_);
+  column->addWidget(tables, 1);
+
+  split->addWidget(stored);
+  split->addWidget(testing);
+  split->setStretchFactor(0, 2);
+  split->setStretchFactor(1, 3);
+
+  const BacktestEntries entries = read_backtest_entries(backtest_entries_path());
+  backtest_n_->setText(entries.last);
+  prize_direct_->setText(entries.direct);
+  prize_zu3_->setText(entries.zu3);
+  prize_zu6_->setText(entries.zu6);
+
+  StoredHistory loaded = read_history_file(history_path());
+  history_model_->set_draws(std::move(loaded.draws));
+  show_count();
+  if (!loaded.problem.isEmpty() && hooks_.set_status) hooks_.set_status(loaded.problem);
+}
+
+const std::vector<history::Draw>& HistoryTab::draws() const { return history_model_->draws(); }
+
+void HistoryTab::show_count() {
+  history_count_->setText(QStringLiteral("开奖历史：%1 期（新的在上）")
+                              .arg(static_cast<qulonglong>(draws().size())));
+}
+
+bool HistoryTab::import_text(const QString& text) {
+  history::ParsedText parsed;
+  std::vector<history::Draw> merged;
+  try {
+    parsed = history::parse_text(text.toStdString());
+    if (parsed.draws.empty()) {
+      Dialogs::error(this, QStringLiteral("没有读到开奖号，开奖历史没有改动。每行写一期，"
+                                          "例如“2026341 123”或“123”。"));
+      return false;
+    }
+    merged = history::merge(draws(), parsed.draws);
+  } catch (const std::exception& failure) {
+    Dialogs::error(this, QString::fromUtf8(failure.what()));
+    return false;
+  }
+  QString error;
+  if (!write_history_file(history_path(), merged, &error)) {
+    Dialogs::error(this, QStringLiteral("无法保存开奖历史：") + error);
+    return false;
+  }
+  history_model_->set_draws(std::move(merged));
+  show_count();
+  if (hooks_.set_status) {
+    hooks_.set_status(QStringLiteral("导入 %1 期，跳过 %2 行")
+                          .arg(static_cast<qulonglong>(parsed.draws.size()))
+                          .arg(parsed.skipped));
+  }
+  return true;
+}
+
+void HistoryTab::import_history() {
+  if (import_text(history_text_->toPlainText())) history_text_->clear();
+}
+
+void HistoryTab::load_history_file() {
+  const QString path = Dialogs::open_file(this, QStringLiteral("读入开奖历史"),
+                                          QStringLiteral("文本 (*.txt);;所有文件 (*.*)"));
+  if (path.isEmpty()) return;
+  QString text;
+  try {
+    text = read_import_file(path);
+  } catch (const std::exception& failure) {
+    Dialogs::error(this, QStringLiteral("无法读取开奖历史：") + QString::fromUtf8(failure.what()));
+    return;
+  }
+  import_text(text);
+}
+
+void HistoryTab::clear_history() {
+  // An empty history may stand for a stored file that could not be read: leave it alone.
+  if (draws().empty()) return;
+  if (!Dialogs::confirm(this, QStringLiteral("清空全部 %1 期开奖历史？")
+                                  .arg(static_cast<qulonglong>(draws().size())))) {
+    return;
+  }
+  QString error;
+  if (!write_history_file(history_path(), {}, &error)) {
+    Dialogs::error(this, QStringLiteral("无法保存开奖历史：") + error);
+    return;
+  }
+  history_model_->set_draws({});
+  show_count();
+  if (hooks_.set_status) hooks_.set_status(QStringLiteral("开奖历史已清空。"));
+}
+
+void HistoryTab::run_backtest() {
+  history::Result result;
+  try {
+    if (draws().empty()) {
+      throw engine::EngineError("还没有开奖历史：先粘贴开奖号或从文件读入，再点“导入”。");
+    }
+    std::optional<long long> last;
+    if (!backtest_n_->text().isEmpty()) {
+      last = read_entry_number(backtest_n_->text(), 0, QStringLiteral("回测期数"));
+      if (*last <= 0) {
+        throw engine::EngineError(
+            "「回测期数」要填大于 0 的整数；空着表示回测全部开奖历史。");
+      }
+    }
+    history::Prizes prizes;
+    prizes.direct = read_amount(prize_direct_, prizes.direct, QStringLiteral("直选奖金"));
+    prizes.zu3 = read_amount(prize_zu3_, prizes.zu3, QStringLiteral("组三奖金"));
+    prizes.zu6 = read_amount(prize_zu6_, prizes.zu6, QStringLiteral("组六奖金"));
+    const engine::json shrink = hooks_.collect_shrink ? hooks_.collect_shrink() : engine::json::object();
+    result = history::run(shrink, draws(), last, prizes);
+  } catch (const std::exception& failure) {
+    Dialogs::error(this, QString::fromUtf8(failure.what()));
+    return;
+  }
+
+  backtest_summary_->setText(summary_text(result));
+  backtest_summary_->show();
+  rule_model_->set_rules(std::move(result.test.rules), result.test.draws);
+  draw_model_->set_results(std::move(result.test.results));
+  write_backtest_entries(backtest_entries_path(),
+                         {backtest_n_->text(), prize_direct_->text(), prize_zu3_->text(),
+                          prize_zu6_->text()});
+}
+
+}  // namespace qingshu

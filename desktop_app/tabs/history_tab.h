@@ -1,0 +1,68 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <QString>
+#include <QWidget>
+
+#include "tabs/history_engine.h"
+#include "tabs/tab_hooks.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QSortFilterProxyModel;
+class QTableView;
+
+namespace qingshu {
+
+class DrawResultModel;
+class HistoryModel;
+class RuleModel;
+
+/// The tab "开奖历史": the player's past draws, and a back-test of the window's
+/// conditions against them.
+class HistoryTab : public QWidget {
+  Q_OBJECT
+ public:
+  /// Builds the tab and loads the stored history and the back-test's entries.
+  HistoryTab(QWidget* parent, TabHooks hooks);
+
+  /// "导入": merges the draws of the paste area into the history and stores it.
+  void import_history();
+  /// "从文件读入": asks for a text file and imports its draws.
+  void load_history_file();
+  /// "清空历史": after asking, empties the history and its file.
+  void clear_history();
+  /// "开始回测": checks the window's conditions against the newest draws; a failure
+  /// shows an error box and changes nothing.
+  void run_backtest();
+
+  /// The stored draws, oldest first.
+  const std::vector<history::Draw>& draws() const;
+
+ private:
+  // Merges `text` into the history; returns false (having said why) when nothing was stored.
+  bool import_text(const QString& text);
+  void show_count();
+
+  TabHooks hooks_;
+
+  QPlainTextEdit* history_text_;
+  QLabel* history_count_;
+  QTableView* history_view_;
+  HistoryModel* history_model_;
+  QLineEdit* backtest_n_;
+  QLineEdit* prize_direct_;
+  QLineEdit* prize_zu3_;
+  QLineEdit* prize_zu6_;
+  QLabel* backtest_summary_;
+  QTableView* rule_view_;
+  RuleModel* rule_model_;
+  QSortFilterProxyModel* rule_sort_;
+  QTableView* draw_view_;
+  DrawResultModel* draw_model_;
+};
+
+}  // namespace qingshu

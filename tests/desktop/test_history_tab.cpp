@@ -1,0 +1,510 @@
+#include <algorithm>
+#include <csignal>
+
+#include <sys/resource.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+#include <engine/evaluate.h>
+
+#include "app_fixture.h"
+#include "files/history_file.h"
+#include "tabs/history_engine.h"
+#include "tabs/history_tab.h"
+#include "widgets/dialogs.h"
+#include "window/app_info.h"
+
+using namespace qingshu;
+using engine::json;
+using qingshu::test::AppFixture;
+using qingshu::test::read_bytes;
+using qingshu::test::write_bytes;
+
+namespace {
+
+const QString kInitialStatus = QStringLiteral("福彩 3D / 排列 3 缩水。条件在本机计算。");
+
+json max_request() {
+  return json::parse(read_bytes(QStringLiteral(QINGSHU_FIXTURES "/max_request.json")).toStdString());
+}
+
+HistoryTab* tab(const AppFixture& fx) { return fx.find<HistoryTab>("history_tab"); }
+
+QString text_of(const AppFixture& fx, const char* name) {
+  if (auto* label = fx.find<QLabel>(name)) return label->text();
+  if (auto* entry = fx.find<QLineEdit>(name)) return entry->text();
+  return fx.find<QPlainTextEdit>(name)->toPlainText();
+}
+
+void press(const AppFixture& fx, const char* button) {
+  QTest::mouseClick(fx.find<QPushButton>(button), Qt::LeftButton);
+}
+
+void set_entry(const AppFixture& fx, const char* name, const QString& text) {
+  fx.find<QLineEdit>(name)->setText(text);
+}
+
+// Pastes `text` and presses "导入".
+void import(const AppFixture& fx, const QString& text) {
+  fx.find<QPlainTextEdit>("history_text")->setPlainText(text);
+  press(fx, "import_history");
+}
+
+// The rows of a view as shown, cells joined by "|".
+QStringList rows(const AppFixture& fx, const char* view_name) {
+  const QAbstractItemModel* model = fx.find<QTableView>(view_name)->model();
+  QStringList out;
+  for (int row = 0; row < model->rowCount(); ++row) {
+    QStringList cells;
+    for (int column = 0; column < model->columnCount(); ++column) {
+      cells << model->index(row, column).data().toString();
+    }
+    out << cells.join(QLatin1Char('|'));
+  }
+  return out;
+}
+
+QString status(const AppFixture& fx) { return text_of(fx, "status"); }
+
+QByteArray stored_bytes(const std::vector<history::Draw>& draws) {
+  return QByteArray::fromStdString(history::file_text(draws));
+}
+
+// `count` draws with seven-digit periods from 2025001 on and numbers spread over the space.
+QString numbered_draws(int count, int first_period = 2025001) {
+  QStringList lines;
+  for (int i = 0; i < count; ++i) {
+    lines << QStringLiteral("%1 %2")
+                 .arg(first_period + i)
+                 .arg((i * 337 + 41) % 1000, 3, 10, QLatin1Char('0'));
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+class TestHistoryTab : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanup() { QCOMPARE(Dialogs::take_errors().join("|"), QString()); }
+
+  void tenth_tab_with_named_controls() {
+    AppFixture fx;
+    auto* notebook = fx.find<QTabWidget>("notebook");
+    QCOMPARE(notebook->tabText(notebook->count() - 1), QStringLiteral("开奖历史"));
+    QCOMPARE(notebook->widget(notebook->count() - 1), static_cast<QWidget*>(tab(fx)));
+    QCOMPARE(text_of(fx, "backtest_n"), QStringLiteral("30"));
+    QCOMPARE(text_of(fx, "prize_direct"), QStringLiteral("1040"));
+    QCOMPARE(text_of(fx, "prize_zu3"), QStringLiteral("346"));
+    QCOMPARE(text_of(fx, "prize_zu6"), QStringLiteral("173"));
+    QCOMPARE(text_of(fx, "history_count"), QStringLiteral("开奖历史：0 期（新的在上）"));
+    for (QWidget* widget : tab(fx)->findChildren<QWidget*>()) {
+      if (!widget->isVisibleTo(tab(fx))) continue;
+      if (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget) ||
+          qobject_cast<QPlainTextEdit*>(widget) || qobject_cast<QTableView*>(widget)) {
+        QVERIFY2(!widget->accessibleName().isEmpty(), widget->metaObject()->className());
+      }
+    }
+    // Labels whose text changes are read by their text.
+    QCOMPARE(fx.find<QLabel>("history_count")->accessibleName(), QString());
+    QCOMPARE(fx.find<QLabel>("backtest_summary")->accessibleName(), QString());
+  }
+
+  void import_merges_by_period_and_counts_skipped_lines() {
+    AppFixture fx;
+    import(fx, QStringLiteral("2026340 111\n2026341 1 2 3\n试机号\n2026342,789 05 12\n１２３\n"));
+    QCOMPARE(status(fx), QStringLiteral("导入 4 期，跳过 1 行"));
+    QCOMPARE(rows(fx, "history_view"), (QStringList{"|123|组六", "2026342|789|组六",
+                                                    "2026341|123|组六", "2026340|111|豹子"}));
+    QCOMPARE(text_of(fx, "history_text"), QString());
+    QCOMPARE(text_of(fx, "history_count"), QStringLiteral("开奖历史：4 期（新的在上）"));
+    QCOMPARE(read_bytes(history_path()), stored_bytes(tab(fx)->draws()));
+
+    // A known period replaces its draw; a new one is appended.
+    import(fx, QStringLiteral("2026341 122\n2026343 456 2026-12-09\n"));
+    QCOMPARE(status(fx), QStringLiteral("导入 2 期，跳过 0 行"));
+    const QStringList merged = rows(fx, "history_view");
+    QCOMPARE(merged.size(), 5);
+    QCOMPARE(merged.first(), QStringLiteral("2026343|456|组六"));
+    QVERIFY(merged.contains(QStringLiteral("2026341|122|组三")));
+    QVERIFY(!merged.contains(QStringLiteral("2026341|123|组六")));
+    QCOMPARE(read_bytes(history_path()), stored_bytes(tab(fx)->draws()));
+
+    // The file brings the same history back at the next start.
+    fx.start();
+    QCOMPARE(rows(fx, "history_view"), merged);
+    QCOMPARE(status(fx), kInitialStatus);
+  }
+
+  void text_without_a_number_is_refused() {
+    AppFixture fx;
+    import(fx, QStringLiteral("2026341 123\n"));
+    const QByteArray before = read_bytes(history_path());
+    const QString shown = status(fx);
+    for (const QString& text : {QString(), QStringLiteral("期号 开奖号\n12\n\n")}) {
+      import(fx, text);
+      const QStringList errors = Dialogs::take_errors();
+      QCOMPARE(errors.size(), 1);
+      QVERIFY2(errors[0].startsWith(QStringLiteral("没有读到开奖号")), qPrintable(errors[0]));
+      QCOMPARE(text_of(fx, "history_text"), text);
+      QCOMPARE(read_bytes(history_path()), before);
+      QCOMPARE(tab(fx)->draws().size(), std::size_t{1});
+      QCOMPARE(status(fx), shown);
+    }
+  }
+
+  void import_from_a_file() {
+    AppFixture fx;
+    // UTF-16 with a byte-order mark, as Windows Notepad saves "Unicode".
+    const QString text = QStringLiteral("2026341 123\r\n2026342 456\r\n");
+    QByteArray utf16("\xFF\xFE");
+    for (const QChar c : text) utf16.append(static_cast<char>(c.unicode() & 0xFF)).append('\0');
+    QVERIFY(write_bytes(fx.path("开奖.txt"), utf16));
+    fx.find<QPlainTextEdit>("history_text")->setPlainText(QStringLiteral("keep"));
+    Dialogs::set_next_file_name(fx.path("开奖.txt"));
+    press(fx, "load_history_file");
+    QCOMPARE(status(fx), QStringLiteral("导入 2 期，跳过 0 行"));
+    QCOMPARE(rows(fx, "history_view"), (QStringList{"2026342|456|组六", "2026341|123|组六"}));
+    QCOMPARE(text_of(fx, "history_text"), QStringLiteral("keep"));
+
+    // Cancelled, missing and a folder: nothing changes.
+    for (const QString& path : {QString(), fx.path("none.txt"), fx.data_dir()}) {
+      Dialogs::set_next_file_name(path);
+      press(fx, "load_history_file");
+      const QStringList errors = Dialogs::take_errors();
+      QCOMPARE(errors.size(), path.isEmpty() ? 0 : 1);
+      if (!path.isEmpty()) {
+        QVERIFY2(errors[0].startsWith(QStringLiteral("无法读取开奖历史：")) &&
+                     errors[0].contains(QDir::toNativeSeparators(path)),
+                 qPrintable(errors[0]));
+      }
+      QCOMPARE(tab(fx)->draws().size(), std::size_t{2});
+    }
+  }
+
+  void failed_write_keeps_the_old_history_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("history is a folder") << "folder";
+    QTest::newRow("disk full") << "full";
+  }
+
+  void failed_write_keeps_the_old_history() {
+    QFETCH(QString, kind);
+    AppFixture fx;
+    import(fx, numbered_draws(3));
+    const QByteArray old_file = read_bytes(history_path());
+    const QStringList old_rows = rows(fx, "history_view");
+    if (kind == "folder") {
+      QVERIFY(QFile::remove(history_path()));
+      QVERIFY(QDir().mkpath(history_path()));
+    }
+    const QString pasted = numbered_draws(200, 2026001);
+    rlimit old_limit{};
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    if (kind == "full") {
+      // A file size limit makes every write past a few bytes fail as on a full disk.
+      QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+      rlimit small = old_limit;
+      small.rlim_cur = 64;
+      QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
+    import(fx, pasted);
+    if (kind == "full") ::setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+
+    const QStringList errors = Dialogs::take_errors();
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].startsWith(QStringLiteral("无法保存开奖历史：")), qPrintable(errors[0]));
+    QCOMPARE(rows(fx, "history_view"), old_rows);
+    QCOMPARE(text_of(fx, "history_text"), pasted);
+    if (kind == "full") QCOMPARE(read_bytes(history_path()), old_file);
+    if (kind == "folder") QVERIFY(QFileInfo(history_path()).isDir());
+    // Only the history file itself was ever in the data folder: no temporary is left.
+    QStringList left = QDir(fx.data_dir()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    left.removeAll(QStringLiteral("history.txt"));
+    QCOMPARE(left, QStringList{});
+  }
+
+  void damaged_history_is_reported_once_and_kept_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("line without a number") << QByteArray("2026341 123\nxyz\n") << "1 行读不出开奖号";
+    QTest::newRow("not utf-8") << QByteArray("2026341 123\n\xFF\xFE\x80\n") << "不是有效的 UTF-8";
+    QTest::newRow("folder") << QByteArray() << "是文件夹";
+  }
+
+  void damaged_history_is_reported_once_and_kept() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    AppFixture fx(false);
+    QVERIFY(QDir().mkpath(fx.data_dir()));
+    const bool folder = content.isEmpty();
+    if (folder) {
+      QVERIFY(QDir().mkpath(history_path()));
+    } else {
+      QVERIFY(write_bytes(history_path(), content));
+    }
+    QVERIFY(fx.start() != nullptr);
+
+    QVERIFY2(status(fx).startsWith(QStringLiteral("开奖历史没有载入：")) && status(fx).contains(reason),
+             qPrintable(status(fx)));
+    QVERIFY(tab(fx)->draws().empty());
+    // Nothing to clear and nothing to test: the file stays as it is.
+    press(fx, "clear_history");
+    QCOMPARE(Dialogs::take_questions(), QStringList{});
+    press(fx, "run_backtest");
+    QCOMPARE(Dialogs::take_errors().size(), 1);
+    if (!folder) QCOMPARE(read_bytes(history_path()), content);
+
+    if (folder) return;
+    import(fx, QStringLiteral("2026350 567"));
+    QCOMPARE(rows(fx, "history_view"), QStringList{"2026350|567|组六"});
+    QCOMPARE(read_bytes(history_path()), stored_bytes(tab(fx)->draws()));
+  }
+
+  void clear_asks_first() {
+    AppFixture fx;
+    import(fx, numbered_draws(3));
+    const QByteArray before = read_bytes(history_path());
+    press(fx, "clear_history");  // answered no
+    QCOMPARE(Dialogs::take_questions(), QStringList{QStringLiteral("清空全部 3 期开奖历史？")});
+    QCOMPARE(rows(fx, "history_view").size(), 3);
+    QCOMPARE(read_bytes(history_path()), before);
+
+    Dialogs::set_next_answer(true);
+    press(fx, "clear_history");
+    QCOMPARE(Dialogs::take_questions().size(), 1);
+    QCOMPARE(rows(fx, "history_view"), QStringList{});
+    QCOMPARE(status(fx), QStringLiteral("开奖历史已清空。"));
+    QCOMPARE(read_bytes(history_path()), stored_bytes({}));
+    fx.start();
+    QVERIFY(tab(fx)->draws().empty());
+    QCOMPARE(status(fx), kInitialStatus);
+  }
+
+  void backtest_agrees_with_the_draw_check_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("direct, last 30") << "direct" << "30";
+    QTest::newRow("group, all") << "group" << "";
+    QTest::newRow("direct, more than stored") << "direct" << "500";
+  }
+
+  void backtest_agrees_with_the_draw_check() {
+    QFETCH(QString, mode);
+    QFETCH(QString, last);
+    AppFixture fx;
+    json request = max_request();
+    request["mode"] = mode.toStdString();
+    fx.app()->apply_payload(request);
+    const json shrink = fx.app()->collect_shrink();
+    const engine::ShrinkResult plain = engine::evaluate(shrink);
+
+    // Every third draw is one that the conditions keep, so both outcomes occur.
+    QStringList lines;
+    for (int i = 0; i < 45; ++i) {
+      const std::string number =
+          i % 3 == 0 ? plain.numbers[static_cast<std::size_t>(i * 7) % plain.numbers.size()]
+                     : engine::number_text((i * 337 + 41) % 1000);
+      lines << QStringLiteral("%1 %2").arg(2025001 + i).arg(QString::fromStdString(number));
+    }
+    import(fx, lines.join(QLatin1Char('\n')));
+    set_entry(fx, "backtest_n", last);
+    set_entry(fx, "prize_direct", QStringLiteral("1000"));
+    set_entry(fx, "prize_zu3", QStringLiteral("300"));
+    set_entry(fx, "prize_zu6", QStringLiteral("150"));
+    press(fx, "run_shrink");
+    const QByteArray session = read_bytes(session_path());
+    const QString output = text_of(fx, "output");
+    const QString verify = text_of(fx, "verify_label");
+    const auto mask = fx.app()->mask();
+
+    press(fx, "run_backtest");
+
+    const int tested = last.isEmpty() ? 45 : std::min(45, last.toInt());
+    const QStringList drawn = rows(fx, "draw_view");
+    QCOMPARE(drawn.size(), tested);
+    long long kept = 0, prize = 0;
+    for (int row = 0; row < tested; ++row) {
+      const int i = 44 - row;
+      json one = shrink;
+      one["prize"] = lines[i].section(QLatin1Char(' '), 1).toStdString();
+      const engine::ShrinkResult checked = engine::evaluate(one);
+      QVERIFY(checked.verify.has_value());
+      QStringList failed;
+      for (const std::string& title : checked.verify->failed) failed << QString::fromStdString(title);
+      QCOMPARE(drawn[row], QStringLiteral("%1|%2|%3|%4")
+                               .arg(2025001 + i)
+                               .arg(QString::fromStdString(checked.verify->number),
+                                    checked.verify->kept ? QStringLiteral("留下")
+                                                         : QStringLiteral("被过滤"),
+                                    failed.join(QStringLiteral("；"))));
+      if (!checked.verify->kept) continue;
+      ++kept;
+      const std::string kind = engine::kind_of(checked.verify->number);
+      prize += mode == "direct" ? 1000 : kind == "zu3" ? 300 : kind == "zu6" ? 150 : 0;
+    }
+    QVERIFY(kept > 0 && kept < tested);
+    const long long cost = plain.count * 2 * tested;
+    const QString summary = text_of(fx, "backtest_summary");
+    for (const QString& part :
+         {QStringLiteral("命中 %1/%2").arg(kept).arg(tested),
+          QStringLiteral("当前条件 %1 注，每期 %2 元，%3 期共 %4 元")
+              .arg(plain.count)
+              .arg(plain.count * 2)
+              .arg(tested)
+              .arg(cost),
+          QStringLiteral("奖金共 %1 元，净收益 %2 元").arg(prize).arg(prize - cost)}) {
+      QVERIFY2(summary.contains(part), qPrintable(summary + " / " + part));
+    }
+
+    // One line per per-condition count, in their order.
+    const QStringList rules = rows(fx, "rule_view");
+    QCOMPARE(rules.size(), static_cast<qsizetype>(plain.notes.size()));
+    for (std::size_t n = 0; n < plain.notes.size(); ++n) {
+      QVERIFY2(rules[static_cast<qsizetype>(n)].startsWith(
+                   QStringLiteral("%1|%2|").arg(n + 1).arg(QString::fromStdString(plain.notes[n].title))),
+               qPrintable(rules[static_cast<qsizetype>(n)]));
+    }
+
+    // The shrink's side of the window is untouched.
+    QCOMPARE(read_bytes(session_path()), session);
+    QCOMPARE(text_of(fx, "output"), output);
+    QCOMPARE(text_of(fx, "verify_label"), verify);
+    QCOMPARE(fx.app()->mask(), mask);
+  }
+
+  void rule_table_sorts_by_its_columns() {
+    AppFixture fx;
+    fx.app()->apply_payload(max_request());
+    import(fx, numbered_draws(40));
+    press(fx, "run_backtest");
+    auto* view = fx.find<QTableView>("rule_view");
+    QVERIFY(view->model()->rowCount() > 2);
+    const auto column = [view](int c) {
+      QList<int> values;
+      for (int row = 0; row < view->model()->rowCount(); ++row) {
+        values << view->model()->index(row, c).data(Qt::UserRole).toInt();
+      }
+      return values;
+    };
+    view->sortByColumn(4, Qt::DescendingOrder);
+    QList<int> passed = column(4);
+    QVERIFY(std::is_sorted(passed.rbegin(), passed.rend()));
+    view->sortByColumn(0, Qt::AscendingOrder);
+    QList<int> order = column(0);
+    QVERIFY(std::is_sorted(order.begin(), order.end()));
+  }
+
+  void bad_entries_show_the_error_box_and_change_nothing_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("letters") << "backtest_n" << "abc" << "「回测期数」里的“abc”不是整数";
+    QTest::newRow("blanks") << "backtest_n" << " " << "「回测期数」里的“ ”不是整数";
+    QTest::newRow("zero") << "backtest_n" << "0" << "「回测期数」要填大于 0 的整数";
+    QTest::newRow("negative") << "backtest_n" << "-5" << "「回测期数」要填大于 0 的整数";
+    QTest::newRow("fraction prize") << "prize_direct" << "1.5" << "「直选奖金」里的“1.5”不是整数";
+    QTest::newRow("negative prize") << "prize_zu6" << "-1" << "「组六奖金」不能是负数";
+    QTest::newRow("shrink entry") << "per_line" << "x" << "「每行」里的“x”不是整数";
+  }
+
+  void bad_entries_show_the_error_box_and_change_nothing() {
+    QFETCH(QString, entry);
+    QFETCH(QString, text);
+    QFETCH(QString, reason);
+    AppFixture fx;
+    import(fx, numbered_draws(40));
+    press(fx, "run_backtest");
+    QCOMPARE(Dialogs::take_errors().join("|"), QString());
+    const QString summary = text_of(fx, "backtest_summary");
+    const QStringList drawn = rows(fx, "draw_view");
+    const QStringList rules = rows(fx, "rule_view");
+    const QByteArray entries = read_bytes(backtest_entries_path());
+    QVERIFY(!summary.isEmpty());
+
+    set_entry(fx, entry.toUtf8().constData(), text);
+    press(fx, "run_backtest");
+    const QStringList errors = Dialogs::take_errors();
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].startsWith(reason), qPrintable(errors[0]));
+    QCOMPARE(text_of(fx, "backtest_summary"), summary);
+    QCOMPARE(rows(fx, "draw_view"), drawn);
+    QCOMPARE(rows(fx, "rule_view"), rules);
+    QCOMPARE(read_bytes(backtest_entries_path()), entries);
+  }
+
+  void empty_history_is_refused() {
+    AppFixture fx;
+    press(fx, "run_backtest");
+    const QStringList errors = Dialogs::take_errors();
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].startsWith(QStringLiteral("还没有开奖历史")), qPrintable(errors[0]));
+    QCOMPARE(text_of(fx, "backtest_summary"), QString());
+    QVERIFY(!QFileInfo::exists(backtest_entries_path()));
+  }
+
+  void entries_come_back_at_start() {
+    AppFixture fx;
+    import(fx, numbered_draws(5));
+    set_entry(fx, "backtest_n", QString());
+    set_entry(fx, "prize_direct", QStringLiteral("1000"));
+    set_entry(fx, "prize_zu3", QStringLiteral(" 320"));
+    set_entry(fx, "prize_zu6", QStringLiteral("160"));
+    press(fx, "run_backtest");
+    QCOMPARE(rows(fx, "draw_view").size(), 5);
+
+    fx.start();
+    QCOMPARE(text_of(fx, "backtest_n"), QString());
+    QCOMPARE(text_of(fx, "prize_direct"), QStringLiteral("1000"));
+    QCOMPARE(text_of(fx, "prize_zu3"), QStringLiteral(" 320"));
+    QCOMPARE(text_of(fx, "prize_zu6"), QStringLiteral("160"));
+
+    // A damaged file gives the defaults without a word.
+    fx.stop();
+    QVERIFY(write_bytes(backtest_entries_path(), "{\"last\": 7,"));
+    fx.start();
+    QCOMPARE(text_of(fx, "backtest_n"), QStringLiteral("30"));
+    QCOMPARE(text_of(fx, "prize_direct"), QStringLiteral("1040"));
+    QCOMPARE(status(fx), kInitialStatus);
+  }
+
+  void ten_thousand_draws_fill_the_tables() {
+    AppFixture fx;
+    fx.app()->apply_payload(max_request());
+    import(fx, numbered_draws(10000, 2000001));
+    QCOMPARE(status(fx), QStringLiteral("导入 10000 期，跳过 0 行"));
+    set_entry(fx, "backtest_n", QString());
+    press(fx, "run_backtest");
+    QCOMPARE(fx.find<QTableView>("history_view")->model()->rowCount(), 10000);
+    QCOMPARE(fx.find<QTableView>("draw_view")->model()->rowCount(), 10000);
+    QCOMPARE(fx.find<QTableView>("rule_view")->model()->rowCount(),
+             static_cast<int>(engine::evaluate(fx.app()->collect_shrink()).notes.size()));
+    QVERIFY(text_of(fx, "backtest_summary").contains(QStringLiteral("/10000")));
+    // The summary shows every line, in the smallest window too.
+    auto* notebook = fx.find<QTabWidget>("notebook");
+    notebook->setCurrentWidget(tab(fx));
+    auto* summary = fx.find<QLabel>("backtest_summary");
+    for (const QSize size : {QSize(1920, 1050), QSize(1100, 700)}) {
+      fx.window()->resize(size);
+      QTRY_COMPARE(fx.window()->size(), size);
+      QTRY_VERIFY(summary->isVisible() && summary->width() > 200 &&
+                  summary->height() >= summary->heightForWidth(summary->width()));
+    }
+    fx.start();
+    QCOMPARE(fx.find<QTableView>("history_view")->model()->rowCount(), 10000);
+  }
+};
+
+QTEST_MAIN(TestHistoryTab)
+#include "test_history_tab.moc"
