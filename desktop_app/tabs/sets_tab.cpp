@@ -136,22 +136,6 @@ bool SetsTab::run_sets() {
   return true;
 }
 
-std::vector<std::string> SetsTab::expand_to_direct(const std::vector<std::string>& groups) {
-  std::vector<std::string> direct;
-  engine::NumberSet seen;
-  for (const std::string& group : groups) {
-    for (std::string& number : engine::expand_group(group)) {
-      const int index = engine::number_index(number);
-      if (index >= 0) {
-        if (seen.test(static_cast<std::size_t>(index))) continue;
-        seen.set(static_cast<std::size_t>(index));
-      }
-      direct.push_back(std::move(number));
-    }
-  }
-  return direct;
-}
-
 void SetsTab::mask_from_sets() {
   if (set_numbers_.empty() && !run_sets()) return;
   // An empty mask would quietly lift the limit from every following shrink.
@@ -160,7 +144,7 @@ void SetsTab::mask_from_sets() {
     return;
   }
   const std::vector<std::string> mask =
-      set_mode_ == "group" ? expand_to_direct(set_numbers_) : set_numbers_;
+      set_mode_ == "group" ? engine::direct_orderings(set_numbers_) : set_numbers_;
   if (hooks_.set_mask) hooks_.set_mask(mask, QStringLiteral("集合"));
 }
 

@@ -33,8 +33,6 @@ class SetsTab : public QWidget {
   /// "direct" or "group": the kind of numbers in set_numbers().
   const std::string& set_mode() const { return set_mode_; }
 
-  /// Group numbers as direct numbers: each one's orderings ascending, first occurrence kept.
-  static std::vector<std::string> expand_to_direct(const std::vector<std::string>& groups);
 
  private:
   TabHooks hooks_;

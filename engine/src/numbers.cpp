@@ -318,4 +318,20 @@ json to_json(const FeatureRecord& record) {
   return out;
 }
 
+std::vector<std::string> direct_orderings(const std::vector<std::string>& numbers) {
+  std::vector<std::string> direct;
+  NumberSet seen;
+  for (const std::string& number : numbers) {
+    for (std::string& ordering : expand_group(number)) {
+      const int index = number_index(ordering);
+      if (index >= 0) {
+        if (seen.test(static_cast<std::size_t>(index))) continue;
+        seen.set(static_cast<std::size_t>(index));
+      }
+      direct.push_back(std::move(ordering));
+    }
+  }
+  return direct;
+}
+
 }  // namespace engine

@@ -11,6 +11,7 @@
 using engine::feat;
 using engine::feature;
 using engine::json;
+using engine::direct_orderings;
 
 TEST(numbers_test, collections) {
   const auto& all = engine::all_numbers();
@@ -44,6 +45,13 @@ TEST(numbers_test, canonical_kind_expand) {
   EXPECT_EQ(engine::expand_group("321").size(), 6u);
   EXPECT_EQ(engine::number_index("042"), 42);
   for (const char* bad : {"", "42", "0420", "4a2", "\xEF\xBC\x91"}) EXPECT_EQ(engine::number_index(bad), -1) << bad;
+}
+
+TEST(numbers_test, direct_orderings_keep_list_order_once_each) {
+  const std::vector<std::string> groups{"112", "011", "121", "000"};
+  EXPECT_EQ(direct_orderings(groups),
+            (std::vector<std::string>{"112", "121", "211", "011", "101", "110", "000"}));
+  EXPECT_TRUE(direct_orderings({}).empty());
 }
 
 TEST(numbers_test, feature_examples) {

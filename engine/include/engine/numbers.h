@@ -85,6 +85,9 @@ NumberSet group_forms(const NumberSet& set);
 NumberSet with_orderings(const NumberSet& set);
 /// Every distinct ordering of the three characters, ascending.
 std::vector<std::string> expand_group(std::string_view num);
+/// Every ordering of each number of a list, in list order, each direct number once
+/// (a group result handed on as direct numbers). Texts that are not numbers pass as they are.
+std::vector<std::string> direct_orderings(const std::vector<std::string>& numbers);
 
 /// The 36 measures of one number, in the field order of FeatureRecord.
 struct FeatureRecord {
