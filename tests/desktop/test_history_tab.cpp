@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <csignal>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -209,6 +211,10 @@ class TestHistoryTab : public QObject {
       QVERIFY(QDir().mkpath(history_path()));
     }
     const QString pasted = numbered_draws(200, 2026001);
+#ifdef _WIN32
+    if (kind == "full") QSKIP("Windows has no file size limit to stand in for a full disk");
+    import(fx, pasted);
+#else
     rlimit old_limit{};
     const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
     if (kind == "full") {
@@ -221,6 +227,7 @@ class TestHistoryTab : public QObject {
     import(fx, pasted);
     if (kind == "full") ::setrlimit(RLIMIT_FSIZE, &old_limit);
     std::signal(SIGXFSZ, old_handler);
+#endif
 
     const QStringList errors = Dialogs::take_errors();
     QCOMPARE(errors.size(), 1);
