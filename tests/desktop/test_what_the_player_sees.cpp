@@ -169,7 +169,11 @@ class TestWhatThePlayerSees : public QObject {
     };
     QTRY_VERIFY(lines_fit());
     QVERIFY(label->width() <= 420);
-    QVERIFY(label->height() >= 2 * label->fontMetrics().lineSpacing());
+    // A text wider than the label wraps: then it needs two lines or more. How wide it is
+    // depends on the face the platform has (Wine's offscreen faces are narrower).
+    if (label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width()) {
+      QVERIFY(label->height() >= 2 * label->fontMetrics().lineSpacing());
+    }
     QVERIFY(label->geometry().bottom() < fx.find<QPlainTextEdit>("notes")->y());
     QVERIFY(label->geometry().top() > fx.find<QLabel>("count_label")->geometry().bottom());
   }
