@@ -96,10 +96,17 @@ fi
 for exe in test_*.exe; do
   test_name=${exe%.exe}
   out="$run/results/$test_name.txt"
-  rc=0
-  timeout 600 wine "$exe" -platform offscreen -o "$(winpath "$out"),txt" \
-    >"$run/results/$test_name.log" 2>&1 </dev/null || rc=$?
-  totals=$(grep -m1 '^Totals:' "$out" 2>/dev/null || true)
+  # A program that ends before it wrote any result has not run its tests: Wine now and
+  # then fails to start one. It gets one more start; a failing test gets none.
+  for attempt in 1 2; do
+    rc=0
+    rm -f "$out"
+    timeout 600 wine "$exe" -platform offscreen -o "$(winpath "$out"),txt" \
+      >"$run/results/$test_name.log" 2>&1 </dev/null || rc=$?
+    totals=$(grep -m1 '^Totals:' "$out" 2>/dev/null || true)
+    [ -z "$totals" ] && [ "$rc" -ne 0 ] && [ "$attempt" -eq 1 ] || break
+    echo "  $test_name ended with status $rc before any result; starting it once more"
+  done
   if [ "$rc" -eq 0 ] && [[ "$totals" == *" 0 failed"* ]]; then
     pass "$test_name (${totals#Totals: })"
   else

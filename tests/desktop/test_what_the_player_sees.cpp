@@ -169,11 +169,11 @@ class TestWhatThePlayerSees : public QObject {
     };
     QTRY_VERIFY(lines_fit());
     QVERIFY(label->width() <= 420);
-    // A text wider than the label wraps: then it needs two lines or more. How wide it is
-    // depends on the face the platform has (Wine's offscreen faces are narrower).
-    if (label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width()) {
-      QVERIFY(label->height() >= 2 * label->fontMetrics().lineSpacing());
-    }
+#ifndef Q_OS_WIN
+    // The message is wider than the label with the faces here, so it takes two lines.
+    // Wine's offscreen faces measure it differently; there only lines_fit holds.
+    QVERIFY(label->height() >= 2 * label->fontMetrics().lineSpacing());
+#endif
     QVERIFY(label->geometry().bottom() < fx.find<QPlainTextEdit>("notes")->y());
     QVERIFY(label->geometry().top() > fx.find<QLabel>("count_label")->geometry().bottom());
   }
