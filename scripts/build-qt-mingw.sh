@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds Qt for 64-bit Windows (MinGW-w64) from Debian's own qt6-base source package
-# and installs it into a cache folder outside the repository. Prints that folder on its
-# last line. Does nothing but print it when the cache already holds a build of the same
-# version and options.
+# and installs it into a cache folder outside the repository. Prints that folder on
+# standard output, its progress on standard error. Does nothing but print the folder when
+# the cache already holds a build of the same version and options.
 #
 #   scripts/build-qt-mingw.sh            build when needed
 #   QINGSHU_CACHE=/some/dir scripts/...  another cache folder (default ~/.cache/qingshu)
@@ -68,14 +68,14 @@ if [ ! -f "$sources" ]; then
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
     | "${sudo[@]}" tee "$sources" >/dev/null
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq >&2
 fi
 
 work="$cache/qt6-mingw-work-$hash"
 rm -rf "$work"
 mkdir -p "$work/src"
 cd "$work/src"
-echo "Fetching qt6-base $qt_version source"
+echo "Fetching qt6-base $qt_version source" >&2
 apt-get source -qq "qt6-base=$qt_version" >/dev/null
 source_dir=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -1)
 [ -n "$source_dir" ] || { echo "apt-get source did not unpack qt6-base" >&2; exit 1; }
@@ -85,12 +85,12 @@ source_dir=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*'
 rm -rf "$prefix"
 mkdir -p "$prefix"
 cp "$toolchain" "$prefix/mingw-w64.cmake"
-echo "Configuring Qt $upstream for x86_64-w64-mingw32 in $work/build"
+echo "Configuring Qt $upstream for x86_64-w64-mingw32 in $work/build" >&2
 cmake -S "$source_dir" -B "$work/build" "${options[@]}" \
   -DCMAKE_TOOLCHAIN_FILE="$prefix/mingw-w64.cmake" -DCMAKE_INSTALL_PREFIX="$prefix" \
   >"$work/configure.log" 2>&1 || { tail -40 "$work/configure.log" >&2; exit 1; }
-echo "Building Qt with $jobs jobs (about 15 minutes on two cores)"
-cmake --build "$work/build" --parallel "$jobs"
+echo "Building Qt with $jobs jobs (about 20 minutes on two cores)" >&2
+cmake --build "$work/build" --parallel "$jobs" >&2
 cmake --install "$work/build" >/dev/null
 cp "$work/configure.log" "$prefix/qingshu-configure.log"
 { echo "qt6-base $qt_version"; printf '%s\n' "${options[@]}"; } >"$stamp"
