@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -84,13 +83,15 @@ class TestConveniences : public QObject {
     Dialogs::set_next_file_name(fx.path("c.json"));
     activate(fx);
     QWidget* target = fx.window()->findChild<QWidget*>(focus);
-    if (focus == "base_text") fx.find<QTabWidget>("notebook")->setCurrentWidget(fx.find<QWidget>("base_tab"));
+    if (focus == "base_text") {
+      fx.find<QTabWidget>("notebook")->setCurrentWidget(fx.find<QWidget>("base_tab"));
+    }
     target->setFocus();
     QTRY_VERIFY(target->hasFocus());
     QTest::keySequence(target, keys);
     QCOMPARE(text_of(fx, qPrintable(label)), shows);
     // The keys do not reach the widget that has the focus.
-    if (focus == "base_text") QCOMPARE(fx.find<QPlainTextEdit>("base_text")->toPlainText(), QString());
+    if (focus == "base_text") QCOMPARE(text_of(fx, "base_text"), QString());
   }
 
   void alt_opens_the_menus_data() {
