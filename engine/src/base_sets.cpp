@@ -173,10 +173,7 @@ NumberList direct_numbers(const SetsResult& result) {
 }
 
 json to_json(const BaseResult& result) {
-  json out = json::object();
-  out["count"] = result.count;
-  out["direct_count"] = result.direct_count;
-  out["text"] = result.text;
+  json out = counted_text(result.count, result.direct_count, result.text);
   out["numbers"] = to_json(result.numbers);
   if (result.verify) out["verify"] = json{{"number", result.verify->number}, {"kept", result.verify->kept}};
   out["groups"] = to_json(result.groups);

@@ -115,10 +115,7 @@ ShrinkResult evaluate(const json& payload) {
 }
 
 json to_json(const ShrinkResult& result) {
-  json out = json::object();
-  out["count"] = result.count;
-  out["direct_count"] = result.direct_count;
-  out["text"] = result.text;
+  json out = counted_text(result.count, result.direct_count, result.text);
   out["groups"] = to_json(result.groups);
   json notes = json::array();
   for (const Note& note : result.notes)

@@ -50,6 +50,14 @@ json to_json(const NumberGroups& groups) {
   return out;
 }
 
+json counted_text(long long count, long long direct_count, const std::string& text) {
+  json out = json::object();
+  out["count"] = count;
+  out["direct_count"] = direct_count;
+  out["text"] = text;
+  return out;
+}
+
 Formatted format_numbers(const NumberList& nums, Form form, long long per_line, bool classify) {
   if (per_line < 1) per_line = 1;
   const NumberList items = form == Form::group ? NumberList(group_forms(nums.to_set())) : nums;

@@ -17,6 +17,12 @@ std::string joined(const std::vector<std::string>& numbers) {
   return out;
 }
 
+// A result list of `size` numbers whose joined text starts with `start`.
+void expect_numbers(const engine::NumberList& numbers, long long size, const char* start) {
+  EXPECT_EQ(static_cast<long long>(numbers.size()), size);
+  EXPECT_EQ(joined(numbers).rfind(start, 0), 0u) << joined(numbers);
+}
+
 // Consecutive numbers from `first`, as a pool text.
 std::string run_of(int first, int count) {
   std::string out;
@@ -74,8 +80,7 @@ TEST(base_sets_test, process_base_combines_pools) {
     const auto result = engine::process_base(json::parse(c.payload));
     EXPECT_EQ(result.direct_count, c.direct_count);
     EXPECT_EQ(result.count, c.direct_count);
-    EXPECT_EQ(static_cast<long long>(result.numbers.size()), c.direct_count);
-    EXPECT_EQ(joined(result.numbers).rfind(c.numbers, 0), 0u) << joined(result.numbers);
+    expect_numbers(result.numbers, c.direct_count, c.numbers);
   }
 }
 
@@ -185,8 +190,7 @@ TEST(base_sets_test, process_sets_operations) {
     const auto result = engine::process_sets(json::parse(c.payload));
     EXPECT_EQ(result.mode, c.mode);
     EXPECT_EQ(result.count, c.count);
-    EXPECT_EQ(static_cast<long long>(result.numbers.size()), c.count);
-    EXPECT_EQ(joined(result.numbers).rfind(c.numbers, 0), 0u) << joined(result.numbers);
+    expect_numbers(result.numbers, c.count, c.numbers);
   }
 }
 

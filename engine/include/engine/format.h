@@ -25,6 +25,8 @@ struct Formatted {
 
 /// The grouping as a JSON record, lists in order.
 json to_json(const NumberGroups& groups);
+/// The head that the printed results share: {"count", "direct_count", "text"}.
+json counted_text(long long count, long long direct_count, const std::string& text);
 
 /// Lays out a number list, `per_line` a line, optionally by kind under the headings
 /// "【豹子】n", "【组三】n" and "【组六】n". In direct form the list is printed as
