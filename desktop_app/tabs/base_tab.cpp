@@ -30,8 +30,6 @@ namespace {
 constexpr int kDirect = 0;
 constexpr int kGroup = 1;
 
-QLabel* caption_label(QWidget* parent, const QString& text) { return new QLabel(text, parent); }
-
 }  // namespace
 
 BaseTab::BaseTab(QWidget* parent, TabHooks hooks) : QWidget(parent), hooks_(std::move(hooks)) {

@@ -28,8 +28,6 @@
 namespace qingshu {
 namespace {
 
-QLabel* caption_label(QWidget* parent, const QString& text) { return new QLabel(text, parent); }
-
 // A read-only table whose rows all have one height, so that views of ten thousand rows
 // neither measure every row nor wrap cells.
 QTableView* table_view(QWidget* parent, const QString& id, const QString& caption,

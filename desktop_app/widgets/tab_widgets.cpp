@@ -1,6 +1,7 @@
 #include "widgets/tab_widgets.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStyle>
@@ -41,6 +42,8 @@ QComboBox* tab_combo(QWidget* parent, const QString& id, const QString& caption,
       combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, combo).width());
   return combo;
 }
+
+QLabel* caption_label(QWidget* parent, const QString& text) { return new QLabel(text, parent); }
 
 QPlainTextEdit* number_area(QWidget* parent, const QString& id, const QString& caption, int lines,
                             bool read_only) {

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
@@ -16,6 +17,8 @@ QLineEdit* tab_entry(QWidget* parent, const QString& id, const QString& caption,
                      const QString& text = {});
 /// A read-only drop-down `chars` average characters wide; it takes the wheel only when focused.
 QComboBox* tab_combo(QWidget* parent, const QString& id, const QString& caption, int chars);
+/// A plain caption beside an entry; a screen reader reads its text.
+QLabel* caption_label(QWidget* parent, const QString& text);
 /// A scrolled text area `lines` lines high in the number font.
 QPlainTextEdit* number_area(QWidget* parent, const QString& id, const QString& caption, int lines,
                             bool read_only);

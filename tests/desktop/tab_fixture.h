@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include "tabs/tab_hooks.h"
+#include "widgets/dialogs.h"
 #include "test_support_fixture.h"
 
 namespace qingshu::test {
@@ -57,6 +58,18 @@ struct TabHarness {
       edit->setText(value);
     } else {
       get<QPlainTextEdit>(name)->setPlainText(value);
+    }
+  }
+  /// After "把结果挂到缩水": one error containing `error` (none when empty), and the mask
+  /// handed over (none when `mask` is empty) under `word`.
+  void expect_attached(const QStringList& mask, const QString& word, const QString& error) {
+    const QStringList errors = Dialogs::take_errors();
+    QCOMPARE(errors.size(), error.isEmpty() ? 0 : 1);
+    if (!error.isEmpty()) QVERIFY2(errors.front().contains(error), qPrintable(errors.front()));
+    QCOMPARE(masks.size(), std::size_t{mask.isEmpty() ? 0U : 1U});
+    if (!mask.isEmpty()) {
+      QCOMPARE(masks.front().first, mask);
+      QCOMPARE(masks.front().second, word);
     }
   }
   void click(const QString& name) {

@@ -395,14 +395,7 @@ class TestBaseTab : public QObject {
     }
     h.set("base_min", tol_min);
     h.click("mask_from_base");
-    const QStringList errors = Dialogs::take_errors();
-    QCOMPARE(errors.size(), error.isEmpty() ? 0 : 1);
-    if (!error.isEmpty()) QVERIFY2(errors.front().contains(error), qPrintable(errors.front()));
-    QCOMPARE(h.masks.size(), std::size_t{mask.isEmpty() ? 0U : 1U});
-    if (!mask.isEmpty()) {
-      QCOMPARE(h.masks.front().first, mask);
-      QCOMPARE(h.masks.front().second, QStringLiteral("大底"));
-    }
+    h.expect_attached(mask, QStringLiteral("大底"), error);
     if (run_first) QCOMPARE(h.text("base_output"), QStringLiteral("001"));
   }
 

@@ -187,14 +187,7 @@ class TestSetsTab : public QObject {
     h.prepare(a, "", "AB 合并", boxes);
     h.per_line = per_line;
     h.click("mask_from_sets");
-    const QStringList errors = Dialogs::take_errors();
-    QCOMPARE(errors.size(), error.isEmpty() ? 0 : 1);
-    if (!error.isEmpty()) QVERIFY2(errors.front().contains(error), qPrintable(errors.front()));
-    QCOMPARE(h.masks.size(), std::size_t{mask.isEmpty() ? 0U : 1U});
-    if (!mask.isEmpty()) {
-      QCOMPARE(h.masks.front().first, mask);
-      QCOMPARE(h.masks.front().second, QStringLiteral("集合"));
-    }
+    h.expect_attached(mask, QStringLiteral("集合"), error);
   }
 
   void mask_after_a_run_does_not_run_again() {
