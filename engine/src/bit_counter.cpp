@@ -48,21 +48,17 @@ NumberSet BitCounter::at_least(long long value) const {
   if (value <= 0) return NumberSet().set();
   if (value >= (1LL << used_)) return NumberSet();
   // Compare each count with `value` bit by bit from the top.
-  NumberWords greater{}, equal = words_of(NumberSet().set());
+  NumberSet greater, equal = NumberSet().set();
   for (int k = used_ - 1; k >= 0; --k) {
-    const NumberWords& plane = planes_[static_cast<std::size_t>(k)];
-    const bool one = (value >> k) & 1;
-    for (std::size_t w = 0; w < plane.size(); ++w) {
-      if (one) {
-        equal[w] &= plane[w];
-      } else {
-        greater[w] |= equal[w] & plane[w];
-        equal[w] &= ~plane[w];
-      }
+    const NumberSet plane = set_of(planes_[static_cast<std::size_t>(k)]);
+    if ((value >> k) & 1) {
+      equal &= plane;
+    } else {
+      greater |= equal & plane;
+      equal &= ~plane;
     }
   }
-  for (std::size_t w = 0; w < greater.size(); ++w) greater[w] |= equal[w];
-  return set_of(greater);
+  return greater | equal;
 }
 
 NumberSet BitCounter::in_band(long long low, long long high) const {

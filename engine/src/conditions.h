@@ -55,6 +55,9 @@ DrawCheck check_draw(const Conditions& c, int number, Word word) {
     accepted = false;
     check.failed.emplace_back("不在大底结果中");
   }
+  std::size_t rules = 0;
+  for (const ActivePage& page : c.pages) rules += page.rules.size();
+  check.failed.reserve(rules + 2);
   long long global_err = 0;
   std::size_t k = 0;
   for (const ActivePage& page : c.pages) {

@@ -70,13 +70,6 @@ const Orderings& orderings() {
 
 }  // namespace
 
-static_assert(sizeof(NumberSet) == sizeof(NumberWords) && std::endian::native == std::endian::little,
-              "a NumberSet is read as its 16 words, bit n in word n / 64");
-
-NumberWords words_of(const NumberSet& set) { return std::bit_cast<NumberWords>(set); }
-
-NumberSet set_of(const NumberWords& words) { return std::bit_cast<NumberSet>(words); }
-
 // The baseline x86-64 target has no POPCNT instruction, which makes every
 // popcount a library call; where the loader can pick a clone, one is built for it.
 #if defined(__x86_64__) && defined(__ELF__) && defined(__GNUC__)

@@ -24,19 +24,38 @@ enum class RuleType {
 };
 
 RuleType rule_type(std::string_view text) {
-  static constexpr std::pair<std::string_view, RuleType> kTypes[] = {
-      {"metric", RuleType::metric},         {"code", RuleType::code},
-      {"metric_kill", RuleType::metric_kill}, {"pos_keep", RuleType::pos_keep},
-      {"pos_kill", RuleType::pos_kill},     {"dan", RuleType::dan},
-      {"kill", RuleType::kill},             {"group_keep", RuleType::group_keep},
-      {"group_kill", RuleType::group_kill}, {"pos2", RuleType::pos2},
-      {"any2", RuleType::any2},             {"dan_count", RuleType::dan_count},
-      {"break", RuleType::break_groups},    {"fushi", RuleType::fushi},
-      {"kill_fushi", RuleType::kill_fushi}, {"split", RuleType::split},
+  // The length and one character pick the one candidate to compare.
+  const auto is = [&](std::string_view name, RuleType type) {
+    return same_text(name, text) ? type : RuleType::unknown;
   };
-  for (const auto& [name, type] : kTypes)
-    if (same_text(name, text)) return type;
-  return RuleType::unknown;
+  const char first = text.empty() ? '\0' : text[0];
+  switch (text.size()) {
+    case 3:
+      return is("dan", RuleType::dan);
+    case 4:
+      return first == 'c'   ? is("code", RuleType::code)
+             : first == 'k' ? is("kill", RuleType::kill)
+             : first == 'p' ? is("pos2", RuleType::pos2)
+                            : is("any2", RuleType::any2);
+    case 5:
+      return first == 'b'   ? is("break", RuleType::break_groups)
+             : first == 'f' ? is("fushi", RuleType::fushi)
+                            : is("split", RuleType::split);
+    case 6:
+      return is("metric", RuleType::metric);
+    case 8:
+      return text[5] == 'e' ? is("pos_keep", RuleType::pos_keep) : is("pos_kill", RuleType::pos_kill);
+    case 9:
+      return is("dan_count", RuleType::dan_count);
+    case 10:
+      return first == 'k'     ? is("kill_fushi", RuleType::kill_fushi)
+             : text[7] == 'e' ? is("group_keep", RuleType::group_keep)
+                              : is("group_kill", RuleType::group_kill);
+    case 11:
+      return is("metric_kill", RuleType::metric_kill);
+    default:
+      return RuleType::unknown;
+  }
 }
 
 // The fields a rule record can hold, looked up in one pass over the record.
@@ -84,18 +103,28 @@ Field field_named(std::string_view key) {
 class Fields {
  public:
   explicit Fields(const json& rule) {
-    for (const auto& [key, value] : rule.get_ref<const json::object_t&>())
-      if (const Field f = field_named(key); f != kFieldCount && !value.is_null()) at_[f] = &value;
+    for (const auto& [key, value] : rule.get_ref<const json::object_t&>()) {
+      if (const Field f = field_named(key); f != kFieldCount && !value.is_null()) {
+        at_[f] = &value;
+        found_ |= 1u << f;
+      }
+    }
   }
   /// The field's value; nullptr when absent or null.
-  const json* operator[](Field f) const { return at_[f]; }
-  bool flag(Field f, bool fallback) const { return read_bool(at_[f], fallback); }
-  std::string_view text(Field f, std::string& storage) const { return read_text(at_[f], storage); }
-  const json::array_t& list(Field f) const { return read_list(at_[f]).get_ref<const json::array_t&>(); }
+  const json* operator[](Field f) const { return (found_ >> f & 1u) != 0 ? at_[f] : nullptr; }
+  bool flag(Field f, bool fallback) const { return read_bool((*this)[f], fallback); }
+  std::string_view text(Field f, std::string& storage) const { return read_text((*this)[f], storage); }
+  const json::array_t& list(Field f) const { return read_list((*this)[f]).get_ref<const json::array_t&>(); }
 
  private:
-  std::array<const json*, kFieldCount> at_{};
+  // Only the entries marked in found_ are set: the table is not cleared for every rule.
+  std::array<const json*, kFieldCount> at_;
+  std::uint32_t found_ = 0;
 };
+
+// Value places of one metric, bit i for its i-th value. No metric has more than
+// 256 values (group forms, the most, are 220).
+using ValueMask = std::array<std::uint64_t, 4>;
 
 // A text of up to seven bytes as one word, its length in the top byte; longer texts give 0.
 std::uint64_t packed(std::string_view text) {
@@ -118,6 +147,9 @@ struct Tables {
   std::array<std::array<NumberSet, kMaxIntMetric + 1>, kIntMetricCount> by_int;
   std::vector<std::vector<std::uint64_t>> text_keys;
   std::vector<std::vector<NumberSet>> by_text;
+  // For every metric, the value places that some number takes, and how many there are.
+  std::vector<ValueMask> taken;
+  std::vector<int> taken_count;
 
   Tables() {
     const std::size_t metric_count = metric_keys().size();
@@ -158,6 +190,20 @@ struct Tables {
           by_text[k - kIntMetricCount].emplace_back();
         }
         by_text[k - kIntMetricCount][at].set(bit);
+      }
+    }
+    taken.resize(metric_count);
+    taken_count.resize(metric_count);
+    for (std::size_t k = 0; k < metric_count; ++k) {
+      const auto mark = [&](std::size_t at) {
+        taken[k][at / 64] |= std::uint64_t{1} << (at % 64);
+        ++taken_count[k];
+      };
+      if (k < kIntMetricCount) {
+        for (std::size_t n = 0; n <= kMaxIntMetric; ++n)
+          if (by_int[k][n].any()) mark(n);
+      } else {
+        for (std::size_t at = 0; at < text_keys[k - kIntMetricCount].size(); ++at) mark(at);
       }
     }
     for (const auto& keys : text_keys)
@@ -202,10 +248,16 @@ NumberSet metric_matches(std::string_view key, const json::array_t& values, bool
   const auto k = metric_index(key);
   if (!k) throw EngineError("「metric」的值“" + std::string(key) + "”不是已知的指标。");
   const Tables& t = tables();
-  // The accepted values are marked first, so that each set is joined once. No
-  // metric has more than 256 values (group forms, the most, are 220).
-  std::array<std::uint64_t, 4> accepted{};
-  const auto mark = [&](std::size_t at) { accepted[at / 64] |= std::uint64_t{1} << (at % 64); };
+  // The accepted values are marked first, so that each set is joined once.
+  const ValueMask& taken = t.taken[*k];
+  ValueMask accepted{};
+  int accepted_count = 0;
+  const auto mark = [&](std::size_t at) {
+    const std::uint64_t bit = std::uint64_t{1} << (at % 64);
+    if ((taken[at / 64] & bit) == 0 || (accepted[at / 64] & bit) != 0) return;
+    accepted[at / 64] |= bit;
+    ++accepted_count;
+  };
   if (*k < kIntMetricCount) {
     if (text_only) return NumberSet();
     for (const json& value : values) {
@@ -223,11 +275,19 @@ NumberSet metric_matches(std::string_view key, const json::array_t& values, bool
     }
   }
   const NumberSet* sets = *k < kIntMetricCount ? t.by_int[*k].data() : t.by_text[*k - kIntMetricCount].data();
-  NumberSet out;
-  for (std::size_t w = 0; w < accepted.size(); ++w)
-    for (std::uint64_t bits = accepted[w]; bits != 0; bits &= bits - 1)
-      out |= sets[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
-  return out;
+  const auto join = [&](const ValueMask& places) {
+    NumberSet out;
+    for (std::size_t w = 0; w < places.size(); ++w)
+      for (std::uint64_t bits = places[w]; bits != 0; bits &= bits - 1)
+        out |= sets[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
+    return out;
+  };
+  // Every number takes exactly one value of a metric, so the numbers of the
+  // accepted values are those of none of the others: the fewer sets are joined.
+  if (2 * accepted_count <= t.taken_count[*k]) return join(accepted);
+  ValueMask others;
+  for (std::size_t w = 0; w < others.size(); ++w) others[w] = taken[w] & ~accepted[w];
+  return ~join(others);
 }
 
 // Which whole numbers 0..N-1 a list accepts; every entry must be a whole number.
@@ -247,14 +307,15 @@ const json& required(const Fields& f, Field field, std::string_view type) {
   return *f[field];
 }
 
-std::string digits_in(const Fields& f, Field field) {
+DigitSet digits_in(const Fields& f, Field field) {
   std::string storage;
-  return digits_of(f.text(field, storage));
+  return digit_set(f.text(field, storage));
 }
 
-NumberSet digit_union(const NumberSet (&sets)[10], std::string_view digits) {
+NumberSet digit_union(const NumberSet (&sets)[10], const DigitSet& digits) {
   NumberSet out;
-  for (char ch : digits) out |= sets[ch - '0'];
+  for (std::size_t d = 0; d < 10; ++d)
+    if (digits.test(d)) out |= sets[d];
   return out;
 }
 
@@ -292,8 +353,8 @@ std::optional<NumberSet> pos_pass(const Fields& f, RuleType type, std::string_vi
   const json& pos_value = required(f, kPos, type_text);
   const long long pos = whole_value(pos_value, "pos");
   if (pos < 0 || pos > 2) throw EngineError("「pos」的值“" + value_text(pos_value) + "”不是 0、1 或 2。");
-  const std::string digits = digits_in(f, kText);
-  if (digits.empty()) return std::nullopt;
+  const DigitSet digits = digits_in(f, kText);
+  if (digits.none()) return std::nullopt;
   const NumberSet keep = digit_union(tables().digit_at[pos], digits);
   return type == RuleType::pos_keep ? keep : ~keep;
 }
@@ -301,19 +362,21 @@ std::optional<NumberSet> pos_pass(const Fields& f, RuleType type, std::string_vi
 std::optional<NumberSet> pos2_pass(const Fields& f) {
   std::string storage;
   const std::string_view text = f.text(kText, storage);
-  if (digits_of(text).empty()) return std::nullopt;
-  const auto pairs = pos2_pairs(text);
-  if (pairs.empty()) return NumberSet();
+  if (digit_set(text).none()) return std::nullopt;
+  const std::bitset<100> pairs = pos2_pair_set(text);
+  if (pairs.none()) return NumberSet();
   std::string pos_storage;
   const std::string_view code = f.text(kPos, pos_storage);
   const int p = code == "hu" ? 1 : code == "tu" ? 2 : 0;
   const bool unordered = f.flag(kUnordered, true);
   const Tables& t = tables();
   NumberSet hit;
-  for (const auto& pair : pairs) {
-    const int x = pair[0] - '0', y = pair[1] - '0';
-    hit |= t.pair_at[p][x * 10 + y];
-    if (unordered) hit |= t.pair_at[p][y * 10 + x];
+  for (int x = 0; x < 10; ++x) {
+    for (int y = 0; y < 10; ++y) {
+      if (!pairs.test(static_cast<std::size_t>(x * 10 + y))) continue;
+      hit |= t.pair_at[p][x * 10 + y];
+      if (unordered) hit |= t.pair_at[p][y * 10 + x];
+    }
   }
   return f.flag(kKill, false) ? ~hit : hit;
 }
@@ -321,8 +384,8 @@ std::optional<NumberSet> pos2_pass(const Fields& f) {
 std::optional<NumberSet> count_pass(const Fields& f, RuleType type) {
   std::string storage;
   const std::string_view text = f.text(kText, storage);
-  const std::string digits = digits_of(text);
-  if (digits.empty()) return std::nullopt;
+  const DigitSet digits = digit_set(text);
+  if (digits.none()) return std::nullopt;
   const json::array_t& list = f.list(kCounts);
   if (list.empty()) return NumberSet();
   const auto counts = accepted<4>(list, "counts");
@@ -331,9 +394,8 @@ std::optional<NumberSet> count_pass(const Fields& f, RuleType type) {
   if (type == RuleType::dan_count) {
     if (collapse) {
       BitCounter counter;
-      bool seen[10] = {};
-      for (char ch : digits)
-        if (!std::exchange(seen[ch - '0'], true)) counter.add(t.has_digit[ch - '0']);
+      for (std::size_t d = 0; d < 10; ++d)
+        if (digits.test(d)) counter.add(t.has_digit[d]);
       return count_in(counter, counts);
     }
     const NumberSet parts[3] = {digit_union(t.digit_at[0], digits), digit_union(t.digit_at[1], digits),
@@ -361,8 +423,8 @@ std::optional<NumberSet> break_pass(const Fields& f) {
   bool any = false;
   for (std::size_t g = 0; g < 3 && g < groups.size(); ++g) {
     std::string storage;
-    const std::string digits = digits_of(read_text(&groups[g], storage));
-    any = any || !digits.empty();
+    const DigitSet digits = digit_set(read_text(&groups[g], storage));
+    any = any || digits.any();
     parts[g] = digit_union(tables().has_digit, digits);
   }
   if (!any) return std::nullopt;
@@ -372,11 +434,11 @@ std::optional<NumberSet> break_pass(const Fields& f) {
 }
 
 std::optional<NumberSet> fushi_pass(const Fields& f, RuleType type) {
-  const std::string cols[3] = {digits_in(f, kBai), digits_in(f, kShi), digits_in(f, kGe)};
-  if (cols[0].empty() && cols[1].empty() && cols[2].empty()) return std::nullopt;
+  const DigitSet cols[3] = {digits_in(f, kBai), digits_in(f, kShi), digits_in(f, kGe)};
+  if (cols[0].none() && cols[1].none() && cols[2].none()) return std::nullopt;
   NumberSet parts[3];
   for (int p = 0; p < 3; ++p)
-    parts[p] = cols[p].empty() ? NumberSet().set() : digit_union(tables().digit_at[p], cols[p]);
+    parts[p] = cols[p].none() ? NumberSet().set() : digit_union(tables().digit_at[p], cols[p]);
   if (type == RuleType::kill_fushi) return ~(parts[0] & parts[1] & parts[2]);
   const json::array_t& list = f.list(kDepths);
   if (list.empty()) return NumberSet();
@@ -413,11 +475,12 @@ std::optional<NumberSet> compile_pass(const Fields& f, RuleType type, std::strin
       return pos_pass(f, type, type_text);
     case RuleType::dan:
     case RuleType::kill: {
-      const std::string digits = digits_in(f, kText);
-      if (digits.empty()) return std::nullopt;
+      const DigitSet digits = digits_in(f, kText);
+      if (digits.none()) return std::nullopt;
       if (type == RuleType::kill) return ~digit_union(t.has_digit, digits);
       NumberSet out = NumberSet().set();
-      for (char ch : digits) out &= t.has_digit[ch - '0'];
+      for (std::size_t d = 0; d < 10; ++d)
+        if (digits.test(d)) out &= t.has_digit[d];
       return out;
     }
     case RuleType::group_keep:

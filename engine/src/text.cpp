@@ -94,6 +94,33 @@ void for_each_token(std::string_view text, bool skip_headings, F f) {
   for_each_char(text, token, heading_skipped);
 }
 
+// Calls `f(x, y)` with the pair of every piece of a fixed-position pair text: a
+// run of digits and '*' that is two digits, or two digits and one '*'.
+template <class F>
+void for_each_pos2_pair(std::string_view text, F f) {
+  int digits[2] = {};
+  std::size_t length = 0, stars = 0;
+  const auto piece_ends = [&] {
+    if ((length == 2 && stars == 0) || (length == 3 && stars == 1)) f(digits[0], digits[1]);
+    length = stars = 0;
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool ascii = is_digit(text[i]);
+    const int digit = ascii ? text[i] - '0' : wide_digit_at(text, i);
+    if (digit >= 0) {
+      if (length - stars < 2) digits[length - stars] = digit;
+      ++length;
+      if (!ascii) i += 2;
+    } else if (text[i] == '*') {
+      ++stars;
+      ++length;
+    } else {
+      piece_ends();
+    }
+  }
+  piece_ends();
+}
+
 // The length of the valid UTF-8 sequence at the start of `bytes`, or 0 when none starts there.
 std::size_t utf8_sequence_length(std::string_view bytes) {
   const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
@@ -194,6 +221,14 @@ std::string digits_of(std::string_view text) {
   return out;
 }
 
+DigitSet digit_set(std::string_view text) {
+  DigitSet out;
+  for_each_char(text, [&](int digit) {
+    if (digit >= 0) out.set(static_cast<std::size_t>(digit));
+  });
+  return out;
+}
+
 std::vector<std::string> tokens3(std::string_view text) {
   std::vector<std::string> out;
   for_each_token(text, true, [&](int index) { out.push_back(number_text(index)); });
@@ -227,30 +262,18 @@ PairSet adjacent_pairs(std::string_view text) {
 
 std::vector<std::string> pos2_pairs(std::string_view text) {
   std::vector<std::string> out;
-  const std::string normal = normalize_digits(text);
-  std::size_t i = 0;
-  while (i < normal.size()) {
-    if (!is_digit(normal[i]) && normal[i] != '*') {
-      ++i;
-      continue;
-    }
-    const std::size_t start = i;
-    while (i < normal.size() && (is_digit(normal[i]) || normal[i] == '*')) ++i;
-    const std::string_view piece(normal.data() + start, i - start);
-    std::string pair;
-    int stars = 0;
-    for (char ch : piece) {
-      if (ch == '*')
-        ++stars;
-      else
-        pair += ch;
-    }
-    const bool valid = (piece.size() == 2 && stars == 0) || (piece.size() == 3 && stars == 1);
-    if (!valid) continue;
-    bool known = false;
-    for (const auto& p : out) known = known || p == pair;
-    if (!known) out.push_back(pair);
-  }
+  std::bitset<100> known;
+  for_each_pos2_pair(text, [&](int x, int y) {
+    const auto pair = static_cast<std::size_t>(x * 10 + y);
+    if (!known.test(pair)) out.push_back({static_cast<char>('0' + x), static_cast<char>('0' + y)});
+    known.set(pair);
+  });
+  return out;
+}
+
+std::bitset<100> pos2_pair_set(std::string_view text) {
+  std::bitset<100> out;
+  for_each_pos2_pair(text, [&](int x, int y) { out.set(static_cast<std::size_t>(x * 10 + y)); });
   return out;
 }
 

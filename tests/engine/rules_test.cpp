@@ -16,6 +16,14 @@ int passes(const json& rule) {
   return compiled ? static_cast<int>(compiled->pass.count()) : -1;
 }
 
+// The decimal texts "0".."last", then `more`.
+json values_upto(int last, const json& more = json::array()) {
+  json values = json::array();
+  for (int n = 0; n <= last; ++n) values.push_back(std::to_string(n));
+  for (const json& value : more) values.push_back(value);
+  return values;
+}
+
 }  // namespace
 
 TEST(rules_test, pass_counts) {
@@ -32,6 +40,10 @@ TEST(rules_test, pass_counts) {
       {"metric sum 07 is no decimal text", {{"type", "metric"}, {"metric", "sum"}, {"values", {"07"}}}, 0},
       {"metric impossible values", {{"type", "metric"}, {"metric", "sum"}, {"values", {"28", "-1"}}}, 0},
       {"metric on text field", {{"type", "metric"}, {"metric", "shape"}, {"values", {"shun"}}}, 60},
+      // Most values accepted, repeats and impossible values among them.
+      {"metric sum all but 27", {{"type", "metric"}, {"metric", "sum"}, {"values", values_upto(26, {"3", "99", 5})}}, 999},
+      {"metric kind every kind", {{"type", "metric"}, {"metric", "kind"}, {"values", {"bao", "zu3", "zu6", "zu6"}}}, 1000},
+      {"metric_kill sum every value", {{"type", "metric_kill"}, {"metric", "sum"}, {"values", values_upto(27)}}, 0},
       {"metric even_sum odd only", {{"type", "metric"}, {"metric", "even_sum"}, {"values", {"1", "3"}}}, 0},
       {"code size_ratio", {{"type", "code"}, {"metric", "size_ratio"}, {"values", {"1:2"}}}, 3 * 5 * 5 * 5},
       {"code on integer metric", {{"type", "code"}, {"metric", "sum"}, {"values", {"1", 1}}}, 0},

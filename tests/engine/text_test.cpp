@@ -22,7 +22,12 @@ TEST(text_test, digits_of) {
       {FW1 "x" FW2, "12"}, {"\xE4\xB8\x80" "7", "7"},  // 一 is no digit
       {"\xEF\xBC", ""},  // truncated UTF-8
   };
-  for (const auto& [text, digits] : cases) EXPECT_EQ(engine::digits_of(text), digits) << text;
+  for (const auto& [text, digits] : cases) {
+    EXPECT_EQ(engine::digits_of(text), digits) << text;
+    engine::DigitSet set;
+    for (const char ch : std::string_view(digits)) set.set(static_cast<std::size_t>(ch - '0'));
+    EXPECT_EQ(engine::digit_set(text), set) << text;
+  }
 }
 
 TEST(text_test, tokens3) {
@@ -55,8 +60,14 @@ TEST(text_test, pos2_pairs) {
       {"12 34,12", {"12", "34"}}, {"1*2", {"12"}}, {"*12", {"12"}}, {"12*", {"12"}},
       {"123", {}},                {"1**", {}},     {"*1", {}},      {"1", {}},
       {"12*3", {}},               {FW1 FW2, {"12"}}, {"21 12", {"21", "12"}},
+      {"1" FW2 "*", {"12"}},      {"*" FW1 "2 99", {"12", "99"}},
   };
-  for (const auto& [text, pairs] : cases) EXPECT_EQ(engine::pos2_pairs(text), pairs) << text;
+  for (const auto& [text, pairs] : cases) {
+    EXPECT_EQ(engine::pos2_pairs(text), pairs) << text;
+    std::bitset<100> set;
+    for (const std::string& pair : pairs) set.set(static_cast<std::size_t>(std::stoi(pair)));
+    EXPECT_EQ(engine::pos2_pair_set(text), set) << text;
+  }
 }
 
 TEST(text_test, adjacent_pairs) {

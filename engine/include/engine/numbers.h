@@ -29,10 +29,12 @@ using NumberSet = std::bitset<kNumberCount>;
 
 /// A NumberSet as 16 words, bit n in word n / 64, for word-wise arithmetic.
 using NumberWords = std::array<std::uint64_t, 16>;
+static_assert(sizeof(NumberSet) == sizeof(NumberWords) && std::endian::native == std::endian::little,
+              "a NumberSet is read as its 16 words, bit n in word n / 64");
 /// The words of a set.
-NumberWords words_of(const NumberSet& set);
+inline NumberWords words_of(const NumberSet& set) { return std::bit_cast<NumberWords>(set); }
 /// The set of some words; bits past the last number must be clear.
-NumberSet set_of(const NumberWords& words);
+inline NumberSet set_of(const NumberWords& words) { return std::bit_cast<NumberSet>(words); }
 /// How many numbers the set holds.
 int count_of(const NumberSet& set);
 

@@ -20,6 +20,9 @@ namespace engine {
 std::string normalize_digits(std::string_view text);
 /// The digits of the text, in order, repeats included.
 std::string digits_of(std::string_view text);
+/// The digits of the text as a set, bit d standing for the digit d.
+using DigitSet = std::bitset<10>;
+DigitSet digit_set(std::string_view text);
 
 // Number lists (pools, set operands) may hold a copied classified result: the
 // program's own heading lines, exactly "【豹子】n", "【组三】n" or "【组六】n",
@@ -38,6 +41,8 @@ using PairSet = std::bitset<100>;
 PairSet adjacent_pairs(std::string_view text);
 /// The distinct two-digit pairs of a fixed-position pair text, in first-appearance order.
 std::vector<std::string> pos2_pairs(std::string_view text);
+/// The same pairs as a set of ordered pairs, bit 10x+y standing for x then y.
+std::bitset<100> pos2_pair_set(std::string_view text);
 
 /// File bytes as UTF-8 text: a UTF-8 byte-order mark is dropped; UTF-16 LE or BE
 /// with a byte-order mark is decoded (an odd last byte and unpaired surrogates
