@@ -61,7 +61,7 @@ AboutDialog::AboutDialog(QWidget* main_window) : QDialog(main_window) {
   QLabel* hint_label =
       add_label(this, layout, QStringLiteral("about_notice_last"), last, app_font());
   QPalette hint = hint_label->palette();
-  hint.setColor(QPalette::WindowText, HINT_COLOR);
+  hint.setColor(QPalette::WindowText, kHintColor);
   hint_label->setPalette(hint);
 
   layout->addSpacing(16);

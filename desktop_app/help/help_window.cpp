@@ -49,7 +49,7 @@ HelpWindow::HelpWindow(QWidget* main_window, const QString& text)
   notice->setFont(app_font());
   notice->setWordWrap(true);
   QPalette hint = notice->palette();
-  hint.setColor(QPalette::WindowText, HINT_COLOR);
+  hint.setColor(QPalette::WindowText, kHintColor);
   notice->setPalette(hint);
   layout->addWidget(notice);
   layout->addSpacing(8);

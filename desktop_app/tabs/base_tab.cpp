@@ -222,7 +222,7 @@ void BaseTab::mask_from_base() {
   if (base_numbers_.empty() && !run_base()) return;
   // An empty mask would quietly lift the limit from every following shrink.
   if (base_numbers_.empty()) {
-    Dialogs::error(this, EMPTY_RESULT_REFUSED);
+    Dialogs::error(this, kEmptyResultRefused);
     return;
   }
   if (hooks_.set_mask) hooks_.set_mask(base_numbers_, QStringLiteral("大底"));

@@ -42,7 +42,7 @@ QVariant DrawResultModel::data(const QModelIndex& index, int role) const {
                                                 : Qt::AlignCenter);
     case Qt::ForegroundRole:
       if (index.column() != kKept) return {};
-      return QBrush(line.kept ? KEPT_COLOR : REJECTED_COLOR);
+      return QBrush(line.kept ? kKeptColor : kRejectedColor);
     case Qt::ToolTipRole:
       // A long list of failed conditions is cut at the column's edge.
       if (index.column() != kFailed) return {};

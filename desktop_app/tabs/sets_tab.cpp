@@ -140,7 +140,7 @@ void SetsTab::mask_from_sets() {
   if (set_numbers_.empty() && !run_sets()) return;
   // An empty mask would quietly lift the limit from every following shrink.
   if (set_numbers_.empty()) {
-    Dialogs::error(this, EMPTY_RESULT_REFUSED);
+    Dialogs::error(this, kEmptyResultRefused);
     return;
   }
   const std::vector<std::string> mask =

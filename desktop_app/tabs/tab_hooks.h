@@ -11,7 +11,7 @@
 namespace qingshu {
 
 /// What "把结果挂到缩水" says to a result without numbers.
-inline const QString EMPTY_RESULT_REFUSED = QStringLiteral("结果没有号码，不能挂到缩水。");
+inline const QString kEmptyResultRefused = QStringLiteral("结果没有号码，不能挂到缩水。");
 
 /// What the tabs after the condition pages read from and hand to the main window.
 struct TabHooks {

@@ -193,7 +193,7 @@ QLabel* hint_label(QWidget* parent, const QString& text, int wrap) {
   QLabel* label = wrap > 0 ? new WrapLabel(text, wrap, parent) : new QLabel(text, parent);
   label->setObjectName(QStringLiteral("hint"));
   QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, HINT_COLOR);
+  palette.setColor(QPalette::WindowText, kHintColor);
   label->setPalette(palette);
   label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   return label;

@@ -12,11 +12,11 @@ namespace qingshu {
 inline const QString APP_NAME = QStringLiteral("青枢号匣");
 
 /// Hint and secondary text.
-inline const QColor HINT_COLOR{0x6d, 0x64, 0x5b};
+inline const QColor kHintColor{0x6d, 0x64, 0x5b};
 /// A draw number that is still among the results.
-inline const QColor KEPT_COLOR{0x0c, 0x6b, 0x4f};
+inline const QColor kKeptColor{0x0c, 0x6b, 0x4f};
 /// A draw number that the conditions reject.
-inline const QColor REJECTED_COLOR{0x8a, 0x3d, 0x12};
+inline const QColor kRejectedColor{0x8a, 0x3d, 0x12};
 
 /// FONT: "微软雅黑" 10, with the system's CJK fallback.
 QFont app_font();

@@ -290,7 +290,7 @@ void DesktopApp::_status() {
   auto* notice = caption_label(status_strip_, maker_notice().join(QStringLiteral("　")),
                                QStringLiteral("maker_notice"));
   notice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  set_text_color(notice, HINT_COLOR);
+  set_text_color(notice, kHintColor);
   lines->addWidget(padded(status_strip_, notice, 10, 0, 10, 4));
   column_->addWidget(status_strip_);
 }
@@ -513,13 +513,13 @@ void DesktopApp::run_shrink() {
     verify_label_->clear();
   } else if (result.verify->kept) {
     verify_label_->setText(QStringLiteral("开奖号 %1 还在结果里。").arg(q(result.verify->number)));
-    set_text_color(verify_label_, KEPT_COLOR);
+    set_text_color(verify_label_, kKeptColor);
   } else {
     QStringList failed;
     for (const std::string& title : result.verify->failed) failed.append(q(title));
     verify_label_->setText(QStringLiteral("开奖号 %1 被过滤。").arg(q(result.verify->number)) +
                            failed.join(QStringLiteral("；")));
-    set_text_color(verify_label_, REJECTED_COLOR);
+    set_text_color(verify_label_, kRejectedColor);
   }
 
   has_result_ = true;

@@ -127,13 +127,13 @@ Kind kind_at(int index) {
 }
 
 std::string_view kind_key(Kind kind) {
-  static constexpr std::string_view keys[] = {"bao", "zu3", "zu6"};
-  return keys[static_cast<int>(kind)];
+  static constexpr std::string_view kKeys[] = {"bao", "zu3", "zu6"};
+  return kKeys[static_cast<int>(kind)];
 }
 
 std::string_view kind_name(Kind kind) {
-  static constexpr std::string_view names[] = {"豹子", "组三", "组六"};
-  return names[static_cast<int>(kind)];
+  static constexpr std::string_view kNames[] = {"豹子", "组三", "组六"};
+  return kNames[static_cast<int>(kind)];
 }
 
 std::string kind_of(std::string_view num) {

@@ -100,8 +100,8 @@ long long read_whole(const json& record, std::string_view key, long long fallbac
 }
 
 const json& read_list(const json* value) {
-  static const json empty = json::array();
-  return value != nullptr && value->is_array() ? *value : empty;
+  static const json kEmpty = json::array();
+  return value != nullptr && value->is_array() ? *value : kEmpty;
 }
 
 const json& read_list(const json& record, std::string_view key) { return read_list(field(record, key)); }

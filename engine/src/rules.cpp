@@ -155,14 +155,14 @@ struct Tables {
     const std::size_t metric_count = metric_keys().size();
     text_keys.resize(metric_count - kIntMetricCount);
     by_text.resize(metric_count - kIntMetricCount);
-    constexpr int pair_pos[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+    constexpr int kPairPos[3][2] = {{0, 1}, {0, 2}, {1, 2}};
     for (int i = 0; i < kNumberCount; ++i) {
       const auto bit = static_cast<std::size_t>(i);
       const int d[3] = {i / 100, i / 10 % 10, i % 10};
       for (int p = 0; p < 3; ++p) {
         digit_at[p][d[p]].set(bit);
         has_digit[d[p]].set(bit);
-        const int x = d[pair_pos[p][0]], y = d[pair_pos[p][1]];
+        const int x = d[kPairPos[p][0]], y = d[kPairPos[p][1]];
         pair_at[p][x * 10 + y].set(bit);
         has_pair[x * 10 + y].set(bit);
         has_pair[y * 10 + x].set(bit);

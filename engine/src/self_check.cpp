@@ -28,7 +28,7 @@ void check_features() {
     const char* metric;
     const char* value;
   };
-  static const Case cases[] = {
+  static const Case kCases[] = {
       {"000", "sum", "0"},     {"000", "span", "0"},   {"123", "span", "2"},
       {"123", "tail", "6"},    {"123", "bms", "112"},  {"123", "road", "120"},
       {"123", "shape", "shun"}, {"123", "trend", "up"}, {"090", "bms", "131"},
@@ -38,7 +38,7 @@ void check_features() {
       {"555", "trend", "ping"}, {"102", "yy", "101"},
   };
   const auto& table = feat();
-  for (const auto& c : cases) {
+  for (const auto& c : kCases) {
     const auto value = metric_value(table[static_cast<std::size_t>(number_index(c.num))], c.metric);
     expect(value && shown(*value) == c.value,
            std::string(c.num) + " 的 " + c.metric + " 应为 " + c.value);

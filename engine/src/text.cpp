@@ -295,15 +295,15 @@ std::optional<long long> parse_whole(std::string_view text) {
   if (body.empty()) return std::nullopt;
   // Accumulate as a negative value so that the most negative 64-bit value fits.
   long long value = 0;
-  constexpr long long lowest = std::numeric_limits<long long>::min();
+  constexpr long long kLowest = std::numeric_limits<long long>::min();
   for (char ch : body) {
     if (!is_digit(ch)) return std::nullopt;
     const int digit = ch - '0';
-    if (value < (lowest + digit) / 10) return std::nullopt;
+    if (value < (kLowest + digit) / 10) return std::nullopt;
     value = value * 10 - digit;
   }
   if (!negative) {
-    if (value == lowest) return std::nullopt;
+    if (value == kLowest) return std::nullopt;
     return -value;
   }
   return value;

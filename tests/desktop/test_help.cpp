@@ -212,7 +212,7 @@ void TestHelp::one_help_window_at_a_time() {
   auto* notice = help_->findChild<QLabel*>(QStringLiteral("help_notice"));
   QVERIFY(notice);
   QCOMPARE(notice->text(), maker_notice().join(u'\n'));
-  QCOMPARE(notice->palette().color(QPalette::WindowText), HINT_COLOR);
+  QCOMPARE(notice->palette().color(QPalette::WindowText), kHintColor);
 
   write_file(path, "# 第二版");
   HelpWindow* first = help_;
@@ -309,7 +309,7 @@ void TestHelp::about_dialog() {
   }
   QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("about_notice_last"))
                ->palette().color(QPalette::WindowText),
-           HINT_COLOR);
+           kHintColor);
   auto* close = dialog->findChild<QPushButton*>(QStringLiteral("about_close"));
   QVERIFY(close);
   QCOMPARE(close->geometry().bottom(), dialog->height() - 18 - 1);

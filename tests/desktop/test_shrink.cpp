@@ -129,8 +129,8 @@ class TestShrink : public QObject {
     QCOMPARE(fx.find<QLabel>("count_label")->text(), count);
     auto* verify_label = fx.find<QLabel>("verify_label");
     QCOMPARE(verify_label->text(), verify);
-    if (verify.contains(QStringLiteral("还在"))) QCOMPARE(text_color(verify_label), KEPT_COLOR);
-    if (verify.contains(QStringLiteral("被过滤"))) QCOMPARE(text_color(verify_label), REJECTED_COLOR);
+    if (verify.contains(QStringLiteral("还在"))) QCOMPARE(text_color(verify_label), kKeptColor);
+    if (verify.contains(QStringLiteral("被过滤"))) QCOMPARE(text_color(verify_label), kRejectedColor);
     auto* output = fx.find<QPlainTextEdit>("output");
     QVERIFY2(output->toPlainText().startsWith(output_start), qPrintable(output->toPlainText().left(40)));
     QVERIFY(output->isReadOnly());
@@ -180,11 +180,11 @@ class TestShrink : public QObject {
     auto* label = fx.find<QLabel>("verify_label");
     set_entry(fx, "prize", QStringLiteral("555"));
     press_run(fx);
-    QCOMPARE(text_color(label), REJECTED_COLOR);
+    QCOMPARE(text_color(label), kRejectedColor);
     set_entry(fx, "prize", QStringLiteral("123"));
     press_run(fx);
     QCOMPARE(label->text(), QStringLiteral("开奖号 123 还在结果里。"));
-    QCOMPARE(text_color(label), KEPT_COLOR);
+    QCOMPARE(text_color(label), kKeptColor);
   }
 
   void failing_entry_changes_nothing_data() {
@@ -215,7 +215,7 @@ class TestShrink : public QObject {
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors[0].contains(text), qPrintable(errors[0]));
     QVERIFY(shown(fx) == before);
-    QCOMPARE(text_color(fx.find<QLabel>("verify_label")), KEPT_COLOR);
+    QCOMPARE(text_color(fx.find<QLabel>("verify_label")), kKeptColor);
     QCOMPARE(read_bytes(session_path()), session);
   }
 

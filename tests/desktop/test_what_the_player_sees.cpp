@@ -218,7 +218,7 @@ class TestWhatThePlayerSees : public QObject {
       fx.find<QPlainTextEdit>("set_b")->setPlainText(QStringLiteral("002"));
       click(fx, "mask_from_sets");
     }
-    QCOMPARE(Dialogs::take_errors(), QStringList{EMPTY_RESULT_REFUSED});
+    QCOMPARE(Dialogs::take_errors(), QStringList{kEmptyResultRefused});
     QCOMPARE(fx.app()->mask(), mask);
     QCOMPARE(fx.find<QLabel>("mask_label")->text(), QStringLiteral("大底 3 注已挂到缩水"));
     click(fx, "run_shrink");
