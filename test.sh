@@ -8,11 +8,11 @@ qingshu_install_deps
 jobs=$(qingshu_jobs)
 
 # The tests run under AddressSanitizer and UndefinedBehaviorSanitizer.
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQINGSHU_SANITIZE=ON -DQINGSHU_BENCH=OFF
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQINGSHU_SANITIZE=ON -DQINGSHU_BENCH=OFF -DQINGSHU_WERROR=ON
 cmake --build build-asan -j "$jobs"
 
 # The release build: the programs and the benchmarks.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DQINGSHU_TESTS=OFF
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DQINGSHU_TESTS=OFF -DQINGSHU_WERROR=ON
 cmake --build build -j "$jobs"
 
 status=0

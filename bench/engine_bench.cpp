@@ -27,7 +27,8 @@ const json& max_request() {
 std::string random_pool(std::mt19937& random) {
   std::uniform_int_distribution<int> pick(0, engine::kNumberCount - 1);
   std::string text;
-  for (int i = 0; i < 1000; ++i) text += engine::number_text(pick(random)) + (i % 10 == 9 ? "\n" : " ");
+  for (int i = 0; i < 1000; ++i)
+    text += engine::number_text(pick(random)) + (i % 10 == 9 ? "\n" : " ");
   return text;
 }
 
@@ -54,18 +55,17 @@ void process_base_10x1000(benchmark::State& state) {
                      {"kill", i == 9},
                      {"soft", i >= 7}});
   }
-  const json request = {{"pools", pools}, {"method", "union"}, {"tol_min", 0}, {"tol_max", 1},
-                        {"mode", "direct"}, {"per_line", 20}, {"classify", true},
-                        {"prize", "123"}};
+  const json request = {{"pools", pools},   {"method", "union"}, {"tol_min", 0},
+                        {"tol_max", 1},     {"mode", "direct"},  {"per_line", 20},
+                        {"classify", true}, {"prize", "123"}};
   for (auto _ : state) benchmark::DoNotOptimize(engine::process_base(request));
 }
 BENCHMARK(process_base_10x1000);
 
 void process_sets_full(benchmark::State& state) {
   std::mt19937 random(20261216);
-  const json request = {{"a", random_pool(random)}, {"b", random_pool(random)},
-                        {"op", "sym"},              {"complement_direct", true},
-                        {"classify", true},         {"per_line", 20}};
+  const json request = {{"a", random_pool(random)},  {"b", random_pool(random)}, {"op", "sym"},
+                        {"complement_direct", true}, {"classify", true},         {"per_line", 20}};
   for (auto _ : state) benchmark::DoNotOptimize(engine::process_sets(request));
 }
 BENCHMARK(process_sets_full);

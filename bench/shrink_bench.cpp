@@ -8,11 +8,11 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "window/app_info.h"
-#include "files/conditions_file.h"
-#include "window/desktop_app.h"
-#include "widgets/dialogs.h"
 #include "engine/json_io.h"
+#include "files/conditions_file.h"
+#include "widgets/dialogs.h"
+#include "window/app_info.h"
+#include "window/desktop_app.h"
 #include "window/startup.h"
 
 namespace {
@@ -53,7 +53,10 @@ void shrink_click_to_result(benchmark::State& state) {
   qingshu::Dialogs::set_answer_mode(false);
   qingshu::override_install_dir({});
 }
-BENCHMARK(shrink_click_to_result)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(shrink_click_to_result)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 // The session write alone: QSaveFile syncs the file to disk before the rename.
 void session_write(benchmark::State& state) {

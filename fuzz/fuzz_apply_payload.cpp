@@ -10,9 +10,9 @@
 #include <engine/engine.h>
 
 #include "files/conditions_file.h"
+#include "widgets/dialogs.h"
 #include "window/app_info.h"
 #include "window/desktop_app.h"
-#include "widgets/dialogs.h"
 
 namespace {
 

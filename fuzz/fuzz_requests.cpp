@@ -1,4 +1,5 @@
-// Arbitrary bytes as a shrink, base, sets or back-test request: a result or EngineError, nothing else.
+// Arbitrary bytes as a shrink, base, sets or back-test request: a result or EngineError, nothing
+// else.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

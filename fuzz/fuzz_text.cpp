@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (const char* pos : {"ht", "hu", "tu"}) {
     const engine::NumberSet keep = passes({{"type", "pos2"}, {"pos", pos}, {"text", plain}});
-    const engine::NumberSet kill = passes({{"type", "pos2"}, {"pos", pos}, {"text", plain}, {"kill", true}});
+    const engine::NumberSet kill =
+        passes({{"type", "pos2"}, {"pos", pos}, {"text", plain}, {"kill", true}});
     if ((keep & kill).any()) std::abort();
   }
   (void)engine::parse_whole(plain);

@@ -16,9 +16,11 @@ Any2Editor::Any2Editor(QWidget* parent) : QGroupBox(QStringLiteral("任意两码
   setAccessibleName(title());
   QWidget* body = box_body(this, 6);
   stack(body,
-        hint_label(body,
-                   QStringLiteral("统计百十、百个、十个三对里，有几对出现在下面的两码中。勾 0 个就是杀这些两码。"),
-                   340));
+        hint_label(
+            body,
+            QStringLiteral(
+                "统计百十、百个、十个三对里，有几对出现在下面的两码中。勾 0 个就是杀这些两码。"),
+            340));
   text_ = make_entry(body, QStringLiteral("any2"), title());
   stack(body, text_, 4, 4);
   auto* line = new QWidget(body);
@@ -30,7 +32,8 @@ Any2Editor::Any2Editor(QWidget* parent) : QGroupBox(QStringLiteral("任意两码
     counts_.push_back(box);
   }
   stack(body, line);
-  collapse_ = make_check(body, QStringLiteral("重复两码算一个"), QStringLiteral("any2:collapse"), false);
+  collapse_ =
+      make_check(body, QStringLiteral("重复两码算一个"), QStringLiteral("any2:collapse"), false);
   stack(body, collapse_);
   soft_ = soft_box(body, QStringLiteral("any2:soft"), title());
   stack(body, soft_);
@@ -64,7 +67,8 @@ void Any2Editor::apply(const engine::json& rules) {
   if (!record) return;
   text_->setText(QString::fromStdString(engine::read_text(*record, "text")));
   const std::set<std::string> picked = list_texts(*record, "counts");
-  for (std::size_t n = 0; n < counts_.size(); ++n) counts_[n]->setChecked(picked.count(std::to_string(n)) > 0);
+  for (std::size_t n = 0; n < counts_.size(); ++n)
+    counts_[n]->setChecked(picked.count(std::to_string(n)) > 0);
   collapse_->setChecked(engine::read_bool(*record, "collapse", false));
   soft_->setChecked(engine::read_bool(*record, "soft", false));
 }

@@ -19,7 +19,8 @@ ChecksEditor::ChecksEditor(QWidget* parent, const engine::SchemaBlock& block, bo
   if (block_.hint && !block_.hint->empty()) {
     stack(body, hint_label(body, QString::fromStdString(*block_.hint), half ? 340 : 720));
   }
-  const std::vector<engine::SchemaOption> options = block_.options.value_or(std::vector<engine::SchemaOption>{});
+  const std::vector<engine::SchemaOption> options =
+      block_.options.value_or(std::vector<engine::SchemaOption>{});
   vars_ = check_grid(body, options, default_all_, check_columns(options, half), id + ':');
   tool_row(body, vars_, id + ':');
   soft_ = soft_box(body, id + QStringLiteral(":soft"), title());
@@ -31,7 +32,8 @@ ChecksEditor::ChecksEditor(QWidget* parent, const engine::SchemaBlock& block, bo
 }
 
 engine::json ChecksEditor::collect() const {
-  engine::json record = block_.rule && block_.rule->is_object() ? *block_.rule : engine::json::object();
+  engine::json record =
+      block_.rule && block_.rule->is_object() ? *block_.rule : engine::json::object();
   engine::json values = engine::json::array();
   for (const auto& [value, box] : vars_) {
     if (box->isChecked()) values.push_back(value.toStdString());

@@ -15,14 +15,14 @@
 
 #include "editors/any2_editor.h"
 #include "editors/checks_editor.h"
-#include "widgets/entry_number.h"
-#include "widgets/layout.h"
 #include "editors/pos2_editor.h"
 #include "editors/pos_digit_editor.h"
 #include "editors/row_factories.h"
 #include "editors/row_list_editor.h"
 #include "editors/split_editor.h"
 #include "editors/text_editor.h"
+#include "widgets/entry_number.h"
+#include "widgets/layout.h"
 
 namespace qingshu {
 
@@ -33,7 +33,8 @@ std::string rule_type(const engine::SchemaBlock& block) {
 }
 
 bool pairable(const engine::SchemaBlock& block) {
-  return block.kind == "any2" || block.kind == "text" || block.kind == "split" || block.kind == "checks";
+  return block.kind == "any2" || block.kind == "text" || block.kind == "split" ||
+         block.kind == "checks";
 }
 
 struct RowListKind {
@@ -46,17 +47,17 @@ struct RowListKind {
 const std::map<std::string, RowListKind>& row_list_kinds() {
   static const std::map<std::string, RowListKind> kinds = {
       {"break",
-       {"断组", "三个框是三组数字。断 N 表示号码用到了其中 N 个组。", [] { return RowFactory(break_factory); },
-        "break-"}},
+       {"断组", "三个框是三组数字。断 N 表示号码用到了其中 N 个组。",
+        [] { return RowFactory(break_factory); }, "break-"}},
       {"dan_count",
        {"胆码匹配", "按号码里有几个数字落在胆码里来保留。0 次到 3 次可以同时勾。",
         [] { return RowFactory(dan_factory); }, "dan-"}},
       {"fushi",
-       {"复式匹配", "D 是命中的位置个数。3D 就是号码落在这注复式里。", [] { return fushi_factory(false); },
-        "fushi-"}},
+       {"复式匹配", "D 是命中的位置个数。3D 就是号码落在这注复式里。",
+        [] { return fushi_factory(false); }, "fushi-"}},
       {"kill_fushi",
-       {"杀垃圾复式", "三个位置都落在对应数字里的号码会被杀掉。", [] { return fushi_factory(true); },
-        "kill_fushi-"}},
+       {"杀垃圾复式", "三个位置都落在对应数字里的号码会被杀掉。",
+        [] { return fushi_factory(true); }, "kill_fushi-"}},
   };
   return kinds;
 }
@@ -75,7 +76,8 @@ QString saved_bound(const engine::json& page, const char* key) {
 
 }  // namespace
 
-PageEditor::PageEditor(QWidget* parent, const engine::SchemaPage& page) : QWidget(parent), page_(page) {
+PageEditor::PageEditor(QWidget* parent, const engine::SchemaPage& page)
+    : QWidget(parent), page_(page) {
   const QString id = QString::fromStdString(page_.id);
   setObjectName(QStringLiteral("page-") + id);
   stack_of(this);
@@ -128,7 +130,7 @@ PageEditor::PageEditor(QWidget* parent, const engine::SchemaPage& page) : QWidge
 }
 
 std::vector<engine::SchemaBlock> PageEditor::take_same(std::deque<engine::SchemaBlock>& pending,
-                                                        const std::string& rule_type_wanted) {
+                                                       const std::string& rule_type_wanted) {
   std::vector<engine::SchemaBlock> run;
   while (!pending.empty() && rule_type(pending.front()) == rule_type_wanted) {
     run.push_back(pending.front());
@@ -171,8 +173,8 @@ BlockEditor* PageEditor::build_block(QWidget* parent, const engine::SchemaBlock&
   const auto& kinds = row_list_kinds();
   if (const auto it = kinds.find(block.kind); it != kinds.end()) {
     const RowListKind& kind = it->second;
-    return new RowListEditor(parent, QString::fromUtf8(kind.title), QString::fromUtf8(kind.hint), kind.factory(),
-                             QString::fromUtf8(kind.prefix));
+    return new RowListEditor(parent, QString::fromUtf8(kind.title), QString::fromUtf8(kind.hint),
+                             kind.factory(), QString::fromUtf8(kind.prefix));
   }
   // An unknown kind still shows its title and hint and yields one inactive record.
   engine::SchemaBlock fallback = block;

@@ -25,8 +25,9 @@ namespace qingshu {
 ///   positional box   "pos_digit"; entries "<block id>" ("dan_bai" … "kill_ge"), "<block id>:soft"
 ///   定位两码          box "pos2"; per row "pos2-ht" (entry), ":keep", ":kill", ":soft";
 ///                    shared "pos2:unordered"
-///   任意两码          box and entry "any2", counts "any2:0" … "any2:3", "any2:collapse", "any2:soft"
-///   分解式            box "split", digits "split:0" … "split:9", "split:all" / ":none" / ":invert",
+///   任意两码          box and entry "any2", counts "any2:0" … "any2:3", "any2:collapse",
+///   "any2:soft" 分解式            box "split", digits "split:0" … "split:9", "split:all" / ":none"
+///   / ":invert",
 ///                    "split:left", ":right", ":only_zu6", ":also_zu3", ":soft"
 ///   row lists        box "<prefix>" ("break-", "dan-", "fushi-", "kill_fushi-"), button
 ///                    "<prefix>add"; row N (from 0, renumbered on delete) is the bar "<prefix>N"
@@ -47,10 +48,11 @@ class PageEditor : public QWidget {
   const std::vector<BlockEditor*>& blocks() const { return blocks_; }
 
   /// The editor of one block, built in `parent`; unknown kinds get an empty full-width grid.
-  static BlockEditor* build_block(QWidget* parent, const engine::SchemaBlock& block, bool half = false);
+  static BlockEditor* build_block(QWidget* parent, const engine::SchemaBlock& block,
+                                  bool half = false);
   /// Removes and returns the leading run of `pending` whose rule type is `rule_type`.
   static std::vector<engine::SchemaBlock> take_same(std::deque<engine::SchemaBlock>& pending,
-                                                     const std::string& rule_type);
+                                                    const std::string& rule_type);
 
  private:
   /// One or two blocks side by side in halves of equal width.

@@ -20,9 +20,12 @@ Pos2Editor::Pos2Editor(QWidget* parent) : QGroupBox(QStringLiteral("定位两码
   setAccessibleName(title());
   QWidget* body = box_body(this, 8);
   stack(body,
-        hint_label(body, QStringLiteral("定：这两个位置必须是列出的两码。杀：这两个位置不能是列出的两码。"), 0));
-  const std::pair<const char*, QString> positions[] = {
-      {"ht", QStringLiteral("百十位")}, {"hu", QStringLiteral("百个位")}, {"tu", QStringLiteral("十个位")}};
+        hint_label(
+            body,
+            QStringLiteral("定：这两个位置必须是列出的两码。杀：这两个位置不能是列出的两码。"), 0));
+  const std::pair<const char*, QString> positions[] = {{"ht", QStringLiteral("百十位")},
+                                                       {"hu", QStringLiteral("百个位")},
+                                                       {"tu", QStringLiteral("十个位")}};
   for (const auto& [pos, row_title] : positions) {
     const QString id = QStringLiteral("pos2-") + QString::fromLatin1(pos);
     auto* line = new QWidget(body);
@@ -51,7 +54,8 @@ Pos2Editor::Pos2Editor(QWidget* parent) : QGroupBox(QStringLiteral("定位两码
     stack(body, line, 2, 2);
     rows_.push_back({pos, row_title, entry, keep, kill, soft});
   }
-  unordered_ = make_check(body, QStringLiteral("不分位置（12 同时当作 21）"), QStringLiteral("pos2:unordered"), true);
+  unordered_ = make_check(body, QStringLiteral("不分位置（12 同时当作 21）"),
+                          QStringLiteral("pos2:unordered"), true);
   stack(body, unordered_, 4);
   stack_of(body)->setAlignment(unordered_, Qt::AlignLeft);
   stack(parent, this, 4, 4);
@@ -65,7 +69,8 @@ engine::json Pos2Editor::collect() const {
     engine::json record = engine::json::object();
     record["type"] = "pos2";
     record["id"] = "pos2-" + row.pos;
-    record["title"] = (QStringLiteral("定位两码 ") + row.title + (kill ? QStringLiteral("杀") : QStringLiteral("定")))
+    record["title"] = (QStringLiteral("定位两码 ") + row.title +
+                       (kill ? QStringLiteral("杀") : QStringLiteral("定")))
                           .toStdString();
     record["pos"] = row.pos;
     record["text"] = text;
@@ -83,7 +88,8 @@ void Pos2Editor::apply(const engine::json& rules) {
   for (const auto& record : rules) {
     if (!record.is_object() || !record_id(record).starts_with("pos2-")) continue;
     const std::string pos = engine::read_text(record, "pos");
-    auto row = std::find_if(rows_.begin(), rows_.end(), [&pos](const Row& r) { return r.pos == pos; });
+    auto row =
+        std::find_if(rows_.begin(), rows_.end(), [&pos](const Row& r) { return r.pos == pos; });
     if (row == rows_.end()) continue;
     row->text->setText(QString::fromStdString(engine::read_text(record, "text")));
     (engine::read_bool(record, "kill", false) ? row->kill : row->keep)->setChecked(true);

@@ -2,8 +2,8 @@
 
 #include <QLabel>
 
-#include "widgets/layout.h"
 #include "editors/pos_line_editor.h"
+#include "widgets/layout.h"
 
 namespace qingshu {
 
@@ -14,7 +14,10 @@ PosDigitEditor::PosDigitEditor(QWidget* parent, const std::vector<engine::Schema
   setAccessibleName(title());
   QWidget* body = box_body(this, 8);
   stack(body,
-        hint_label(body, QStringLiteral("定胆：这个位置只能出现写下的数字。杀码：这个位置不能出现写下的数字。"), 0),
+        hint_label(
+            body,
+            QStringLiteral("定胆：这个位置只能出现写下的数字。杀码：这个位置不能出现写下的数字。"),
+            0),
         0, 4);
   if (!keep_blocks.empty()) lines_.push_back(new PosLineEditor(body, keep_blocks));
   if (!kill_blocks.empty()) lines_.push_back(new PosLineEditor(body, kill_blocks));

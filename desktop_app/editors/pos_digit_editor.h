@@ -12,7 +12,8 @@ namespace qingshu {
 
 class PosLineEditor;
 
-/// The box "定位定胆 / 杀码": a 定胆 line over the keep blocks and a 杀码 line over the kill blocks.
+/// The box "定位定胆 / 杀码": a 定胆 line over the keep blocks and a 杀码 line over the kill
+/// blocks.
 class PosDigitEditor : public QGroupBox, public BlockEditor {
   Q_OBJECT
  public:

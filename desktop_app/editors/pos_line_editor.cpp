@@ -19,7 +19,9 @@ std::string rule_type(const engine::SchemaBlock& block) {
 
 QString PosLineEditor::cell_caption(const std::string& title) {
   QString caption = QString::fromStdString(title);
-  caption.remove(QStringLiteral("定胆")).remove(QStringLiteral("杀码")).remove(QStringLiteral("位"));
+  caption.remove(QStringLiteral("定胆"))
+      .remove(QStringLiteral("杀码"))
+      .remove(QStringLiteral("位"));
   return caption;
 }
 

@@ -20,24 +20,29 @@ using Boxes = std::array<QCheckBox*, 4>;
 
 QString title_of(const QString& word, int index) { return word + ' ' + QString::number(index + 1); }
 
-QLineEdit* row_entry(WrapBar* frame, int chars, const QString& field, const QString& spoken, int gap) {
+QLineEdit* row_entry(WrapBar* frame, int chars, const QString& field, const QString& spoken,
+                     int gap) {
   QLineEdit* entry = make_entry(frame, field, {}, chars);
   set_field(entry, field, spoken);
   inline_widget(frame, entry, gap);
   return entry;
 }
 
-QCheckBox* row_check(WrapBar* frame, const QString& caption, const QString& field, bool on, int gap) {
+QCheckBox* row_check(WrapBar* frame, const QString& caption, const QString& field, bool on,
+                     int gap) {
   QCheckBox* box = make_check(frame, caption, field, on);
   set_field(box, field);
   inline_widget(frame, box, gap);
   return box;
 }
 
-void row_label(WrapBar* frame, const QString& text) { inline_widget(frame, new QLabel(text, frame), 2); }
+void row_label(WrapBar* frame, const QString& text) {
+  inline_widget(frame, new QLabel(text, frame), 2);
+}
 
 /// Four boxes captioned "0<suffix>" … "3<suffix>", fields prefix0 … prefix3.
-Boxes count_boxes(WrapBar* frame, const QString& suffix, const QString& field, int first_on, int last_on) {
+Boxes count_boxes(WrapBar* frame, const QString& suffix, const QString& field, int first_on,
+                  int last_on) {
   Boxes boxes{};
   for (int n = 0; n < 4; ++n) {
     boxes[n] = row_check(frame, QString::number(n) + suffix, field + QString::number(n),
@@ -56,7 +61,8 @@ engine::json ticked_keys(const Boxes& boxes) {
 
 void tick_keys(const Boxes& boxes, const engine::json& record, const char* key) {
   const std::set<std::string> picked = list_texts(record, key);
-  for (std::size_t n = 0; n < boxes.size(); ++n) boxes[n]->setChecked(picked.count(std::to_string(n)) > 0);
+  for (std::size_t n = 0; n < boxes.size(); ++n)
+    boxes[n]->setChecked(picked.count(std::to_string(n)) > 0);
 }
 
 QString text_of(const engine::json& record, const char* key) {
@@ -113,7 +119,8 @@ RowState break_factory(WrapBar* frame) {
 RowState dan_factory(WrapBar* frame) {
   QLineEdit* text = row_entry(frame, 16, QStringLiteral("text"), QString(), 2);
   const Boxes counts = count_boxes(frame, QStringLiteral("次"), QStringLiteral("count"), 1, 3);
-  QCheckBox* collapse = row_check(frame, QStringLiteral("重复胆码算一个"), QStringLiteral("collapse"), false, 4);
+  QCheckBox* collapse =
+      row_check(frame, QStringLiteral("重复胆码算一个"), QStringLiteral("collapse"), false, 4);
   QCheckBox* soft = row_check(frame, QStringLiteral("容错"), QStringLiteral("soft"), false, 4);
   RowState row;
   row.word = QStringLiteral("胆码匹配");
@@ -140,12 +147,14 @@ RowState dan_factory(WrapBar* frame) {
 
 RowFactory fushi_factory(bool kill) {
   return [kill](WrapBar* frame) {
-    const std::array<std::pair<const char*, QString>, 3> places = {
-        {{"bai", QStringLiteral("百")}, {"shi", QStringLiteral("十")}, {"ge", QStringLiteral("个")}}};
+    const std::array<std::pair<const char*, QString>, 3> places = {{{"bai", QStringLiteral("百")},
+                                                                    {"shi", QStringLiteral("十")},
+                                                                    {"ge", QStringLiteral("个")}}};
     std::array<QLineEdit*, 3> entries{};
     for (std::size_t p = 0; p < places.size(); ++p) {
       row_label(frame, places[p].second);
-      entries[p] = row_entry(frame, 8, QString::fromLatin1(places[p].first), places[p].second + QStringLiteral("位"), 6);
+      entries[p] = row_entry(frame, 8, QString::fromLatin1(places[p].first),
+                             places[p].second + QStringLiteral("位"), 6);
     }
     Boxes depths{};
     if (!kill) depths = count_boxes(frame, QStringLiteral("D"), QStringLiteral("depth"), 3, 3);

@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "widgets/layout.h"
 #include "editors/row_factories.h"
+#include "widgets/layout.h"
 #include "widgets/wrap_bar.h"
 
 namespace qingshu {
@@ -36,8 +36,8 @@ void name_row(const QString& id_prefix, const RowState& row, std::size_t index) 
 
 }  // namespace
 
-RowListEditor::RowListEditor(QWidget* parent, const QString& title, const QString& hint, RowFactory factory,
-                             const QString& id_prefix)
+RowListEditor::RowListEditor(QWidget* parent, const QString& title, const QString& hint,
+                             RowFactory factory, const QString& id_prefix)
     : QGroupBox(title, parent), factory_(std::move(factory)), id_prefix_(id_prefix) {
   setObjectName(id_prefix_);
   setAccessibleName(title);
@@ -67,7 +67,8 @@ void RowListEditor::add_row(const engine::json& values) {
   stack(host_, frame);
   RowState state = factory_(frame);
   state.frame = frame;
-  QPushButton* remove = action_button(frame, QStringLiteral("删除"), [this, frame] { delete_row(frame); });
+  QPushButton* remove =
+      action_button(frame, QStringLiteral("删除"), [this, frame] { delete_row(frame); });
   set_field(remove, QStringLiteral("delete"));
   frame->add(remove);
   if (values.is_object() && !values.empty() && state.apply) state.apply(values);
@@ -78,7 +79,8 @@ void RowListEditor::add_row(const engine::json& values) {
 
 void RowListEditor::delete_row(WrapBar* frame) {
   if (rows_.size() <= 1) return;
-  const auto row = std::find_if(rows_.begin(), rows_.end(), [frame](const RowState& r) { return r.frame == frame; });
+  const auto row = std::find_if(rows_.begin(), rows_.end(),
+                                [frame](const RowState& r) { return r.frame == frame; });
   if (row == rows_.end()) return;
   rows_.erase(row);
   // The row's own button is still delivering its click: take the row away now, free it later.
@@ -101,7 +103,8 @@ void RowListEditor::renumber() {
 
 engine::json RowListEditor::collect() const {
   engine::json records = engine::json::array();
-  for (std::size_t i = 0; i < rows_.size(); ++i) records.push_back(rows_[i].collect(static_cast<int>(i)));
+  for (std::size_t i = 0; i < rows_.size(); ++i)
+    records.push_back(rows_[i].collect(static_cast<int>(i)));
   return records;
 }
 

@@ -15,7 +15,8 @@ SplitEditor::SplitEditor(QWidget* parent) : QGroupBox(QStringLiteral("分解式"
   QWidget* body = box_body(this, 6);
   stack(body,
         hint_label(body,
-                   QStringLiteral("组六从小到大排列后，左分解是中间减最小，右分解是最大减中间。豹子不参与。"),
+                   QStringLiteral(
+                       "组六从小到大排列后，左分解是中间减最小，右分解是最大减中间。豹子不参与。"),
                    340));
   vars_ = check_grid(body, engine::_opts(0, 9), false, 5, QStringLiteral("split:"));
   tool_row(body, vars_, QStringLiteral("split:"));

@@ -31,7 +31,8 @@ TextEditor::TextEditor(QWidget* parent, const engine::SchemaBlock& block)
 }
 
 engine::json TextEditor::collect() const {
-  engine::json record = block_.rule && block_.rule->is_object() ? *block_.rule : engine::json::object();
+  engine::json record =
+      block_.rule && block_.rule->is_object() ? *block_.rule : engine::json::object();
   const std::string text = trimmed_text(entry_);
   record["id"] = block_.id;
   record["title"] = block_.title;

@@ -15,9 +15,9 @@ namespace {
 using engine::json;
 
 // The keys of a shrink request; a record with none of them is some other file.
-constexpr std::array<std::string_view, 9> kRequestKeys = {
-    "mode", "per_line", "classify", "show_notes", "global_min",
-    "global_max", "prize", "mask", "pages"};
+constexpr std::array<std::string_view, 9> kRequestKeys = {"mode",       "per_line",   "classify",
+                                                          "show_notes", "global_min", "global_max",
+                                                          "prize",      "mask",       "pages"};
 
 std::string scalar_text(const json& value) {
   return value.dump(-1, ' ', false, json::error_handler_t::replace);
@@ -164,7 +164,8 @@ json conditions_from_bytes(const QByteArray& bytes) {
   }
   const std::size_t rules = rule_count(payload);
   if (rules > kMaxLoadedRules) {
-    fail(QStringLiteral("文件里有 %1 条规则，一次最多载入 %2 条。").arg(rules).arg(kMaxLoadedRules));
+    fail(
+        QStringLiteral("文件里有 %1 条规则，一次最多载入 %2 条。").arg(rules).arg(kMaxLoadedRules));
   }
   return payload;
 }

@@ -8,7 +8,15 @@
 namespace qingshu {
 
 /// Why a file's bytes could not be read.
-enum class ReadProblem { none, missing, directory, not_regular, too_large, open_failed, read_failed };
+enum class ReadProblem {
+  none,
+  missing,
+  directory,
+  not_regular,
+  too_large,
+  open_failed,
+  read_failed
+};
 
 /// A whole file's bytes, or why they could not be read.
 struct FileBytes {

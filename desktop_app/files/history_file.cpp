@@ -1,7 +1,7 @@
 #include "files/history_file.h"
 
-#include <QDir>
 #include <QByteArrayView>
+#include <QDir>
 
 #include <engine/error.h>
 #include <engine/json_io.h>
@@ -72,9 +72,8 @@ StoredHistory read_history_file(const QString& path) {
   // The program writes one draw a line; a line without one means the file was damaged,
   // and loading the rest would drop it at the next import.
   if (parsed.skipped > 0) {
-    stored.problem = not_loaded(QStringLiteral("文件 %1 有 %2 行读不出开奖号。")
-                                    .arg(shown_path(path))
-                                    .arg(parsed.skipped));
+    stored.problem = not_loaded(
+        QStringLiteral("文件 %1 有 %2 行读不出开奖号。").arg(shown_path(path)).arg(parsed.skipped));
     return stored;
   }
   stored.draws = std::move(parsed.draws);
@@ -98,8 +97,8 @@ BacktestEntries read_backtest_entries(const QString& path) {
   if (!file.ok()) return entries;
   engine::json record;
   try {
-    record = engine::parse_json(std::string_view(file.bytes.constData(),
-                                                 static_cast<std::size_t>(file.bytes.size())));
+    record = engine::parse_json(
+        std::string_view(file.bytes.constData(), static_cast<std::size_t>(file.bytes.size())));
   } catch (const std::exception&) {
     return entries;
   }

@@ -49,8 +49,8 @@ QString pool_name_from_file(const QString& path) {
 }
 
 QString decode_pool_text(const QByteArray& bytes) {
-  const std::string text =
-      engine::decode_text(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  const std::string text = engine::decode_text(
+      std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 

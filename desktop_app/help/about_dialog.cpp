@@ -43,8 +43,8 @@ AboutDialog::AboutDialog(QWidget* main_window) : QDialog(main_window) {
             QStringLiteral("福彩 3D / 排列 3 缩水桌面版"), app_font())
       ->setMaximumWidth(kWrapWidth);
   layout->addSpacing(4);
-  add_label(this, layout, QStringLiteral("about_version"),
-            QStringLiteral("版本 ") + app_version(), app_font());
+  add_label(this, layout, QStringLiteral("about_version"), QStringLiteral("版本 ") + app_version(),
+            app_font());
   layout->addSpacing(8);
   add_label(this, layout, QStringLiteral("about_local"),
             QStringLiteral("本软件只在本机计算，不联网。"), app_font())

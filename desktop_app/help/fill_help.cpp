@@ -31,9 +31,16 @@ const HeadingStyle kHeadings[] = {
 
 bool is_line_break(char16_t c) {
   switch (c) {
-    case u'\n': case u'\r': case u'\v': case u'\f':
-    case 0x1C: case 0x1D: case 0x1E: case 0x85:
-    case 0x2028: case 0x2029:
+    case u'\n':
+    case u'\r':
+    case u'\v':
+    case u'\f':
+    case 0x1C:
+    case 0x1D:
+    case 0x1E:
+    case 0x85:
+    case 0x2028:
+    case 0x2029:
       return true;
     default:
       return false;

@@ -4,10 +4,10 @@
 
 #include <QWidget>
 
-#include "help/about_dialog.h"
 #include "files/manual_file.h"
-#include "widgets/dialogs.h"
+#include "help/about_dialog.h"
 #include "help/help_window.h"
+#include "widgets/dialogs.h"
 
 namespace qingshu {
 
@@ -24,7 +24,8 @@ void open_help(QWidget* main_window, QPointer<HelpWindow>& help_window) {
   try {
     text = read_manual(help_file());
   } catch (const std::exception& failure) {
-    Dialogs::error(main_window, QStringLiteral("打不开使用说明：") + QString::fromUtf8(failure.what()));
+    Dialogs::error(main_window,
+                   QStringLiteral("打不开使用说明：") + QString::fromUtf8(failure.what()));
     return;
   }
   help_window = new HelpWindow(main_window, text);

@@ -6,8 +6,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "window/app_info.h"
 #include "help/fill_help.h"
+#include "window/app_info.h"
 
 namespace qingshu {
 

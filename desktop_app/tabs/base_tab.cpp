@@ -15,13 +15,13 @@
 #include <engine/text.h>
 
 #include "files/pool_file.h"
-#include "window/app_info.h"
-#include "widgets/layout.h"
+#include "tabs/pool_row.h"
 #include "widgets/dialogs.h"
 #include "widgets/entry_number.h"
-#include "tabs/pool_row.h"
+#include "widgets/layout.h"
 #include "widgets/tab_widgets.h"
 #include "widgets/wrap_bar.h"
+#include "window/app_info.h"
 
 namespace qingshu {
 namespace {
@@ -39,11 +39,11 @@ BaseTab::BaseTab(QWidget* parent, TabHooks hooks) : QWidget(parent), hooks_(std:
   column->setContentsMargins(8, 8, 8, 8);
   column->setSpacing(6);
 
-  auto* explanation = hint_label(
-      content,
-      QStringLiteral("不勾「过滤」的是保留大底，勾了「过滤」会把其中的号码去掉。"
-                     "多个保留大底按交集或并集合并。"),
-      760);
+  auto* explanation =
+      hint_label(content,
+                 QStringLiteral("不勾「过滤」的是保留大底，勾了「过滤」会把其中的号码去掉。"
+                                "多个保留大底按交集或并集合并。"),
+                 760);
   explanation->setObjectName(QStringLiteral("base_hint"));
   column->addWidget(explanation);
 
@@ -77,13 +77,14 @@ BaseTab::BaseTab(QWidget* parent, TabHooks hooks) : QWidget(parent), hooks_(std:
   auto* run = action_button(options, QStringLiteral("开始处理"), [this] { run_base(); });
   run->setObjectName(QStringLiteral("run_base"));
   options->add(run);
-  auto* mask = action_button(options, QStringLiteral("把结果挂到缩水"), [this] { mask_from_base(); });
+  auto* mask =
+      action_button(options, QStringLiteral("把结果挂到缩水"), [this] { mask_from_base(); });
   mask->setObjectName(QStringLiteral("mask_from_base"));
   options->add(mask);
   column->addWidget(options);
 
-  base_text_ = number_area(content, QStringLiteral("base_text"), QStringLiteral("大底号码"), 5,
-                           false);
+  base_text_ =
+      number_area(content, QStringLiteral("base_text"), QStringLiteral("大底号码"), 5, false);
   column->addWidget(base_text_);
 
   auto* adding = new WrapBar(content);
@@ -116,15 +117,13 @@ BaseTab::BaseTab(QWidget* parent, TabHooks hooks) : QWidget(parent), hooks_(std:
   base_count_->setAccessibleDescription(QStringLiteral("号码数"));
   column->addWidget(base_count_);
 
-  base_output_ = number_area(content, QStringLiteral("base_output"), QStringLiteral("处理结果"), 8,
-                             true);
+  base_output_ =
+      number_area(content, QStringLiteral("base_output"), QStringLiteral("处理结果"), 8, true);
   column->addWidget(base_output_);
   column->addStretch(1);
 }
 
-QString BaseTab::next_name() const {
-  return QStringLiteral("大底%1").arg(base_pools_.size() + 1);
-}
+QString BaseTab::next_name() const { return QStringLiteral("大底%1").arg(base_pools_.size() + 1); }
 
 PoolRow* BaseTab::add_base_pool(std::optional<QString> text, std::optional<QString> name,
                                 std::optional<bool> as_group) {
@@ -206,10 +205,10 @@ bool BaseTab::run_base() {
   base_numbers_ = std::move(result.numbers);
   QString count = QStringLiteral("号码数：%1").arg(result.count);
   if (result.verify) {
-    count += QStringLiteral("，开奖号 %1 %2")
-                 .arg(QString::fromStdString(result.verify->number),
-                      result.verify->kept ? QStringLiteral("在结果中")
-                                          : QStringLiteral("不在结果中"));
+    count +=
+        QStringLiteral("，开奖号 %1 %2")
+            .arg(QString::fromStdString(result.verify->number),
+                 result.verify->kept ? QStringLiteral("在结果中") : QStringLiteral("不在结果中"));
   }
   base_count_->setText(count);
   base_output_->setPlainText(result.text.empty() ? QStringLiteral("结果无号码。")

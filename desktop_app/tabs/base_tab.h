@@ -46,7 +46,6 @@ class BaseTab : public QWidget {
   /// The direct numbers of the last successful run.
   const std::vector<std::string>& base_numbers() const { return base_numbers_; }
 
-
  private:
   QString next_name() const;
   void remove_pool(PoolRow* row);

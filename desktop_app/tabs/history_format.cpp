@@ -25,7 +25,8 @@ QString summary_text(const history::Result& result) {
           .arg(test.draws)
           .arg(test.kept)
           .arg(percent_text(test.kept, test.draws)),
-      QStringLiteral("当前条件 %1 注，每期 %2 元，%3 期共 %4 元；命中的各期奖金共 %5 元，净收益 %6 元。")
+      QStringLiteral(
+          "当前条件 %1 注，每期 %2 元，%3 期共 %4 元；命中的各期奖金共 %5 元，净收益 %6 元。")
           .arg(test.count)
           .arg(money.cost_per_draw)
           .arg(test.draws)

@@ -95,14 +95,15 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
       stored, QStringLiteral("每行一期：期号（可以不写）和开奖号，例如“2026341 123”。"), 0);
   input_hint->setWordWrap(true);
   input_column->addWidget(input_hint);
-  history_text_ = number_area(stored, QStringLiteral("history_text"),
-                              QStringLiteral("粘贴开奖号"), 4, false);
+  history_text_ =
+      number_area(stored, QStringLiteral("history_text"), QStringLiteral("粘贴开奖号"), 4, false);
   history_text_->setMinimumHeight(history_text_->height());
   history_text_->setMaximumHeight(QWIDGETSIZE_MAX);
   input_column->addWidget(history_text_, 1);
   auto* buttons = new WrapBar(stored);
   buttons->setObjectName(QStringLiteral("history_buttons"));
-  auto* load = action_button(buttons, QStringLiteral("从文件读入"), [this] { load_history_file(); });
+  auto* load =
+      action_button(buttons, QStringLiteral("从文件读入"), [this] { load_history_file(); });
   load->setObjectName(QStringLiteral("load_history_file"));
   buttons->add(load);
   auto* import = action_button(buttons, QStringLiteral("导入"), [this] { import_history(); });
@@ -154,8 +155,8 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
   prize_zu3_ = prize_entry(QStringLiteral("prize_zu3"), QStringLiteral("组三"));
   prize_zu6_ = prize_entry(QStringLiteral("prize_zu6"), QStringLiteral("组六"));
   bar_label(QStringLiteral("元"), 12);
-  auto* run = action_button(bar, QStringLiteral("开始回测"), [this] { run_backtest(); },
-                            QStringLiteral("primary"));
+  auto* run = action_button(
+      bar, QStringLiteral("开始回测"), [this] { run_backtest(); }, QStringLiteral("primary"));
   run->setObjectName(QStringLiteral("run_backtest"));
   bar->add(run);
   column->addWidget(bar);
@@ -214,8 +215,8 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
 const std::vector<history::Draw>& HistoryTab::draws() const { return history_model_->draws(); }
 
 void HistoryTab::show_count() {
-  history_count_->setText(QStringLiteral("开奖历史：%1 期（新的在上）")
-                              .arg(static_cast<qulonglong>(draws().size())));
+  history_count_->setText(
+      QStringLiteral("开奖历史：%1 期（新的在上）").arg(static_cast<qulonglong>(draws().size())));
 }
 
 bool HistoryTab::import_text(const QString& text) {
@@ -293,15 +294,15 @@ void HistoryTab::run_backtest() {
     if (!backtest_n_->text().isEmpty()) {
       last = read_entry_number(backtest_n_->text(), 0, QStringLiteral("回测期数"));
       if (*last <= 0) {
-        throw engine::EngineError(
-            "「回测期数」要填大于 0 的整数；空着表示回测全部开奖历史。");
+        throw engine::EngineError("「回测期数」要填大于 0 的整数；空着表示回测全部开奖历史。");
       }
     }
     history::Prizes prizes;
     prizes.direct = read_amount(prize_direct_, prizes.direct, QStringLiteral("直选奖金"));
     prizes.zu3 = read_amount(prize_zu3_, prizes.zu3, QStringLiteral("组三奖金"));
     prizes.zu6 = read_amount(prize_zu6_, prizes.zu6, QStringLiteral("组六奖金"));
-    const engine::json shrink = hooks_.collect_shrink ? hooks_.collect_shrink() : engine::json::object();
+    const engine::json shrink =
+        hooks_.collect_shrink ? hooks_.collect_shrink() : engine::json::object();
     result = history::run(shrink, draws(), last, prizes);
   } catch (const std::exception& failure) {
     Dialogs::error(this, QString::fromUtf8(failure.what()));
@@ -312,9 +313,8 @@ void HistoryTab::run_backtest() {
   backtest_summary_->show();
   rule_model_->set_rules(std::move(result.test.rules), result.test.draws);
   draw_model_->set_results(std::move(result.test.results));
-  write_backtest_entries(backtest_entries_path(),
-                         {backtest_n_->text(), prize_direct_->text(), prize_zu3_->text(),
-                          prize_zu6_->text()});
+  write_backtest_entries(backtest_entries_path(), {backtest_n_->text(), prize_direct_->text(),
+                                                   prize_zu3_->text(), prize_zu6_->text()});
 }
 
 }  // namespace qingshu

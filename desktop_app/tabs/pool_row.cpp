@@ -5,12 +5,11 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "window/app_info.h"
 #include "widgets/layout.h"
+#include "window/app_info.h"
 
 namespace qingshu {
-PoolRow::PoolRow(QWidget* parent, int serial, const QString& name, std::string text,
-                 bool as_group)
+PoolRow::PoolRow(QWidget* parent, int serial, const QString& name, std::string text, bool as_group)
     : QWidget(parent), name_(name), text_(std::move(text)) {
   const QString id = QStringLiteral("pool-%1").arg(serial);
   setObjectName(id);

@@ -10,8 +10,8 @@ namespace {
 enum Column { kOrder, kTitle, kPage, kSoft, kPassed, kShare, kMissRun, kLastMiss, kColumns };
 
 const std::array<QString, kColumns> kHeaders{
-    QStringLiteral("序"),    QStringLiteral("条件"),     QStringLiteral("页面"),
-    QStringLiteral("容错"),  QStringLiteral("通过"),     QStringLiteral("通过率"),
+    QStringLiteral("序"),       QStringLiteral("条件"),      QStringLiteral("页面"),
+    QStringLiteral("容错"),     QStringLiteral("通过"),      QStringLiteral("通过率"),
     QStringLiteral("当前连错"), QStringLiteral("最近未通过")};
 
 }  // namespace

@@ -13,12 +13,12 @@
 
 #include <engine/base_sets.h>
 
-#include "window/app_info.h"
-#include "widgets/layout.h"
 #include "widgets/dialogs.h"
 #include "widgets/entry_number.h"
+#include "widgets/layout.h"
 #include "widgets/tab_widgets.h"
 #include "widgets/wrap_bar.h"
+#include "window/app_info.h"
 
 namespace qingshu {
 namespace {
@@ -54,7 +54,7 @@ SetsTab::SetsTab(QWidget* parent, TabHooks hooks) : QWidget(parent), hooks_(std:
   lists->setVerticalSpacing(4);
   auto list = [&](int col, const QString& key, const QString& caption, QCheckBox*& group) {
     auto* label = new QLabel(caption, content);
-      lists->addWidget(label, 0, col, Qt::AlignLeft);
+    lists->addWidget(label, 0, col, Qt::AlignLeft);
     auto* area = number_area(content, key, caption, 8, false);
     lists->addWidget(area, 1, col);
     group = check_box(content, key + QStringLiteral("_group"), QStringLiteral("按组选展开"),
@@ -95,8 +95,8 @@ SetsTab::SetsTab(QWidget* parent, TabHooks hooks) : QWidget(parent), hooks_(std:
   set_count_->setAccessibleDescription(QStringLiteral("号码数"));
   column->addWidget(set_count_);
 
-  set_output_ = number_area(content, QStringLiteral("set_output"), QStringLiteral("运算结果"), 10,
-                            true);
+  set_output_ =
+      number_area(content, QStringLiteral("set_output"), QStringLiteral("运算结果"), 10, true);
   column->addWidget(set_output_);
   column->addStretch(1);
 }

@@ -33,7 +33,6 @@ class SetsTab : public QWidget {
   /// "direct" or "group": the kind of numbers in set_numbers().
   const std::string& set_mode() const { return set_mode_; }
 
-
  private:
   TabHooks hooks_;
   std::vector<std::string> set_numbers_;

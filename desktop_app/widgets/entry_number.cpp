@@ -16,7 +16,8 @@ std::optional<long long> parse(const QString& text, long long fallback) {
 }
 
 QString not_whole(const QString& entry_name, const QString& text) {
-  return QStringLiteral("「%1」里的“%2”不是整数，请填写整数，例如 0、2 或 -1。").arg(entry_name, text);
+  return QStringLiteral("「%1」里的“%2”不是整数，请填写整数，例如 0、2 或 -1。")
+      .arg(entry_name, text);
 }
 
 }  // namespace

@@ -132,8 +132,7 @@ int FlowLayout::flow(const QRect& rect, bool apply) const {
     if (apply) {
       for (const Placed& placed : line) {
         const int drop = is_control(placed.item) ? (line_height - placed.size.height()) / 2 : 0;
-        place(placed.item,
-              QRect(QPoint(rect.x() + placed.x, rect.y() + y + drop), placed.size));
+        place(placed.item, QRect(QPoint(rect.x() + placed.x, rect.y() + y + drop), placed.size));
       }
     }
     line.clear();

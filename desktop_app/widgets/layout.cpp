@@ -14,10 +14,10 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include "window/app_info.h"
 #include "widgets/wheel_steps.h"
 #include "widgets/wrap_bar.h"
 #include "widgets/wrap_label.h"
+#include "window/app_info.h"
 
 namespace qingshu {
 
@@ -151,8 +151,8 @@ void tool_row(QWidget* parent, const OptionVars& vars, const QString& name_prefi
 int check_columns(const std::vector<engine::SchemaOption>& options, bool half) {
   int longest = options.empty() ? 1 : 0;
   for (const auto& option : options) {
-    longest = std::max(longest,
-                       static_cast<int>(QString::fromStdString(option.label).toUcs4().size()));
+    longest =
+        std::max(longest, static_cast<int>(QString::fromStdString(option.label).toUcs4().size()));
   }
   if (half) return longest >= 3 ? 2 : 4;
   return longest >= 3 ? 4 : 8;

@@ -22,7 +22,8 @@ using OptionVars = std::vector<std::pair<QString, QCheckBox*>>;
 /// One "average character" of `widget`'s font for widths given in characters: the width of "0".
 int char_width(const QWidget* widget);
 
-/// Puts `widget` into a row: a WrapBar's `add`, else after its predecessors with `gap` px each side.
+/// Puts `widget` into a row: a WrapBar's `add`, else after its predecessors with `gap` px each
+/// side.
 QWidget* inline_widget(QWidget* parent, QWidget* widget, int gap = 4);
 
 /// A push button 2 × chars + 2 average characters wide; style "primary" makes it bold.

@@ -8,8 +8,8 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 
-#include "window/app_info.h"
 #include "widgets/layout.h"
+#include "window/app_info.h"
 
 namespace qingshu {
 
@@ -21,8 +21,7 @@ QLineEdit* tab_entry(QWidget* parent, const QString& id, const QString& caption,
   QStyleOptionFrame option;
   option.initFrom(entry);
   option.lineWidth = entry->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, entry);
-  const QSize content(char_width(entry) * chars + 4,
-                      entry->sizeHint().height());
+  const QSize content(char_width(entry) * chars + 4, entry->sizeHint().height());
   entry->setFixedWidth(
       entry->style()->sizeFromContents(QStyle::CT_LineEdit, &option, content, entry).width());
   return entry;
@@ -36,8 +35,7 @@ QComboBox* tab_combo(QWidget* parent, const QString& id, const QString& caption,
   combo->setFocusPolicy(Qt::StrongFocus);
   QStyleOptionComboBox option;
   option.initFrom(combo);
-  const QSize content(char_width(combo) * chars,
-                      combo->fontMetrics().height());
+  const QSize content(char_width(combo) * chars, combo->fontMetrics().height());
   combo->setFixedWidth(
       combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, combo).width());
   return combo;

@@ -41,7 +41,8 @@ QFont number_font(int point_size) {
     // The system's fixed font may be missing as well (Courier New under Wine), and what
     // stands in for it is then a proportional serif face: take a fixed one that is there.
     if (!QFontInfo(font).fixedPitch()) {
-      for (const char* family : {"Courier New", "DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono"}) {
+      for (const char* family :
+           {"Courier New", "DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono"}) {
         const QString name = QString::fromLatin1(family);
         if (QFontDatabase::hasFamily(name) && QFontDatabase::isFixedPitch(name)) {
           font.setFamily(name);

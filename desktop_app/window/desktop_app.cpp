@@ -33,21 +33,21 @@
 #include <engine/error.h>
 #include <engine/evaluate.h>
 
-#include "window/app_info.h"
-#include "window/window_place.h"
-#include "tabs/base_tab.h"
 #include "editors/block_editor.h"
+#include "editors/page_editor.h"
 #include "files/conditions_file.h"
+#include "help/help.h"
+#include "tabs/base_tab.h"
+#include "tabs/history_tab.h"
+#include "tabs/sets_tab.h"
 #include "widgets/dialogs.h"
 #include "widgets/entry_number.h"
-#include "help/help.h"
-#include "tabs/history_tab.h"
 #include "widgets/layout.h"
-#include "editors/page_editor.h"
-#include "tabs/sets_tab.h"
 #include "widgets/wheel_guard.h"
 #include "widgets/wrap_bar.h"
 #include "widgets/wrap_label.h"
+#include "window/app_info.h"
+#include "window/window_place.h"
 
 namespace qingshu {
 
@@ -207,14 +207,16 @@ void DesktopApp::_toolbar() {
 
   action_bar_ = new WrapBar(central);
   action_bar_->setObjectName(QStringLiteral("action_bar"));
-  auto* run = action_button(action_bar_, QStringLiteral("开始缩水"), [this] { run_shrink(); },
-                            QStringLiteral("primary"));
+  auto* run = action_button(
+      action_bar_, QStringLiteral("开始缩水"), [this] { run_shrink(); }, QStringLiteral("primary"));
   run->setObjectName(QStringLiteral("run_shrink"));
   auto* copy = action_button(action_bar_, QStringLiteral("复制结果"), [this] { copy_result(); });
   copy->setObjectName(QStringLiteral("copy_result"));
-  auto* save = action_button(action_bar_, QStringLiteral("保存条件"), [this] { save_conditions(); });
+  auto* save =
+      action_button(action_bar_, QStringLiteral("保存条件"), [this] { save_conditions(); });
   save->setObjectName(QStringLiteral("save_conditions"));
-  auto* load = action_button(action_bar_, QStringLiteral("载入条件"), [this] { load_conditions(); });
+  auto* load =
+      action_button(action_bar_, QStringLiteral("载入条件"), [this] { load_conditions(); });
   load->setObjectName(QStringLiteral("load_conditions"));
   for (QWidget* item : {static_cast<QWidget*>(run), static_cast<QWidget*>(copy),
                         static_cast<QWidget*>(save), static_cast<QWidget*>(load)}) {
@@ -282,8 +284,8 @@ void DesktopApp::_status() {
   lines->setContentsMargins(0, 0, 0, 0);
   lines->setSpacing(0);
 
-  status_ = live_label(status_strip_, kInitialStatus, QStringLiteral("status"),
-                       QStringLiteral("状态"));
+  status_ =
+      live_label(status_strip_, kInitialStatus, QStringLiteral("status"), QStringLiteral("状态"));
   status_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   lines->addWidget(padded(status_strip_, status_, 10, 2, 10, 2));
 
@@ -380,8 +382,8 @@ QWidget* DesktopApp::_build_result_pane() {
   heading->setFont(app_font_bold());
   layout->addWidget(heading, 0, Qt::AlignLeft);
 
-  count_label_ = live_label(pane, kNotCounted, QStringLiteral("count_label"),
-                            QStringLiteral("号码数"));
+  count_label_ =
+      live_label(pane, kNotCounted, QStringLiteral("count_label"), QStringLiteral("号码数"));
   // The cost stands in a label of its own, so the count keeps its exact text.
   cost_label_ = live_label(pane, QString(), QStringLiteral("cost_label"), QStringLiteral("花费"));
   cost_label_->hide();
@@ -419,10 +421,10 @@ void DesktopApp::open_settings_pane() {
   const int width = pane_->width();
   if (width < 200) return;
   // A divider saved at the last close wins, as long as both panes keep their minimum.
-  const int left = saved_divider_ > 0
-                       ? std::clamp(saved_divider_, 560,
-                                    std::max(560, width - 280 - pane_->handleWidth()))
-                       : divider_position(width);
+  const int left =
+      saved_divider_ > 0
+          ? std::clamp(saved_divider_, 560, std::max(560, width - 280 - pane_->handleWidth()))
+          : divider_position(width);
   pane_->setSizes({left, std::max(0, width - left - pane_->handleWidth())});
 }
 
@@ -495,9 +497,8 @@ void DesktopApp::run_shrink() {
         QStringLiteral("号码数：%1（直选 %2）").arg(result.count).arg(result.direct_count));
   }
   // One ticket of either kind costs 2 元, and a group number is bought as one ticket.
-  cost_label_->setText(QStringLiteral("（%1 注 × 2 元 = %2 元）")
-                           .arg(result.count)
-                           .arg(result.count * 2));
+  cost_label_->setText(
+      QStringLiteral("（%1 注 × 2 元 = %2 元）").arg(result.count).arg(result.count * 2));
   cost_label_->show();
   set_text(output_, result.text.empty() ? QStringLiteral("结果无号码。") : q(result.text));
 
@@ -536,9 +537,9 @@ void DesktopApp::export_result() {
     Dialogs::error(root_, QStringLiteral("还没有缩水结果，请先点「开始缩水」。"));
     return;
   }
-  const QString path = Dialogs::save_file(root_, QStringLiteral("导出结果"),
-                                          QStringLiteral("缩水结果.txt"),
-                                          QStringLiteral("文本 (*.txt)"), QStringLiteral("txt"));
+  const QString path =
+      Dialogs::save_file(root_, QStringLiteral("导出结果"), QStringLiteral("缩水结果.txt"),
+                         QStringLiteral("文本 (*.txt)"), QStringLiteral("txt"));
   if (path.isEmpty()) return;
   QString text = output_->toPlainText().trimmed();
   // Notepad before Windows 10 shows LF-only text as one line.
@@ -576,17 +577,18 @@ void DesktopApp::set_mask(const std::vector<std::string>& numbers, const QString
   if (mask_.empty()) {
     mask_label_->clear();
   } else {
-    mask_label_->setText(
-        QStringLiteral("%1 %2 注已挂到缩水").arg(source).arg(static_cast<qulonglong>(mask_.size())));
+    mask_label_->setText(QStringLiteral("%1 %2 注已挂到缩水")
+                             .arg(source)
+                             .arg(static_cast<qulonglong>(mask_.size())));
   }
 }
 
 void DesktopApp::clear_mask() { set_mask({}, QString()); }
 
 void DesktopApp::save_conditions() {
-  const QString path = Dialogs::save_file(root_, QStringLiteral("保存条件"),
-                                          QStringLiteral("青枢号匣条件.json"),
-                                          QStringLiteral("JSON (*.json)"), QStringLiteral("json"));
+  const QString path =
+      Dialogs::save_file(root_, QStringLiteral("保存条件"), QStringLiteral("青枢号匣条件.json"),
+                         QStringLiteral("JSON (*.json)"), QStringLiteral("json"));
   if (path.isEmpty()) return;
   QString error;
   try {

@@ -20,10 +20,10 @@
 
 #include <engine/numbers.h>
 
-#include "window/app_info.h"
 #include "files/conditions_file.h"
-#include "window/desktop_app.h"
 #include "widgets/dialogs.h"
+#include "window/app_info.h"
+#include "window/desktop_app.h"
 
 namespace qingshu {
 
@@ -56,8 +56,8 @@ QString make_data_folder() {
   std::error_code error;
   std::filesystem::create_directory(fs_path(path), error);
   if (QFileInfo(path).isDir()) return {};
-  const QString reason = error ? QString::fromLocal8Bit(error.message())
-                               : QStringLiteral("同名的文件已经存在");
+  const QString reason =
+      error ? QString::fromLocal8Bit(error.message()) : QStringLiteral("同名的文件已经存在");
   return QStringLiteral("无法创建数据文件夹 %1：%2").arg(QDir::toNativeSeparators(path), reason);
 }
 
@@ -78,8 +78,8 @@ QString describe(const std::exception& failure) {
 }  // namespace
 
 QRect place_geometry(int screen_width, int screen_height) {
-  const int width = std::min(screen_width - 40,
-                             std::max(kMinWidth, static_cast<int>(screen_width * 86LL / 100)));
+  const int width =
+      std::min(screen_width - 40, std::max(kMinWidth, static_cast<int>(screen_width * 86LL / 100)));
   const int height = std::min(screen_height - 80,
                               std::max(kMinHeight, static_cast<int>(screen_height * 86LL / 100)));
   const int x = std::max(0, floor_div(screen_width - width, 2));
@@ -90,7 +90,8 @@ QRect place_geometry(int screen_width, int screen_height) {
 void place_window(QWidget* window) {
   window->ensurePolished();
   if (QLayout* layout = window->layout()) layout->activate();
-  QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+  QScreen* screen =
+      window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
   const QRect area = screen != nullptr ? screen->geometry() : QRect(0, 0, 1920, 1080);
   const QRect placed = place_geometry(area.width(), area.height());
   window->resize(placed.size());

@@ -25,7 +25,9 @@ BacktestResult run(const json& shrink_payload, const std::vector<Draw>& draws) {
   std::vector<std::string> words;
   for (const ActivePage& page : c.pages)
     for (const CompiledRule& rule : page.rules) words.push_back(failure_word(rule));
-  const auto word = [&](std::size_t k, const CompiledRule&) -> const std::string& { return words[k]; };
+  const auto word = [&](std::size_t k, const CompiledRule&) -> const std::string& {
+    return words[k];
+  };
   std::array<std::shared_ptr<const std::vector<std::string>>, kNumberCount> checks;
   std::array<long long, kNumberCount> drawn{};
   result.results.reserve(draws.size());
@@ -34,7 +36,9 @@ BacktestResult run(const json& shrink_payload, const std::vector<Draw>& draws) {
     if (draw.number < 0 || draw.number >= kNumberCount)
       throw EngineError("开奖号的序号 " + std::to_string(draw.number) + " 不在 0–999 之间。");
     auto& check = checks[static_cast<std::size_t>(draw.number)];
-    if (!check) check = std::make_shared<const std::vector<std::string>>(check_draw(c, draw.number, word).failed);
+    if (!check)
+      check =
+          std::make_shared<const std::vector<std::string>>(check_draw(c, draw.number, word).failed);
     ++drawn[static_cast<std::size_t>(draw.number)];
     const bool kept = c.survivors.test(static_cast<std::size_t>(draw.number));
     result.kept += kept;
@@ -48,11 +52,14 @@ BacktestResult run(const json& shrink_payload, const std::vector<Draw>& draws) {
     for (const CompiledRule& rule : page.rules) {
       BacktestRule out{rule.title, page.title, rule.soft, 0, 0, {}};
       for_each_member(rule.pass, [&](int i) { out.passed += drawn[static_cast<std::size_t>(i)]; });
-      const auto fails = [&](const Draw& draw) { return !rule.pass.test(static_cast<std::size_t>(draw.number)); };
+      const auto fails = [&](const Draw& draw) {
+        return !rule.pass.test(static_cast<std::size_t>(draw.number));
+      };
       for (auto it = draws.rbegin(); it != draws.rend() && fails(*it); ++it) ++out.miss_run;
       const auto newest_miss = std::find_if(draws.rbegin(), draws.rend(), fails);
       if (newest_miss != draws.rend())
-        out.last_miss = newest_miss->period.empty() ? number_text(newest_miss->number) : newest_miss->period;
+        out.last_miss =
+            newest_miss->period.empty() ? number_text(newest_miss->number) : newest_miss->period;
       result.rules.push_back(std::move(out));
     }
   }
@@ -69,7 +76,8 @@ std::vector<Draw> read_draws(const json& list) {
     const std::string number = read_text(entry, "number");
     const std::string digits = digits_of(number);
     if (digits.size() < 3) throw EngineError(where + "的号码“" + number + "”不足三位数字。");
-    draws.push_back({read_text(entry, "period"), number_index(std::string_view(digits).substr(0, 3))});
+    draws.push_back(
+        {read_text(entry, "period"), number_index(std::string_view(digits).substr(0, 3))});
   }
   return draws;
 }

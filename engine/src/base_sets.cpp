@@ -48,8 +48,9 @@ BaseResult run_base(const json& payload) {
   long long tol_min = read_option(payload, "tol_min", 0);
   long long tol_max = read_option(payload, "tol_max", 0);
   if (tol_min > tol_max) std::swap(tol_min, tol_max);
-  const BaseMode mode = read_keyword(payload, "mode", BaseMode::direct,
-                                     {{"direct", BaseMode::direct}, {"group", BaseMode::group}}, BaseMode::other);
+  const BaseMode mode =
+      read_keyword(payload, "mode", BaseMode::direct,
+                   {{"direct", BaseMode::direct}, {"group", BaseMode::group}}, BaseMode::other);
   const long long per_line = read_per_line(payload);
   const bool classify = read_bool(payload, "classify", false);
 
@@ -61,7 +62,8 @@ BaseResult run_base(const json& payload) {
   const json& pools = read_list(payload, "pools");
   for (std::size_t i = 0; i < pools.size(); ++i) {
     const json& pool = pools[i];
-    if (!pool.is_object()) throw EngineError("大底列表的第 " + std::to_string(i + 1) + " 项不是大底记录。");
+    if (!pool.is_object())
+      throw EngineError("大底列表的第 " + std::to_string(i + 1) + " 项不是大底记录。");
     if (!read_bool(pool, "selected", true)) continue;
     const NumberSet numbers = pool_numbers(pool, "text", read_bool(pool, "as_group", false));
     const bool kill = read_bool(pool, "kill", false);
@@ -95,8 +97,8 @@ BaseResult run_base(const json& payload) {
     result.verify = std::move(verify);
   }
 
-  Formatted formatted =
-      format_numbers(result.numbers, mode == BaseMode::group ? Form::group : Form::direct, per_line, classify);
+  Formatted formatted = format_numbers(
+      result.numbers, mode == BaseMode::group ? Form::group : Form::direct, per_line, classify);
   result.text = std::move(formatted.text);
   result.groups = std::move(formatted.groups);
   return result;
@@ -109,7 +111,9 @@ SetsResult run_sets(const json& payload) {
   const NumberSet a = pool_numbers(payload, "a", a_group);
   const NumberSet b = pool_numbers(payload, "b", b_group);
   const SetOp op = read_keyword(payload, "op", SetOp::intersect,
-                                {{"union", SetOp::join}, {"sym", SetOp::sym}, {"a_sub_b", SetOp::a_sub_b},
+                                {{"union", SetOp::join},
+                                 {"sym", SetOp::sym},
+                                 {"a_sub_b", SetOp::a_sub_b},
                                  {"b_sub_a", SetOp::b_sub_a}},
                                 SetOp::intersect);
   const long long per_line = read_per_line(payload);
@@ -175,7 +179,8 @@ NumberList direct_numbers(const SetsResult& result) {
 json to_json(const BaseResult& result) {
   json out = counted_text(result.count, result.direct_count, result.text);
   out["numbers"] = to_json(result.numbers);
-  if (result.verify) out["verify"] = json{{"number", result.verify->number}, {"kept", result.verify->kept}};
+  if (result.verify)
+    out["verify"] = json{{"number", result.verify->number}, {"kept", result.verify->kept}};
   out["groups"] = to_json(result.groups);
   return out;
 }

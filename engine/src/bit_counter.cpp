@@ -20,8 +20,10 @@ void BitCounter::add(const NumberSet& set) {
     }
     if (any == 0) return;
   }
-  const bool grows = std::any_of(carry.begin(), carry.end(), [](std::uint64_t w) { return w != 0; });
-  if (grows && used_ < static_cast<int>(planes_.size())) planes_[static_cast<std::size_t>(used_++)] = carry;
+  const bool grows =
+      std::any_of(carry.begin(), carry.end(), [](std::uint64_t w) { return w != 0; });
+  if (grows && used_ < static_cast<int>(planes_.size()))
+    planes_[static_cast<std::size_t>(used_++)] = carry;
 }
 
 void BitCounter::add(const BitCounter& other) {
@@ -32,7 +34,8 @@ void BitCounter::add(const BitCounter& other) {
   NumberWords carry{};
   for (int k = 0; k < width; ++k) {
     NumberWords& plane = planes_[static_cast<std::size_t>(k)];
-    const NumberWords& addend = k < other.used_ ? other.planes_[static_cast<std::size_t>(k)] : kNone;
+    const NumberWords& addend =
+        k < other.used_ ? other.planes_[static_cast<std::size_t>(k)] : kNone;
     for (std::size_t w = 0; w < plane.size(); ++w) {
       const std::uint64_t sum = plane[w] ^ addend[w] ^ carry[w];
       carry[w] = (plane[w] & addend[w]) | (plane[w] & carry[w]) | (addend[w] & carry[w]);
@@ -40,8 +43,10 @@ void BitCounter::add(const BitCounter& other) {
     }
   }
   used_ = width;
-  const bool grows = std::any_of(carry.begin(), carry.end(), [](std::uint64_t w) { return w != 0; });
-  if (grows && used_ < static_cast<int>(planes_.size())) planes_[static_cast<std::size_t>(used_++)] = carry;
+  const bool grows =
+      std::any_of(carry.begin(), carry.end(), [](std::uint64_t w) { return w != 0; });
+  if (grows && used_ < static_cast<int>(planes_.size()))
+    planes_[static_cast<std::size_t>(used_++)] = carry;
 }
 
 NumberSet BitCounter::at_least(long long value) const {

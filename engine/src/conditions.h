@@ -46,7 +46,9 @@ std::string failure_word(const CompiledRule& rule);
 /// rule (counted over all pages) that it fails by `word(k, rule)`.
 template <class Word>
 DrawCheck check_draw(const Conditions& c, int number, Word word) {
-  const auto within = [](long long value, long long low, long long high) { return low <= value && value <= high; };
+  const auto within = [](long long value, long long low, long long high) {
+    return low <= value && value <= high;
+  };
   DrawCheck check;
   check.number = number_text(number);
   const auto bit = static_cast<std::size_t>(number);
@@ -80,8 +82,8 @@ DrawCheck check_draw(const Conditions& c, int number, Word word) {
   }
   if (accepted && !within(global_err, c.global_min, c.global_max)) {
     accepted = false;
-    check.failed.push_back("总容错 " + std::to_string(global_err) + " 不在 " + std::to_string(c.global_min) + "-" +
-                           std::to_string(c.global_max));
+    check.failed.push_back("总容错 " + std::to_string(global_err) + " 不在 " +
+                           std::to_string(c.global_min) + "-" + std::to_string(c.global_max));
   }
   check.kept = accepted && c.survivors.test(bit);
   return check;

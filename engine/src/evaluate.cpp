@@ -25,7 +25,8 @@ Conditions read_conditions(const json& payload) {
   if (!payload.is_object()) throw EngineError("缩水请求不是一个 JSON 对象。");
 
   Conditions c;
-  c.group_mode = read_keyword(payload, "mode", Mode::direct, {{"group", Mode::group}}, Mode::direct) == Mode::group;
+  c.group_mode = read_keyword(payload, "mode", Mode::direct, {{"group", Mode::group}},
+                              Mode::direct) == Mode::group;
   c.per_line = read_whole(payload, "per_line", 20, true);
   if (c.per_line == 0) c.per_line = 20;
   if (c.per_line < 1) c.per_line = 1;
@@ -83,7 +84,9 @@ Conditions read_conditions(const json& payload) {
   return c;
 }
 
-std::string failure_word(const CompiledRule& rule) { return rule.soft ? rule.title + "（容错）" : rule.title; }
+std::string failure_word(const CompiledRule& rule) {
+  return rule.soft ? rule.title + "（容错）" : rule.title;
+}
 
 ShrinkResult evaluate(const json& payload) {
   return guarded("缩水请求", [&] {
@@ -91,8 +94,9 @@ ShrinkResult evaluate(const json& payload) {
     ShrinkResult result;
     const std::string prize = digits_of(read_text(payload, "prize"));
     if (prize.size() >= 3)
-      result.verify = check_draw(c, number_index(prize.substr(0, 3)),
-                                 [](std::size_t, const CompiledRule& rule) { return failure_word(rule); });
+      result.verify =
+          check_draw(c, number_index(prize.substr(0, 3)),
+                     [](std::size_t, const CompiledRule& rule) { return failure_word(rule); });
     if (c.show_notes) {
       std::size_t rules = 0;
       for (const ActivePage& page : c.pages) rules += page.rules.size();

@@ -14,7 +14,8 @@ constexpr Kind kKinds[3] = {Kind::bao, Kind::zu3, Kind::zu6};
 const char* digit_table() {
   static const auto table = [] {
     std::array<char, 3 * kNumberCount> out{};
-    for (int i = 0; i < kNumberCount; ++i) std::memcpy(&out[static_cast<std::size_t>(3 * i)], number_text(i).data(), 3);
+    for (int i = 0; i < kNumberCount; ++i)
+      std::memcpy(&out[static_cast<std::size_t>(3 * i)], number_text(i).data(), 3);
     return out;
   }();
   return table.data();
@@ -70,7 +71,8 @@ Formatted format_numbers(const NumberList& nums, Form form, long long per_line, 
   }
 
   NumberList sections[3];
-  for (const std::uint16_t item : items.indices()) sections[static_cast<int>(kind_at(item))].push_back(item);
+  for (const std::uint16_t item : items.indices())
+    sections[static_cast<int>(kind_at(item))].push_back(item);
   out.text.reserve(items.size() * 4 + 64);
   for (const Kind kind : kKinds) {
     const NumberList& section = sections[static_cast<int>(kind)];
@@ -82,14 +84,16 @@ Formatted format_numbers(const NumberList& nums, Form form, long long per_line, 
       out.text += '\n';
     }
   }
-  for (const Kind kind : kKinds) out.groups.emplace_back(kind_key(kind), std::move(sections[static_cast<int>(kind)]));
+  for (const Kind kind : kKinds)
+    out.groups.emplace_back(kind_key(kind), std::move(sections[static_cast<int>(kind)]));
   // Only the final empty line is trailing white space: the numbers are digits.
-  while (!out.text.empty() && (out.text.back() == '\n' || out.text.back() == ' ')) out.text.pop_back();
+  while (!out.text.empty() && (out.text.back() == '\n' || out.text.back() == ' '))
+    out.text.pop_back();
   return out;
 }
 
-Formatted format_numbers(const std::vector<std::string>& nums, std::string_view mode, long long per_line,
-                         bool classify) {
+Formatted format_numbers(const std::vector<std::string>& nums, std::string_view mode,
+                         long long per_line, bool classify) {
   NumberList list;
   list.reserve(nums.size());
   for (const std::string& num : nums)

@@ -15,7 +15,8 @@ bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 // Blanks before a period: ASCII blanks, U+3000 and a byte-order mark U+FEFF.
 std::string_view skip_blanks(std::string_view line) {
   for (;;) {
-    if (!line.empty() && (line.front() == ' ' || line.front() == '\t' || line.front() == '\v' || line.front() == '\f')) {
+    if (!line.empty() && (line.front() == ' ' || line.front() == '\t' || line.front() == '\v' ||
+                          line.front() == '\f')) {
       line.remove_prefix(1);
     } else if (line.substr(0, 3) == "\xE3\x80\x80" || line.substr(0, 3) == "\xEF\xBB\xBF") {
       line.remove_prefix(3);
@@ -63,7 +64,8 @@ HistoryText parse_history(std::string_view text) {
   return out;
 }
 
-std::vector<Draw> merge_history(const std::vector<Draw>& stored, const std::vector<Draw>& imported) {
+std::vector<Draw> merge_history(const std::vector<Draw>& stored,
+                                const std::vector<Draw>& imported) {
   std::vector<Draw> out = stored;
   std::unordered_map<std::string, std::size_t> at;
   for (std::size_t i = 0; i < out.size(); ++i)

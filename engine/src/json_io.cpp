@@ -43,7 +43,8 @@ json parse_json(std::string_view text) {
     return json::parse(text.begin(), text.end());
   } catch (const json::parse_error& e) {
     if (std::string_view(e.what()).find("UTF-8") != std::string_view::npos)
-      throw EngineError("文本不是有效的 UTF-8 编码（第 " + std::to_string(e.byte) + " 个字节附近）。");
+      throw EngineError("文本不是有效的 UTF-8 编码（第 " + std::to_string(e.byte) +
+                        " 个字节附近）。");
     throw EngineError("JSON 格式不正确（第 " + std::to_string(e.byte) + " 个字节附近）。");
   } catch (const json::out_of_range& e) {
     // A number beyond the range of a double ("1e400") is refused after the syntax was read.

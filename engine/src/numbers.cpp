@@ -119,7 +119,9 @@ Kind kind_at(int index) {
     std::array<Kind, kNumberCount> out{};
     for (int i = 0; i < kNumberCount; ++i) {
       const std::string kind = kind_of(number_text(i));
-      out[static_cast<std::size_t>(i)] = kind == "bao" ? Kind::bao : kind == "zu3" ? Kind::zu3 : Kind::zu6;
+      out[static_cast<std::size_t>(i)] = kind == "bao"   ? Kind::bao
+                                         : kind == "zu3" ? Kind::zu3
+                                                         : Kind::zu6;
     }
     return out;
   }();
@@ -138,8 +140,8 @@ std::string_view kind_name(Kind kind) {
 
 std::string kind_of(std::string_view num) {
   std::string sorted = canonical(num);
-  const auto distinct = static_cast<std::size_t>(
-      std::unique(sorted.begin(), sorted.end()) - sorted.begin());
+  const auto distinct =
+      static_cast<std::size_t>(std::unique(sorted.begin(), sorted.end()) - sorted.begin());
   if (distinct <= 1) return "bao";
   if (distinct < num.size()) return "zu3";
   return "zu6";
@@ -155,7 +157,8 @@ int group_index(int index) {
   static const auto table = [] {
     std::array<short, kNumberCount> out{};
     for (int i = 0; i < kNumberCount; ++i)
-      out[static_cast<std::size_t>(i)] = static_cast<short>(number_index(canonical(number_text(i))));
+      out[static_cast<std::size_t>(i)] =
+          static_cast<short>(number_index(canonical(number_text(i))));
     return out;
   }();
   return table[static_cast<std::size_t>(index)];
@@ -237,7 +240,8 @@ FeatureRecord feature(std::string_view num) {
 const std::array<FeatureRecord, kNumberCount>& feat() {
   static const std::array<FeatureRecord, kNumberCount> table = [] {
     std::array<FeatureRecord, kNumberCount> out;
-    for (int i = 0; i < kNumberCount; ++i) out[static_cast<std::size_t>(i)] = feature(number_text(i));
+    for (int i = 0; i < kNumberCount; ++i)
+      out[static_cast<std::size_t>(i)] = feature(number_text(i));
     return out;
   }();
   return table;
@@ -245,12 +249,11 @@ const std::array<FeatureRecord, kNumberCount>& feat() {
 
 const std::vector<std::string>& metric_keys() {
   static const std::vector<std::string> keys = {
-      "sum",        "ht",        "hu",          "tu",       "hd",       "hdu",       "td",
-      "hp",         "hpu",       "tp",          "tail",     "span",     "odd_sum",   "even_sum",
-      "big_sum",    "small_sum", "prime_sum",   "comp_sum", "mx",       "mid",       "mn",
-      "bms",        "road",      "dx",          "jo",       "zh",       "yy",        "zq",
-      "ac",         "shape",     "trend",       "size_ratio", "odd_ratio", "prime_ratio", "group",
-      "kind"};
+      "sum",       "ht",          "hu",    "tu",   "hd",      "hdu",      "td",      "hp",
+      "hpu",       "tp",          "tail",  "span", "odd_sum", "even_sum", "big_sum", "small_sum",
+      "prime_sum", "comp_sum",    "mx",    "mid",  "mn",      "bms",      "road",    "dx",
+      "jo",        "zh",          "yy",    "zq",   "ac",      "shape",    "trend",   "size_ratio",
+      "odd_ratio", "prime_ratio", "group", "kind"};
   return keys;
 }
 
@@ -258,7 +261,9 @@ std::optional<std::size_t> metric_index(std::string_view key) {
   // The length and the first, second and last characters tell the keys apart,
   // so a table finds the one candidate to compare.
   const auto slot_of = [](std::string_view name) {
-    const auto at = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(name[i])); };
+    const auto at = [&](std::size_t i) {
+      return static_cast<std::size_t>(static_cast<unsigned char>(name[i]));
+    };
     return (name.size() << 8) | ((at(0) + 3 * at(1) + at(name.size() - 1)) & 255);
   };
   static const auto slots = [&] {
@@ -279,16 +284,15 @@ std::optional<std::size_t> metric_index(std::string_view key) {
 }
 
 MetricValue metric_value(const FeatureRecord& r, std::size_t index) {
-  const int ints[] = {r.sum,      r.ht,        r.hu,        r.tu,       r.hd,  r.hdu, r.td,
-                      r.hp,       r.hpu,       r.tp,        r.tail,     r.span, r.odd_sum,
-                      r.even_sum, r.big_sum,   r.small_sum, r.prime_sum, r.comp_sum, r.mx,
-                      r.mid,      r.mn};
+  const int ints[] = {r.sum,     r.ht,       r.hu,      r.tu,        r.hd,        r.hdu,
+                      r.td,      r.hp,       r.hpu,     r.tp,        r.tail,      r.span,
+                      r.odd_sum, r.even_sum, r.big_sum, r.small_sum, r.prime_sum, r.comp_sum,
+                      r.mx,      r.mid,      r.mn};
   static_assert(std::size(ints) == kIntMetricCount);
   if (index < kIntMetricCount) return MetricValue{ints[index]};
-  const std::string* texts[] = {&r.bms,   &r.road,       &r.dx,        &r.jo,
-                                &r.zh,    &r.yy,         &r.zq,        &r.ac,
-                                &r.shape, &r.trend,      &r.size_ratio, &r.odd_ratio,
-                                &r.prime_ratio, &r.group, &r.kind};
+  const std::string* texts[] = {&r.bms,        &r.road,      &r.dx,          &r.jo,    &r.zh,
+                                &r.yy,         &r.zq,        &r.ac,          &r.shape, &r.trend,
+                                &r.size_ratio, &r.odd_ratio, &r.prime_ratio, &r.group, &r.kind};
   return MetricValue{*texts[index - kIntMetricCount]};
 }
 

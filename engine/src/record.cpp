@@ -30,7 +30,8 @@ std::string not_whole_message(std::string_view key, const json& value) {
 long long whole_value(const json& value, std::string_view key) {
   if (value.is_number_integer()) {
     if (value.is_number_unsigned() &&
-        value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<long long>::max()))
+        value.get<std::uint64_t>() >
+            static_cast<std::uint64_t>(std::numeric_limits<long long>::max()))
       throw EngineError(not_whole_message(key, value));
     return value.get<long long>();
   }
@@ -104,7 +105,9 @@ const json& read_list(const json* value) {
   return value != nullptr && value->is_array() ? *value : kEmpty;
 }
 
-const json& read_list(const json& record, std::string_view key) { return read_list(field(record, key)); }
+const json& read_list(const json& record, std::string_view key) {
+  return read_list(field(record, key));
+}
 
 bool is_blank(const json& value) {
   switch (value.type()) {

@@ -19,8 +19,23 @@ namespace {
 constexpr int kMaxIntMetric = 27;
 
 enum class RuleType {
-  metric, code, metric_kill, pos_keep, pos_kill, dan, kill, group_keep, group_kill,
-  pos2, any2, dan_count, break_groups, fushi, kill_fushi, split, unknown
+  metric,
+  code,
+  metric_kill,
+  pos_keep,
+  pos_kill,
+  dan,
+  kill,
+  group_keep,
+  group_kill,
+  pos2,
+  any2,
+  dan_count,
+  break_groups,
+  fushi,
+  kill_fushi,
+  split,
+  unknown
 };
 
 RuleType rule_type(std::string_view text) {
@@ -44,7 +59,8 @@ RuleType rule_type(std::string_view text) {
     case 6:
       return is("metric", RuleType::metric);
     case 8:
-      return text[5] == 'e' ? is("pos_keep", RuleType::pos_keep) : is("pos_kill", RuleType::pos_kill);
+      return text[5] == 'e' ? is("pos_keep", RuleType::pos_keep)
+                            : is("pos_kill", RuleType::pos_kill);
     case 9:
       return is("dan_count", RuleType::dan_count);
     case 10:
@@ -60,12 +76,33 @@ RuleType rule_type(std::string_view text) {
 
 // The fields a rule record can hold, looked up in one pass over the record.
 enum Field : std::size_t {
-  kType, kActive, kSoft, kTitle, kId, kValues, kMetric, kPos, kText, kKill, kUnordered,
-  kCounts, kCollapse, kGroups, kBai, kShi, kGe, kDepths, kLeft, kRight, kAlsoZu3, kFieldCount
+  kType,
+  kActive,
+  kSoft,
+  kTitle,
+  kId,
+  kValues,
+  kMetric,
+  kPos,
+  kText,
+  kKill,
+  kUnordered,
+  kCounts,
+  kCollapse,
+  kGroups,
+  kBai,
+  kShi,
+  kGe,
+  kDepths,
+  kLeft,
+  kRight,
+  kAlsoZu3,
+  kFieldCount
 };
 constexpr std::string_view kFieldNames[kFieldCount] = {
-    "type",   "active", "soft",   "title",  "id",  "values", "metric", "pos",  "text",   "kill",  "unordered",
-    "counts", "collapse", "groups", "bai", "shi",  "ge",     "depths", "left", "right", "also_zu3"};
+    "type", "active", "soft", "title",     "id",     "values",   "metric",
+    "pos",  "text",   "kill", "unordered", "counts", "collapse", "groups",
+    "bai",  "shi",    "ge",   "depths",    "left",   "right",    "also_zu3"};
 
 // The field a key names, or kFieldCount for any other key.
 Field field_named(std::string_view key) {
@@ -79,14 +116,22 @@ Field field_named(std::string_view key) {
       f = first == 'p' ? kPos : first == 'b' ? kBai : kShi;
       break;
     case 4:
-      f = first == 's' ? kSoft : first == 'k' ? kKill : first == 'l' ? kLeft : key[1] == 'y' ? kType : kText;
+      f = first == 's'    ? kSoft
+          : first == 'k'  ? kKill
+          : first == 'l'  ? kLeft
+          : key[1] == 'y' ? kType
+                          : kText;
       break;
     case 5:
       f = first == 't' ? kTitle : kRight;
       break;
     case 6:
-      f = first == 'a' ? kActive : first == 'v' ? kValues : first == 'm' ? kMetric
-        : first == 'c' ? kCounts : first == 'g' ? kGroups : kDepths;
+      f = first == 'a'   ? kActive
+          : first == 'v' ? kValues
+          : first == 'm' ? kMetric
+          : first == 'c' ? kCounts
+          : first == 'g' ? kGroups
+                         : kDepths;
       break;
     case 8:
       f = first == 'c' ? kCollapse : kAlsoZu3;
@@ -113,8 +158,12 @@ class Fields {
   /// The field's value; nullptr when absent or null.
   const json* operator[](Field f) const { return (found_ >> f & 1u) != 0 ? at_[f] : nullptr; }
   bool flag(Field f, bool fallback) const { return read_bool((*this)[f], fallback); }
-  std::string_view text(Field f, std::string& storage) const { return read_text((*this)[f], storage); }
-  const json::array_t& list(Field f) const { return read_list((*this)[f]).get_ref<const json::array_t&>(); }
+  std::string_view text(Field f, std::string& storage) const {
+    return read_text((*this)[f], storage);
+  }
+  const json::array_t& list(Field f) const {
+    return read_list((*this)[f]).get_ref<const json::array_t&>();
+  }
 
  private:
   // Only the entries marked in found_ are set: the table is not cleared for every rule.
@@ -130,7 +179,8 @@ using ValueMask = std::array<std::uint64_t, 4>;
 std::uint64_t packed(std::string_view text) {
   if (text.size() > 7) return 0;
   std::uint64_t key = static_cast<std::uint64_t>(text.size()) << 56;
-  for (std::size_t i = 0; i < text.size(); ++i) key |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+  for (std::size_t i = 0; i < text.size(); ++i)
+    key |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
   return key;
 }
 
@@ -143,7 +193,8 @@ struct Tables {
   NumberSet has_pair[100];
   NumberSet of_kind[3];
   NumberSet left_width[10], right_width[10];
-  // Integer metrics: numbers by value. Text metrics: the packed value texts and, at the same place, their numbers.
+  // Integer metrics: numbers by value. Text metrics: the packed value texts and, at the same place,
+  // their numbers.
   std::array<std::array<NumberSet, kMaxIntMetric + 1>, kIntMetricCount> by_int;
   std::vector<std::vector<std::uint64_t>> text_keys;
   std::vector<std::vector<NumberSet>> by_text;
@@ -184,7 +235,8 @@ struct Tables {
         }
         auto& keys = text_keys[k - kIntMetricCount];
         const std::uint64_t key = packed(std::get<std::string>(value));
-        const auto at = static_cast<std::size_t>(std::find(keys.begin(), keys.end(), key) - keys.begin());
+        const auto at =
+            static_cast<std::size_t>(std::find(keys.begin(), keys.end(), key) - keys.begin());
         if (at == keys.size()) {
           keys.push_back(key);
           by_text[k - kIntMetricCount].emplace_back();
@@ -207,7 +259,8 @@ struct Tables {
       }
     }
     for (const auto& keys : text_keys)
-      if (keys.size() > 256) throw std::logic_error("a text metric has more values than a value mask holds");
+      if (keys.size() > 256)
+        throw std::logic_error("a text metric has more values than a value mask holds");
   }
 };
 
@@ -227,7 +280,8 @@ int small_decimal(std::string_view text) {
   return value <= kMaxIntMetric ? value : -1;
 }
 
-// Calls `f` with the decimal or plain text of a value, made without the JSON printer where it can be.
+// Calls `f` with the decimal or plain text of a value, made without the JSON printer where it can
+// be.
 template <class F>
 void with_value_text(const json& value, F f) {
   if (value.is_string()) return f(std::string_view(value.get_ref<const std::string&>()));
@@ -274,7 +328,8 @@ NumberSet metric_matches(std::string_view key, const json::array_t& values, bool
       });
     }
   }
-  const NumberSet* sets = *k < kIntMetricCount ? t.by_int[*k].data() : t.by_text[*k - kIntMetricCount].data();
+  const NumberSet* sets =
+      *k < kIntMetricCount ? t.by_int[*k].data() : t.by_text[*k - kIntMetricCount].data();
   const auto join = [&](const ValueMask& places) {
     NumberSet out;
     for (std::size_t w = 0; w < places.size(); ++w)
@@ -303,7 +358,8 @@ std::array<bool, N> accepted(const json::array_t& list, std::string_view key) {
 
 const json& required(const Fields& f, Field field, std::string_view type) {
   if (f[field] == nullptr)
-    throw EngineError("类型为“" + std::string(type) + "”的规则缺少「" + std::string(kFieldNames[field]) + "」。");
+    throw EngineError("类型为“" + std::string(type) + "”的规则缺少「" +
+                      std::string(kFieldNames[field]) + "」。");
   return *f[field];
 }
 
@@ -352,7 +408,8 @@ NumberSet metric_pass(const Fields& f, RuleType type, std::string_view type_text
 std::optional<NumberSet> pos_pass(const Fields& f, RuleType type, std::string_view type_text) {
   const json& pos_value = required(f, kPos, type_text);
   const long long pos = whole_value(pos_value, "pos");
-  if (pos < 0 || pos > 2) throw EngineError("「pos」的值“" + value_text(pos_value) + "”不是 0、1 或 2。");
+  if (pos < 0 || pos > 2)
+    throw EngineError("「pos」的值“" + value_text(pos_value) + "”不是 0、1 或 2。");
   const DigitSet digits = digits_in(f, kText);
   if (digits.none()) return std::nullopt;
   const NumberSet keep = digit_union(tables().digit_at[pos], digits);
@@ -398,7 +455,8 @@ std::optional<NumberSet> count_pass(const Fields& f, RuleType type) {
         if (digits.test(d)) counter.add(t.has_digit[d]);
       return count_in(counter, counts);
     }
-    const NumberSet parts[3] = {digit_union(t.digit_at[0], digits), digit_union(t.digit_at[1], digits),
+    const NumberSet parts[3] = {digit_union(t.digit_at[0], digits),
+                                digit_union(t.digit_at[1], digits),
                                 digit_union(t.digit_at[2], digits)};
     return count_in(parts, counts);
   }
@@ -460,7 +518,8 @@ std::optional<NumberSet> split_pass(const Fields& f) {
     if (right) right_ok |= t.right_width[w];
   }
   const NumberSet& zu6 = t.of_kind[static_cast<int>(Kind::zu6)];
-  const NumberSet tested = f.flag(kAlsoZu3, false) ? (zu6 | t.of_kind[static_cast<int>(Kind::zu3)]) : zu6;
+  const NumberSet tested =
+      f.flag(kAlsoZu3, false) ? (zu6 | t.of_kind[static_cast<int>(Kind::zu3)]) : zu6;
   return ~tested | (tested & left_ok & right_ok);
 }
 

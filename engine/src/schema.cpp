@@ -86,21 +86,21 @@ SchemaPage common_page() {
   b.push_back(text_block("dan_bai", "百位定胆", pos_rule("pos_keep", 0), none, "如 012"));
   b.push_back(text_block("dan_shi", "十位定胆", pos_rule("pos_keep", 1), none, "如 345"));
   b.push_back(text_block("dan_ge", "个位定胆", pos_rule("pos_keep", 2), none, "如 678"));
-  b.push_back(text_block("kill_bai", "百位杀码", pos_rule("pos_kill", 0), none,
-                         "这些数字必不出在百位"));
-  b.push_back(text_block("kill_shi", "十位杀码", pos_rule("pos_kill", 1), none,
-                         "这些数字必不出在十位"));
-  b.push_back(text_block("kill_ge", "个位杀码", pos_rule("pos_kill", 2), none,
-                         "这些数字必不出在个位"));
+  b.push_back(
+      text_block("kill_bai", "百位杀码", pos_rule("pos_kill", 0), none, "这些数字必不出在百位"));
+  b.push_back(
+      text_block("kill_shi", "十位杀码", pos_rule("pos_kill", 1), none, "这些数字必不出在十位"));
+  b.push_back(
+      text_block("kill_ge", "个位杀码", pos_rule("pos_kill", 2), none, "这些数字必不出在个位"));
   b.push_back(checks_block("size_ratio", "大小数比", "大=5–9，小=0–4，写为大数个数:小数个数",
                            "none", metric_rule("code", "size_ratio"), ratio_opts()));
   b.push_back(checks_block("odd_ratio", "奇偶数比", "奇数:偶数", "none",
                            metric_rule("code", "odd_ratio"), ratio_opts()));
   b.push_back(checks_block("prime_ratio", "质合数比", "质=1 2 3 5 7，合=0 4 6 8 9", "none",
                            metric_rule("code", "prime_ratio"), ratio_opts()));
-  b.push_back(checks_block(
-      "ac", "AC值", "1=两两差全相等（豹子）；2=恰有两个两两差相等；3=三个两两差都不同", "none",
-      metric_rule("code", "ac"), _opts(1, 3)));
+  b.push_back(checks_block("ac", "AC值",
+                           "1=两两差全相等（豹子）；2=恰有两个两两差相等；3=三个两两差都不同",
+                           "none", metric_rule("code", "ac"), _opts(1, 3)));
   b.push_back(text_block("dan", "胆码", json{{"type", "dan"}}, "填写的每个数字都要出现", "如 168"));
   b.push_back(text_block("shama", "杀码", json{{"type", "kill"}}, "填写的数字都不能出现", "如 09"));
   b.push_back(checks_block("tail_keep", "定合尾", "三个数字之和的个位", "none",
@@ -111,10 +111,12 @@ SchemaPage common_page() {
                            metric_rule("metric", "span"), _opts(0, 9)));
   b.push_back(checks_block("span_kill", "杀跨度", none, "none", metric_rule("metric_kill", "span"),
                            _opts(0, 9)));
-  b.push_back(checks_block("mx", "最大号码", none, "none", metric_rule("metric", "mx"), _opts(0, 9)));
+  b.push_back(
+      checks_block("mx", "最大号码", none, "none", metric_rule("metric", "mx"), _opts(0, 9)));
   b.push_back(
       checks_block("mid", "中间号码", none, "none", metric_rule("metric", "mid"), _opts(0, 9)));
-  b.push_back(checks_block("mn", "最小号码", none, "none", metric_rule("metric", "mn"), _opts(0, 9)));
+  b.push_back(
+      checks_block("mn", "最小号码", none, "none", metric_rule("metric", "mn"), _opts(0, 9)));
   b.push_back(text_block("group_keep", "定组选号码", json{{"type", "group_keep"}}, none,
                          "如 123 112 000，组选不看顺序"));
   b.push_back(
@@ -162,22 +164,23 @@ SchemaPage shape_page() {
 
   SchemaPage page{"shape", "形态设定", {}};
   auto& b = page.blocks;
-  b.push_back(code_block("bms", "大中小", "大=7–9，中=3–6，小=0–2", "bms", _pattern_opts(size_class)));
-  b.push_back(code_block("road", "012路", "0=0 3 6 9，1=1 4 7，2=2 5 8", "road", _pattern_opts(road)));
+  b.push_back(
+      code_block("bms", "大中小", "大=7–9，中=3–6，小=0–2", "bms", _pattern_opts(size_class)));
+  b.push_back(
+      code_block("road", "012路", "0=0 3 6 9，1=1 4 7，2=2 5 8", "road", _pattern_opts(road)));
   b.push_back(
       code_block("dx", "大小", "大=5–9，小=0–4，按百十个位置", "dx", _pattern_opts(big_small)));
   b.push_back(code_block("jo", "奇偶", std::nullopt, "jo", _pattern_opts(odd_even)));
-  b.push_back(code_block("zh", "质合", "质=1 2 3 5 7，合=0 4 6 8 9", "zh", _pattern_opts(prime_comp)));
-  b.push_back(code_block("yy", "阴阳", "阳=1 2 5 8 9，阴=0 3 4 6 7", "yy", _pattern_opts(yin_yang)));
+  b.push_back(
+      code_block("zh", "质合", "质=1 2 3 5 7，合=0 4 6 8 9", "zh", _pattern_opts(prime_comp)));
+  b.push_back(
+      code_block("yy", "阴阳", "阳=1 2 5 8 9，阴=0 3 4 6 7", "yy", _pattern_opts(yin_yang)));
   b.push_back(
       code_block("zq", "直曲", "直=1 2 4 5 7，曲=0 3 6 8 9", "zq", _pattern_opts(curved_straight)));
-  b.push_back(code_block("shape6", "组选形态",
-                         "顺子、半顺、杂六只在组六里区分。顺子含 019、089 这类连号", "shape",
-                         labelled({{"bao", "豹子"},
-                                   {"zu3", "组三"},
-                                   {"shun", "顺子"},
-                                   {"ban", "半顺"},
-                                   {"za", "杂六"}})));
+  b.push_back(code_block(
+      "shape6", "组选形态", "顺子、半顺、杂六只在组六里区分。顺子含 019、089 这类连号", "shape",
+      labelled(
+          {{"bao", "豹子"}, {"zu3", "组三"}, {"shun", "顺子"}, {"ban", "半顺"}, {"za", "杂六"}})));
   b.push_back(code_block("trend", "顺势形态", std::nullopt, "trend",
                          labelled({{"tu", "凸型号"},
                                    {"ao", "凹型号"},
@@ -194,12 +197,11 @@ ConditionSchema schema() {
   out.pages.push_back(common_page());
   out.pages.push_back(sum_page());
   out.pages.push_back(shape_page());
-  out.pages.push_back(SchemaPage{"pair",
-                                 "两码设定",
-                                 {plain_block("pos2", "定位两码", "pos2"),
-                                  plain_block("any2", "任意两码", "any2"),
-                                  plain_block("split", "分解式", "split",
-                                              "组六按从小到大，左分解=中-小，右分解=大-中")}});
+  out.pages.push_back(SchemaPage{
+      "pair",
+      "两码设定",
+      {plain_block("pos2", "定位两码", "pos2"), plain_block("any2", "任意两码", "any2"),
+       plain_block("split", "分解式", "split", "组六按从小到大，左分解=中-小，右分解=大-中")}});
   out.pages.push_back(SchemaPage{"break", "断组", {plain_block("break", "断组", "break")}});
   out.pages.push_back(
       SchemaPage{"danmatch", "胆码匹配", {plain_block("dan_count", "胆码匹配", "dan_count")}});

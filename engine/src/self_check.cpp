@@ -29,11 +29,11 @@ void check_features() {
     const char* value;
   };
   static const Case kCases[] = {
-      {"000", "sum", "0"},     {"000", "span", "0"},   {"123", "span", "2"},
-      {"123", "tail", "6"},    {"123", "bms", "112"},  {"123", "road", "120"},
+      {"000", "sum", "0"},      {"000", "span", "0"},   {"123", "span", "2"},
+      {"123", "tail", "6"},     {"123", "bms", "112"},  {"123", "road", "120"},
       {"123", "shape", "shun"}, {"123", "trend", "up"}, {"090", "bms", "131"},
-      {"147", "road", "111"},  {"036", "road", "000"}, {"111", "ac", "1"},
-      {"112", "ac", "2"},      {"124", "ac", "3"},     {"019", "shape", "shun"},
+      {"147", "road", "111"},   {"036", "road", "000"}, {"111", "ac", "1"},
+      {"112", "ac", "2"},       {"124", "ac", "3"},     {"019", "shape", "shun"},
       {"089", "shape", "shun"}, {"132", "trend", "tu"}, {"321", "trend", "down"},
       {"555", "trend", "ping"}, {"102", "yy", "101"},
   };
@@ -51,14 +51,17 @@ bool counted(json rule, const char* num, int count) {
   for (int c = 0; c <= 3; ++c) {
     rule["counts"] = {c};
     const auto compiled = compile_rule(rule);
-    only = only && compiled && compiled->pass.test(static_cast<std::size_t>(number_index(num))) == (c == count);
+    only = only && compiled &&
+           compiled->pass.test(static_cast<std::size_t>(number_index(num))) == (c == count);
   }
   return only;
 }
 
 void check_counts() {
-  expect(counted({{"type", "any2"}, {"text", "12 23"}}, "123", 2), "123 在“12 23”中的两码个数应为 2");
-  expect(counted({{"type", "dan_count"}, {"text", "12"}}, "112", 3), "112 对胆码 12 的匹配个数应为 3");
+  expect(counted({{"type", "any2"}, {"text", "12 23"}}, "123", 2),
+         "123 在“12 23”中的两码个数应为 2");
+  expect(counted({{"type", "dan_count"}, {"text", "12"}}, "112", 3),
+         "112 对胆码 12 的匹配个数应为 3");
   expect(counted({{"type", "dan_count"}, {"text", "12"}, {"collapse", true}}, "112", 2),
          "112 对胆码 12 合并重复后的匹配个数应为 2");
 }

@@ -102,7 +102,8 @@ int main(int argc, char** argv) {
     std::cout << kUsage;
     return kOk;
   }
-  const bool takes_file = command == "evaluate" || command == "base" || command == "sets" || command == "backtest";
+  const bool takes_file =
+      command == "evaluate" || command == "base" || command == "sets" || command == "backtest";
   const bool bare = command == "self-check" || command == "schema";
   if (!(takes_file || bare)) return usage_error();
   if (bare && argc > 2) return usage_error();

@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 
-#include "window/app_info.h"
 #include "widgets/dialogs.h"
+#include "window/app_info.h"
 #include "window/startup.h"
 
 namespace qingshu::test {

@@ -14,8 +14,8 @@
 #include <QWidget>
 
 #include "tabs/tab_hooks.h"
-#include "widgets/dialogs.h"
 #include "test_support_fixture.h"
+#include "widgets/dialogs.h"
 
 namespace qingshu::test {
 

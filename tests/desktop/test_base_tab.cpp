@@ -16,10 +16,10 @@
 #include <QTest>
 
 #include "app_fixture.h"
-#include "tabs/base_tab.h"
-#include "widgets/dialogs.h"
-#include "tabs/pool_row.h"
 #include "tab_fixture.h"
+#include "tabs/base_tab.h"
+#include "tabs/pool_row.h"
+#include "widgets/dialogs.h"
 
 using qingshu::BaseTab;
 using qingshu::Dialogs;
@@ -110,11 +110,14 @@ class TestBaseTab : public QObject {
     QTest::addColumn<bool>("group_box");
     QTest::addColumn<QStringList>("row");  // name, text, as_group; empty: nothing added
     QTest::addColumn<QString>("name_after");
-    QTest::newRow("trimmed") << " \n 001 002 \t\n" << "  热号 " << true
-                             << QStringList{"热号", "001 002", "true"} << "大底2";
-    QTest::newRow("empty name entry") << "123" << "  " << false
-                                      << QStringList{"大底1", "123", "false"} << "大底2";
-    QTest::newRow("blank text") << " \n\t " << "x" << false << QStringList{} << "x";
+    QTest::newRow("trimmed") << " \n 001 002 \t\n"
+                             << "  热号 " << true << QStringList{"热号", "001 002", "true"}
+                             << "大底2";
+    QTest::newRow("empty name entry")
+        << "123"
+        << "  " << false << QStringList{"大底1", "123", "false"} << "大底2";
+    QTest::newRow("blank text") << " \n\t "
+                                << "x" << false << QStringList{} << "x";
   }
   void add_reads_input_name_and_group_box() {
     QFETCH(QString, input);
@@ -160,15 +163,24 @@ class TestBaseTab : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("count");  // of a run with this pool alone, read as group numbers
-    QTest::newRow("stem") << "hot.txt" << QByteArray("001 002\n") << "hot" << "001 002" << 6;
-    QTest::newRow("last extension only") << "a.b.txt" << QByteArray("003") << "a.b" << "003" << 3;
-    QTest::newRow("no extension") << "pool" << QByteArray("004") << "pool" << "004" << 3;
-    QTest::newRow("leading dot") << ".txt" << QByteArray("005") << ".txt" << "005" << 3;
-    QTest::newRow("invalid bytes dropped")
-        << "bad.txt" << QByteArray("0\xff" "0\xc0\xaf" "6 \xe4\xb8 7\xed\xa0\x80" "89")
-        << "bad" << "006  789" << 9;
-    QTest::newRow("valid multibyte kept")
-        << "cn.txt" << QByteArray("号码：１２３，456") << "cn" << "号码：１２３，456" << 12;
+    QTest::newRow("stem") << "hot.txt" << QByteArray("001 002\n") << "hot"
+                          << "001 002" << 6;
+    QTest::newRow("last extension only") << "a.b.txt" << QByteArray("003") << "a.b"
+                                         << "003" << 3;
+    QTest::newRow("no extension") << "pool" << QByteArray("004") << "pool"
+                                  << "004" << 3;
+    QTest::newRow("leading dot") << ".txt" << QByteArray("005") << ".txt"
+                                 << "005" << 3;
+    QTest::newRow("invalid bytes dropped") << "bad.txt"
+                                           << QByteArray(
+                                                  "0\xff"
+                                                  "0\xc0\xaf"
+                                                  "6 \xe4\xb8 7\xed\xa0\x80"
+                                                  "89")
+                                           << "bad"
+                                           << "006  789" << 9;
+    QTest::newRow("valid multibyte kept") << "cn.txt" << QByteArray("号码：１２３，456") << "cn"
+                                          << "号码：１２３，456" << 12;
     // Notepad's "Unicode" is UTF-16 with a byte-order mark, in either byte order.
     const auto utf16 = [](const char* mark, const QByteArray& text, bool big_endian) {
       QByteArray bytes(mark, 2);
@@ -180,9 +192,14 @@ class TestBaseTab : public QObject {
     QTest::newRow("UTF-16 BE") << "wide.txt" << utf16("\xfe\xff", "123 456", true) << "wide"
                                << "123 456" << 12;
     QTest::newRow("UTF-16, odd last byte") << "wide.txt" << utf16("\xff\xfe", "789", false) + "1"
-                                           << "wide" << "789" << 6;
-    QTest::newRow("UTF-8 byte-order mark") << "bom.txt" << QByteArray("\xef\xbb\xbf" "123")
-                                           << "bom" << "123" << 6;
+                                           << "wide"
+                                           << "789" << 6;
+    QTest::newRow("UTF-8 byte-order mark") << "bom.txt"
+                                           << QByteArray(
+                                                  "\xef\xbb\xbf"
+                                                  "123")
+                                           << "bom"
+                                           << "123" << 6;
   }
   void file_names_and_contents() {
     QFETCH(QString, file);
@@ -224,9 +241,12 @@ class TestBaseTab : public QObject {
   void unreadable_file_adds_nothing_data() {
     QTest::addColumn<QString>("entry");  // inside a temporary folder
     QTest::addColumn<QString>("error");  // the start of the error text; empty: none
-    QTest::newRow("cancelled") << "" << "";
-    QTest::newRow("folder") << "sub" << "无法读取大底文件：";
-    QTest::newRow("missing") << "missing.txt" << "无法读取大底文件：";
+    QTest::newRow("cancelled") << ""
+                               << "";
+    QTest::newRow("folder") << "sub"
+                            << "无法读取大底文件：";
+    QTest::newRow("missing") << "missing.txt"
+                             << "无法读取大底文件：";
   }
   void unreadable_file_adds_nothing() {
     QFETCH(QString, entry);
@@ -255,13 +275,20 @@ class TestBaseTab : public QObject {
     QTest::addColumn<bool>("group_mode");
     QTest::addColumn<QString>("count");
     QTest::addColumn<QString>("output");
-    QTest::newRow("draw kept") << "002 003" << " 002 " << false
-                               << "号码数：2，开奖号 002 在结果中" << "002 003";
-    QTest::newRow("draw missed") << "002 003" << "1a0b4" << false
-                                 << "号码数：2，开奖号 104 不在结果中" << "002 003";
-    QTest::newRow("short draw") << "002 003" << "12" << false << "号码数：2" << "002 003";
-    QTest::newRow("group mode counts groups") << "123 321" << "" << true << "号码数：1" << "123";
-    QTest::newRow("intersection") << "001 002 003\n002 003 004" << "" << false << "号码数：2"
+    QTest::newRow("draw kept") << "002 003"
+                               << " 002 " << false << "号码数：2，开奖号 002 在结果中"
+                               << "002 003";
+    QTest::newRow("draw missed") << "002 003"
+                                 << "1a0b4" << false << "号码数：2，开奖号 104 不在结果中"
+                                 << "002 003";
+    QTest::newRow("short draw") << "002 003"
+                                << "12" << false << "号码数：2"
+                                << "002 003";
+    QTest::newRow("group mode counts groups") << "123 321"
+                                              << "" << true << "号码数：1"
+                                              << "123";
+    QTest::newRow("intersection") << "001 002 003\n002 003 004"
+                                  << "" << false << "号码数：2"
                                   << "002 003";
   }
   void run_shows_count_and_draw_check() {
@@ -329,13 +356,34 @@ class TestBaseTab : public QObject {
     QTest::addColumn<QString>("per_line");
     QTest::addColumn<QString>("error");  // empty: the run succeeds
     QTest::addColumn<int>("lines");
-    QTest::newRow("empty entries") << "" << "" << "" << "" << 2;
-    QTest::newRow("per line 0") << "0" << " ０ " << "0" << "" << 2;
-    QTest::newRow("negative per line") << "0" << "0" << "-3" << "" << 25;
-    QTest::newRow("signed full-width") << "+0" << "0" << "１０" << "" << 3;
-    QTest::newRow("letter in tolerance") << "a" << "0" << "" << "容错下限" << 0;
-    QTest::newRow("decimal tolerance") << "0" << "1.5" << "" << "容错上限" << 0;
-    QTest::newRow("blank per line") << "0" << "0" << "  " << "每行" << 0;
+    QTest::newRow("empty entries") << ""
+                                   << ""
+                                   << ""
+                                   << "" << 2;
+    QTest::newRow("per line 0") << "0"
+                                << " ０ "
+                                << "0"
+                                << "" << 2;
+    QTest::newRow("negative per line") << "0"
+                                       << "0"
+                                       << "-3"
+                                       << "" << 25;
+    QTest::newRow("signed full-width") << "+0"
+                                       << "0"
+                                       << "１０"
+                                       << "" << 3;
+    QTest::newRow("letter in tolerance") << "a"
+                                         << "0"
+                                         << ""
+                                         << "容错下限" << 0;
+    QTest::newRow("decimal tolerance") << "0"
+                                       << "1.5"
+                                       << ""
+                                       << "容错上限" << 0;
+    QTest::newRow("blank per line") << "0"
+                                    << "0"
+                                    << "  "
+                                    << "每行" << 0;
   }
   void per_line_and_tolerance_entries() {
     QFETCH(QString, base_min);
@@ -346,8 +394,9 @@ class TestBaseTab : public QObject {
     Harness h;
     h.add(QStringLiteral("001"));
     h.click("run_base");
-    h.add(QStringLiteral("000 001 002 003 004 005 006 007 008 009 010 011 012 013 014 015 016 "
-                         "017 018 019 020 021 022 023 024 001"));
+    h.add(
+        QStringLiteral("000 001 002 003 004 005 006 007 008 009 010 011 012 013 014 015 016 "
+                       "017 018 019 020 021 022 023 024 001"));
     h.tab->base_pools().front()->findChild<QCheckBox*>("pool-1:selected")->setChecked(false);
     h.set("base_min", base_min);
     h.set("base_max", base_max);
@@ -373,12 +422,15 @@ class TestBaseTab : public QObject {
     QTest::addColumn<bool>("run_first");
     QTest::addColumn<QStringList>("mask");  // empty: nothing is attached
     QTest::addColumn<QString>("error");     // what the one message says; empty: none
-    QTest::newRow("runs first") << "003 001" << "0" << false << QStringList{"001", "003"} << "";
+    QTest::newRow("runs first") << "003 001"
+                                << "0" << false << QStringList{"001", "003"} << "";
     QTest::newRow("empty run is refused")
-        << "12 34" << "0" << false << QStringList{} << "结果没有号码，不能挂到缩水。";
-    QTest::newRow("failed run attaches nothing") << "001" << "x" << false << QStringList{}
-                                                 << "容错下限";
-    QTest::newRow("earlier result kept") << "001" << "0" << true << QStringList{"001"} << "";
+        << "12 34"
+        << "0" << false << QStringList{} << "结果没有号码，不能挂到缩水。";
+    QTest::newRow("failed run attaches nothing") << "001"
+                                                 << "x" << false << QStringList{} << "容错下限";
+    QTest::newRow("earlier result kept") << "001"
+                                         << "0" << true << QStringList{"001"} << "";
   }
   void mask_runs_only_without_a_result() {
     QFETCH(QString, pool);

@@ -4,10 +4,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "window/app_info.h"
-#include "files/conditions_file.h"
 #include "engine/error.h"
 #include "engine/json_io.h"
+#include "files/conditions_file.h"
+#include "window/app_info.h"
 
 using engine::json;
 using namespace qingshu;
@@ -52,8 +52,8 @@ bool lock_directory(const QString& dir) {
 
 void unlock_directory(const QString& dir) {
   QProcess::execute("chattr", {"-i", dir});
-  QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                 QFileDevice::ExeOwner);
+  QFile::setPermissions(dir,
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 json sample_payload() {
@@ -114,9 +114,9 @@ class TestConditionsFile : public QObject {
   void written_texts_read_back_in_order() {
     QTemporaryDir dir;
     const QString path = dir.filePath("c.json");
-    for (const std::string& text : {conditions_file_text(sample_payload(), false),
-                                    conditions_file_text(sample_payload(), true),
-                                    session_file_text(sample_payload())}) {
+    for (const std::string& text :
+         {conditions_file_text(sample_payload(), false),
+          conditions_file_text(sample_payload(), true), session_file_text(sample_payload())}) {
       QVERIFY(write_file_atomic(path, text, nullptr));
       QCOMPARE(file_bytes(path), bytes_of(text));
       const json read = read_json_file(path);
@@ -139,8 +139,8 @@ class TestConditionsFile : public QObject {
     put_file(dir.filePath("old.json"), "old");
     QString error;
     QVERIFY(!write_file_atomic(dir.filePath(target), "new", &error));
-    QVERIFY2(error.startsWith("写不进文件 ") && error.contains(QDir::toNativeSeparators(
-                                                   dir.filePath(target))),
+    QVERIFY2(error.startsWith("写不进文件 ") &&
+                 error.contains(QDir::toNativeSeparators(dir.filePath(target))),
              qPrintable(error));
     QCOMPARE(file_bytes(dir.filePath("old.json")), QByteArray("old"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.json"});
@@ -214,7 +214,8 @@ class TestConditionsFile : public QObject {
     QCOMPARE(read_json_file(crlf).dump(), read_json_file(lf).dump());
 
     const QString deep = dir.filePath("deep.json");
-    put_file(deep, QByteArray(static_cast<int>(engine::kMaxJsonDepth), '[') + QByteArray(static_cast<int>(engine::kMaxJsonDepth), ']'));
+    put_file(deep, QByteArray(static_cast<int>(engine::kMaxJsonDepth), '[') +
+                       QByteArray(static_cast<int>(engine::kMaxJsonDepth), ']'));
     QVERIFY(read_json_file(deep).is_array());
     // Brackets inside texts are no nesting.
     put_file(deep, "{\"t\": \"" + QByteArray(1000, '[') + "\\\"{\"}");

@@ -19,10 +19,10 @@
 #include "app_fixture.h"
 #include "help/about_dialog.h"
 #include "help/help.h"
+#include "widgets/dialogs.h"
 #include "window/app_info.h"
 #include "window/startup.h"
 #include "window/window_place.h"
-#include "widgets/dialogs.h"
 
 using namespace qingshu;
 using qingshu::test::AppFixture;
@@ -60,17 +60,23 @@ class TestConveniences : public QObject {
     QTest::addColumn<QString>("focus");  // where the focus is when the keys are pressed
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("shows");
-    QTest::newRow("F5 shrinks") << QKeySequence(Qt::Key_F5) << "prize" << "count_label"
+    QTest::newRow("F5 shrinks") << QKeySequence(Qt::Key_F5) << "prize"
+                                << "count_label"
                                 << "号码数：1000";
     QTest::newRow("Ctrl+Enter shrinks from a text area")
-        << QKeySequence(Qt::CTRL | Qt::Key_Return) << "base_text" << "count_label"
+        << QKeySequence(Qt::CTRL | Qt::Key_Return) << "base_text"
+        << "count_label"
         << "号码数：1000";
-    QTest::newRow("Ctrl+S saves") << QKeySequence(Qt::CTRL | Qt::Key_S) << "per_line" << "status"
+    QTest::newRow("Ctrl+S saves") << QKeySequence(Qt::CTRL | Qt::Key_S) << "per_line"
+                                  << "status"
                                   << "条件已保存。";
-    QTest::newRow("Ctrl+O loads") << QKeySequence(Qt::CTRL | Qt::Key_O) << "per_line" << "status"
+    QTest::newRow("Ctrl+O loads") << QKeySequence(Qt::CTRL | Qt::Key_O) << "per_line"
+                                  << "status"
                                   << "条件已载入。";
-    QTest::newRow("Ctrl+Shift+C copies") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)
-                                         << "output" << "status" << "结果已复制。";
+    QTest::newRow("Ctrl+Shift+C copies")
+        << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C) << "output"
+        << "status"
+        << "结果已复制。";
   }
 
   void keys_run_the_actions() {
@@ -119,12 +125,17 @@ class TestConveniences : public QObject {
     QTest::addColumn<QString>("tab");  // the tab shown afterwards
     QTest::addColumn<bool>("saving");  // through 保存条件 instead of 开始缩水
     QTest::addColumn<QString>("message");
-    QTest::newRow("page band, shrink") << "sum:tol_min" << "和值设定" << false
+    QTest::newRow("page band, shrink")
+        << "sum:tol_min"
+        << "和值设定" << false
         << "和值设定 · 「本页容错」里的“a”不是整数，请填写整数，例如 0、2 或 -1。";
-    QTest::newRow("page band, save") << "break:tol_max" << "断组" << true
+    QTest::newRow("page band, save")
+        << "break:tol_max"
+        << "断组" << true
         << "无法保存条件：断组 · 「本页容错」里的“a”不是整数，请填写整数，例如 0、2 或 -1。";
-    QTest::newRow("option bar, shrink") << "per_line" << "形态设定" << false
-        << "「每行」里的“a”不是整数，请填写整数，例如 0、2 或 -1。";
+    QTest::newRow("option bar, shrink")
+        << "per_line"
+        << "形态设定" << false << "「每行」里的“a”不是整数，请填写整数，例如 0、2 或 -1。";
   }
 
   void a_wrong_entry_takes_the_player_to_it() {
@@ -156,11 +167,14 @@ class TestConveniences : public QObject {
     QTest::addColumn<bool>("shrink_first");
     QTest::addColumn<QString>("file");  // the answer of the save dialog; empty: cancel
     QTest::addColumn<QString>("error");
-    QTest::newRow("exported") << true << "out.txt" << "";
+    QTest::newRow("exported") << true << "out.txt"
+                              << "";
     QTest::newRow("nothing to export yet") << false << "out.txt"
                                            << "还没有缩水结果，请先点「开始缩水」。";
-    QTest::newRow("cancelled") << true << "" << "";
-    QTest::newRow("folder missing") << true << "missing/out.txt" << "无法导出结果：";
+    QTest::newRow("cancelled") << true << ""
+                               << "";
+    QTest::newRow("folder missing") << true << "missing/out.txt"
+                                    << "无法导出结果：";
   }
 
   void export_writes_the_result() {
@@ -214,12 +228,14 @@ class TestConveniences : public QObject {
 
   void window_falls_back_to_the_usual_place_data() {
     QTest::addColumn<QByteArray>("record");
-    QTest::newRow("off every screen")
-        << QByteArray(R"({"x": 9000, "y": 9000, "width": 1200, "height": 800, "maximized": false, "divider": 700})");
+    QTest::newRow("off every screen") << QByteArray(
+        R"({"x": 9000, "y": 9000, "width": 1200, "height": 800, "maximized": false, "divider": 700})");
     QTest::newRow("damaged") << QByteArray(R"({"x": 40, "y": 30, "width": 1)");
-    QTest::newRow("not numbers") << QByteArray(R"({"x": "40", "y": 30, "width": 1200, "height": 800})");
+    QTest::newRow("not numbers") << QByteArray(
+        R"({"x": "40", "y": 30, "width": 1200, "height": 800})");
     QTest::newRow("absurd size") << QByteArray(R"({"x": 0, "y": 0, "width": 0, "height": 1e12})");
-    QTest::newRow("too large") << QByteArray(8192, ' ').append(R"({"x": 40, "y": 30, "width": 1200, "height": 800})");
+    QTest::newRow("too large") << QByteArray(8192, ' ').append(
+        R"({"x": 40, "y": 30, "width": 1200, "height": 800})");
   }
 
   void window_falls_back_to_the_usual_place() {
@@ -241,7 +257,8 @@ class TestConveniences : public QObject {
     show_about(fx.window());
     auto* dialog = fx.window()->findChild<AboutDialog*>();
     QVERIFY(dialog != nullptr);
-    QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$")).match(app_version()).hasMatch());
+    QVERIFY(
+        QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$")).match(app_version()).hasMatch());
     auto* version = dialog->findChild<QLabel*>("about_version");
     QVERIFY(version != nullptr);
     QCOMPARE(version->text(), QStringLiteral("版本 ") + app_version());
@@ -252,9 +269,11 @@ class TestConveniences : public QObject {
     QTest::addColumn<bool>("group");
     QTest::addColumn<QString>("count");
     QTest::addColumn<QString>("cost");
-    QTest::newRow("direct") << false << "号码数：1000" << "（1000 注 × 2 元 = 2000 元）";
+    QTest::newRow("direct") << false << "号码数：1000"
+                            << "（1000 注 × 2 元 = 2000 元）";
     // A group number is one ticket.
-    QTest::newRow("group") << true << "号码数：220（直选 1000）" << "（220 注 × 2 元 = 440 元）";
+    QTest::newRow("group") << true << "号码数：220（直选 1000）"
+                           << "（220 注 × 2 元 = 440 元）";
   }
 
   void cost_stands_beside_the_count() {
@@ -281,7 +300,8 @@ class TestConveniences : public QObject {
   }
 
   void qt_texts_are_chinese() {
-    if (!install_qt_translation()) QSKIP("qtbase_zh_CN.qm is not installed (qt6-translations-l10n)");
+    if (!install_qt_translation())
+      QSKIP("qtbase_zh_CN.qm is not installed (qt6-translations-l10n)");
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "OK"), QStringLiteral("确定"));
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
   }

@@ -14,8 +14,8 @@
 #include "editors/row_list_editor.h"
 #include "editors/split_editor.h"
 #include "editors/text_editor.h"
-#include "widgets/wrap_bar.h"
 #include "test_support_fixture.h"
+#include "widgets/wrap_bar.h"
 
 using namespace qingshu;
 using engine::json;
@@ -41,7 +41,8 @@ engine::SchemaBlock checks_block(std::optional<std::string> default_) {
   return block;
 }
 
-engine::SchemaBlock text_block(const std::string& id, const std::string& title, const std::string& type, int pos = -1) {
+engine::SchemaBlock text_block(const std::string& id, const std::string& title,
+                               const std::string& type, int pos = -1) {
   engine::SchemaBlock block;
   block.id = id;
   block.title = title;
@@ -57,7 +58,9 @@ std::vector<std::string> keys_of(const json& record) {
   return keys;
 }
 
-void click(QWidget* root, const QString& name) { find_or_fail<QAbstractButton>(root, name)->click(); }
+void click(QWidget* root, const QString& name) {
+  find_or_fail<QAbstractButton>(root, name)->click();
+}
 
 void type_into(QWidget* root, const QString& name, const QString& text) {
   set_entry(find_or_fail<QLineEdit>(root, name), text);
@@ -86,15 +89,24 @@ class TestEditors : public QObject {
     QTest::addColumn<bool>("active");
     QTest::addColumn<json>("values");
     const json all = {"1", "2", "3", "4"};
-    QTest::newRow("all, untouched") << "all" << "" << false << all;
-    QTest::newRow("all, one cleared") << "all" << "-2" << true << json{"1", "3", "4"};
-    QTest::newRow("all, cleared and ticked again") << "all" << "-2 +2" << false << all;
-    QTest::newRow("all, 全不选") << "all" << "none" << true << json::array();
-    QTest::newRow("absent default acts as all") << "" << "-4" << true << json{"1", "2", "3"};
-    QTest::newRow("none, untouched") << "none" << "" << false << json::array();
-    QTest::newRow("none, one ticked") << "none" << "+3" << true << json{"3"};
-    QTest::newRow("none, 全选") << "none" << "all" << true << all;
-    QTest::newRow("none, 反选") << "none" << "+1 +4 invert" << true << json{"2", "3"};
+    QTest::newRow("all, untouched") << "all"
+                                    << "" << false << all;
+    QTest::newRow("all, one cleared") << "all"
+                                      << "-2" << true << json{"1", "3", "4"};
+    QTest::newRow("all, cleared and ticked again") << "all"
+                                                   << "-2 +2" << false << all;
+    QTest::newRow("all, 全不选") << "all"
+                                 << "none" << true << json::array();
+    QTest::newRow("absent default acts as all") << ""
+                                                << "-4" << true << json{"1", "2", "3"};
+    QTest::newRow("none, untouched") << "none"
+                                     << "" << false << json::array();
+    QTest::newRow("none, one ticked") << "none"
+                                      << "+3" << true << json{"3"};
+    QTest::newRow("none, 全选") << "none"
+                                << "all" << true << all;
+    QTest::newRow("none, 反选") << "none"
+                                << "+1 +4 invert" << true << json{"2", "3"};
   }
 
   void checks_collect() {
@@ -103,13 +115,15 @@ class TestEditors : public QObject {
     QFETCH(bool, active);
     QFETCH(json, values);
     QWidget parent;
-    auto block = checks_block(default_.isEmpty() ? std::nullopt : std::optional(default_.toStdString()));
+    auto block =
+        checks_block(default_.isEmpty() ? std::nullopt : std::optional(default_.toStdString()));
     ChecksEditor editor(&parent, block, true);
     run_steps(&parent, steps);
     const json records = editor.collect();
     QCOMPARE(records.size(), std::size_t{1});
     const json& record = records[0];
-    QCOMPARE(keys_of(record), (std::vector<std::string>{"type", "metric", "id", "title", "active", "soft", "values"}));
+    QCOMPARE(keys_of(record), (std::vector<std::string>{"type", "metric", "id", "title", "active",
+                                                        "soft", "values"}));
     QCOMPARE(record["id"], json("b"));
     QCOMPARE(record["title"], json("块"));
     QCOMPARE(record["active"], json(active));
@@ -125,21 +139,29 @@ class TestEditors : public QObject {
     QTest::addColumn<json>("values");  // ticked after apply, starting from only "1" ticked
     QTest::addColumn<bool>("soft");
     QTest::newRow("active: exactly the saved values, numbers too, unknown ignored")
-        << "none" << parse(R"([{"id":"b","active":true,"values":["2",4,"9"],"soft":true}])") << json{"2", "4"} << true;
+        << "none" << parse(R"([{"id":"b","active":true,"values":["2",4,"9"],"soft":true}])")
+        << json{"2", "4"} << true;
     QTest::newRow("inactive none-block clears despite values")
-        << "none" << parse(R"([{"id":"b","active":false,"values":["2"]}])") << json::array() << false;
+        << "none" << parse(R"([{"id":"b","active":false,"values":["2"]}])") << json::array()
+        << false;
     QTest::newRow("inactive all-block ticks all")
-        << "all" << parse(R"([{"id":"b","active":false,"values":["2"]}])") << json{"1", "2", "3", "4"} << false;
+        << "all" << parse(R"([{"id":"b","active":false,"values":["2"]}])")
+        << json{"1", "2", "3", "4"} << false;
     QTest::newRow("no active acts as inactive")
-        << "all" << parse(R"([{"id":"b","values":["2"],"soft":1}])") << json{"1", "2", "3", "4"} << true;
+        << "all" << parse(R"([{"id":"b","values":["2"],"soft":1}])") << json{"1", "2", "3", "4"}
+        << true;
     QTest::newRow("active without values clears")
         << "all" << parse(R"([{"id":"b","active":true}])") << json::array() << false;
     QTest::newRow("first record of the id wins")
-        << "none" << parse(R"([{"id":"b","active":true,"values":["3"]},{"id":"b","active":true,"values":["4"]}])")
+        << "none"
+        << parse(
+               R"([{"id":"b","active":true,"values":["3"]},{"id":"b","active":true,"values":["4"]}])")
         << json{"3"} << false;
     QTest::newRow("no own record: unchanged")
-        << "none" << parse(R"([{"id":"other","active":true,"values":["3"]}, 5, null])") << json{"1"} << true;
-    QTest::newRow("rules not a list: unchanged") << "all" << parse(R"({"id":"b"})") << json{"1"} << true;
+        << "none" << parse(R"([{"id":"other","active":true,"values":["3"]}, 5, null])") << json{"1"}
+        << true;
+    QTest::newRow("rules not a list: unchanged")
+        << "all" << parse(R"({"id":"b"})") << json{"1"} << true;
   }
 
   void checks_apply() {
@@ -178,11 +200,13 @@ class TestEditors : public QObject {
       const char* typed;
       bool active;
       const char* text;
-    } cases[] = {{"", false, ""}, {"   ", false, ""}, {" 1 6\t", true, "1 6"}, {"　168　", true, "168"}};
+    } cases[] = {
+        {"", false, ""}, {"   ", false, ""}, {" 1 6\t", true, "1 6"}, {"　168　", true, "168"}};
     for (const auto& c : cases) {
       type_into(&parent, "dan", QString::fromUtf8(c.typed));
       const json record = editor.collect()[0];
-      QCOMPARE(keys_of(record), (std::vector<std::string>{"type", "id", "title", "active", "soft", "text"}));
+      QCOMPARE(keys_of(record),
+               (std::vector<std::string>{"type", "id", "title", "active", "soft", "text"}));
       QCOMPARE(record["active"], json(c.active));
       QCOMPARE(record["text"], json(c.text));
     }
@@ -200,9 +224,10 @@ class TestEditors : public QObject {
     const std::vector<engine::SchemaBlock> keep = {text_block("dan_bai", "百位定胆", "pos_keep", 0),
                                                    text_block("dan_shi", "十位定胆", "pos_keep", 1),
                                                    text_block("dan_ge", "个位定胆", "pos_keep", 2)};
-    const std::vector<engine::SchemaBlock> kill = {text_block("kill_bai", "百位杀码", "pos_kill", 0),
-                                                   text_block("kill_shi", "十位杀码", "pos_kill", 1),
-                                                   text_block("kill_ge", "个位杀码", "pos_kill", 2)};
+    const std::vector<engine::SchemaBlock> kill = {
+        text_block("kill_bai", "百位杀码", "pos_kill", 0),
+        text_block("kill_shi", "十位杀码", "pos_kill", 1),
+        text_block("kill_ge", "个位杀码", "pos_kill", 2)};
     QCOMPARE(PosLineEditor::cell_caption("百位定胆"), QString("百"));
     QCOMPARE(PosLineEditor::cell_caption("十位杀码"), QString("十"));
     QWidget parent;
@@ -210,7 +235,8 @@ class TestEditors : public QObject {
     QCOMPARE(editor.lines().size(), std::size_t{2});
     QStringList captions;
     for (QLabel* label : editor.findChildren<QLabel*>()) captions << label->text();
-    for (const char* caption : {"定胆", "杀码", "百", "十", "个"}) QVERIFY(captions.contains(caption));
+    for (const char* caption : {"定胆", "杀码", "百", "十", "个"})
+      QVERIFY(captions.contains(caption));
     type_into(&parent, "dan_shi", " 34 ");
     click(&parent, "kill_ge:soft");
     const json records = editor.collect();
@@ -220,14 +246,16 @@ class TestEditors : public QObject {
     for (int i = 0; i < 6; ++i) {
       QCOMPARE(records[i]["id"], json(ids[i]));
       QCOMPARE(records[i]["title"], json(titles[i]));
-      QCOMPARE(keys_of(records[i]), (std::vector<std::string>{"type", "pos", "id", "title", "active", "soft", "text"}));
+      QCOMPARE(keys_of(records[i]),
+               (std::vector<std::string>{"type", "pos", "id", "title", "active", "soft", "text"}));
     }
     QCOMPARE(records[1]["text"], json("34"));
     QCOMPARE(records[1]["active"], json(true));
     QCOMPARE(records[0]["active"], json(false));
     QCOMPARE(records[5]["soft"], json(true));
     // Per position the last record counts; positions without one keep their text.
-    editor.apply(parse(R"([{"id":"dan_bai","text":"1"},{"id":"dan_bai","text":"2","soft":true},{"id":"kill_shi"}])"));
+    editor.apply(parse(
+        R"([{"id":"dan_bai","text":"1"},{"id":"dan_bai","text":"2","soft":true},{"id":"kill_shi"}])"));
     QCOMPARE(find_or_fail<QLineEdit>(&parent, "dan_bai")->text(), QString("2"));
     QVERIFY(find_or_fail<QCheckBox>(&parent, "dan_bai:soft")->isChecked());
     QCOMPARE(find_or_fail<QLineEdit>(&parent, "dan_shi")->text(), QString(" 34 "));
@@ -245,7 +273,8 @@ class TestEditors : public QObject {
     const json records = editor.collect();
     QCOMPARE(records.size(), std::size_t{3});
     QCOMPARE(keys_of(records[0]),
-             (std::vector<std::string>{"type", "id", "title", "pos", "text", "kill", "unordered", "active", "soft"}));
+             (std::vector<std::string>{"type", "id", "title", "pos", "text", "kill", "unordered",
+                                       "active", "soft"}));
     const struct {
       const char* id;
       const char* title;
@@ -265,14 +294,16 @@ class TestEditors : public QObject {
     }
     QCOMPARE(records[0]["text"], json("12 34"));
     QVERIFY(find_or_fail<QRadioButton>(&parent, "pos2-ht:keep")->isChecked());
-    QCOMPARE(find_or_fail<QLineEdit>(&parent, "pos2-ht")->accessibleName(), QString("定位两码 百十位"));
+    QCOMPARE(find_or_fail<QLineEdit>(&parent, "pos2-ht")->accessibleName(),
+             QString("定位两码 百十位"));
   }
 
   void pos2_apply() {
     QWidget parent;
     Pos2Editor editor(&parent);
     type_into(&parent, "pos2-hu", "55");
-    // Routed by pos, not by the id's ending; a record without pos is skipped; the last unordered wins.
+    // Routed by pos, not by the id's ending; a record without pos is skipped; the last unordered
+    // wins.
     editor.apply(parse(R"([
       {"id":"pos2-ht","pos":"tu","text":"78","kill":true,"soft":true,"unordered":false},
       {"id":"pos2-ht","text":"99","unordered":true},
@@ -297,7 +328,8 @@ class TestEditors : public QObject {
     QTest::addColumn<json>("counts");
     QTest::newRow("defaults with pairs") << "12 34" << QStringList{} << true << json{"1", "2", "3"};
     QTest::newRow("no text") << "  " << QStringList{} << false << json{"1", "2", "3"};
-    QTest::newRow("no count ticked") << "12" << QStringList{"1", "2", "3"} << false << json::array();
+    QTest::newRow("no count ticked")
+        << "12" << QStringList{"1", "2", "3"} << false << json::array();
     QTest::newRow("only 0个") << "12" << QStringList{"0", "1", "2", "3"} << true << json{"0"};
   }
 
@@ -311,8 +343,8 @@ class TestEditors : public QObject {
     type_into(&parent, "any2", text);
     for (const QString& n : toggle) click(&parent, "any2:" + n);
     const json record = editor.collect()[0];
-    QCOMPARE(keys_of(record),
-             (std::vector<std::string>{"type", "id", "title", "text", "counts", "active", "collapse", "soft"}));
+    QCOMPARE(keys_of(record), (std::vector<std::string>{"type", "id", "title", "text", "counts",
+                                                        "active", "collapse", "soft"}));
     QCOMPARE(record["active"], json(active));
     QCOMPARE(record["counts"], counts);
     QCOMPARE(record["title"], json("任意两码"));
@@ -321,7 +353,8 @@ class TestEditors : public QObject {
   void any2_apply() {
     QWidget parent;
     Any2Editor editor(&parent);
-    editor.apply(parse(R"([{"id":"any2","text":"12","counts":[0,"3"],"collapse":true,"soft":true}])"));
+    editor.apply(
+        parse(R"([{"id":"any2","text":"12","counts":[0,"3"],"collapse":true,"soft":true}])"));
     json record = editor.collect()[0];
     QCOMPARE(record["counts"], (json{"0", "3"}));
     QCOMPARE(record["collapse"], json(true));
@@ -339,8 +372,9 @@ class TestEditors : public QObject {
     QWidget parent;
     SplitEditor editor(&parent);
     json record = editor.collect()[0];
-    QCOMPARE(keys_of(record), (std::vector<std::string>{"type", "id", "title", "values", "left", "right", "only_zu6",
-                                                        "also_zu3", "active", "soft"}));
+    QCOMPARE(keys_of(record),
+             (std::vector<std::string>{"type", "id", "title", "values", "left", "right", "only_zu6",
+                                       "also_zu3", "active", "soft"}));
     QCOMPARE(record["active"], json(false));
     click(&parent, "split:left");
     click(&parent, "split:right");
@@ -386,7 +420,8 @@ class TestEditors : public QObject {
     QCOMPARE(records[1]["title"], json("断组 2"));
     QCOMPARE(records[1]["groups"], (json{"3", "", ""}));
     QCOMPARE(find_or_fail<QLineEdit>(&parent, "break-1:group0")->text(), QString("3"));
-    QCOMPARE(find_or_fail<QLineEdit>(&parent, "break-1:group0")->accessibleName(), QString("断组 2 第1组"));
+    QCOMPARE(find_or_fail<QLineEdit>(&parent, "break-1:group0")->accessibleName(),
+             QString("断组 2 第1组"));
   }
 
   void row_records_data() {
@@ -394,20 +429,28 @@ class TestEditors : public QObject {
     QTest::addColumn<QString>("typed");  // typed into the row's first entry
     QTest::addColumn<json>("expected");
     QTest::newRow("break keeps spaces")
-        << "break" << " 12 "
-        << parse(R"({"type":"break","id":"break-0","title":"断组 1","groups":[" 12 ","",""],"counts":["2"],
+        << "break"
+        << " 12 "
+        << parse(
+               R"({"type":"break","id":"break-0","title":"断组 1","groups":[" 12 ","",""],"counts":["2"],
                      "active":true,"soft":false})");
     QTest::newRow("dan trims")
-        << "dan" << " 12 "
-        << parse(R"({"type":"dan_count","id":"dan-0","title":"胆码匹配 1","text":"12","counts":["1","2","3"],
+        << "dan"
+        << " 12 "
+        << parse(
+               R"({"type":"dan_count","id":"dan-0","title":"胆码匹配 1","text":"12","counts":["1","2","3"],
                      "collapse":false,"active":true,"soft":false})");
     QTest::newRow("fushi")
-        << "fushi" << "0 1"
-        << parse(R"({"type":"fushi","id":"fushi-0","title":"复式 1","bai":"0 1","shi":"","ge":"","depths":["3"],
+        << "fushi"
+        << "0 1"
+        << parse(
+               R"({"type":"fushi","id":"fushi-0","title":"复式 1","bai":"0 1","shi":"","ge":"","depths":["3"],
                      "active":true,"soft":false})");
     QTest::newRow("kill fushi has no depths")
-        << "kill_fushi" << "5"
-        << parse(R"({"type":"kill_fushi","id":"kill_fushi-0","title":"杀垃圾复式 1","bai":"5","shi":"","ge":"",
+        << "kill_fushi"
+        << "5"
+        << parse(
+               R"({"type":"kill_fushi","id":"kill_fushi-0","title":"杀垃圾复式 1","bai":"5","shi":"","ge":"",
                      "depths":[],"active":true,"soft":false})");
   }
 
@@ -436,7 +479,8 @@ class TestEditors : public QObject {
         << "break"
         << parse(R"([{"id":"break-0","groups":["1","2","3","4"],"counts":[1]},{"id":"dan-0"},
                      {"id":"break-5","groups":["7"],"soft":true}])")
-        << parse(R"([{"type":"break","id":"break-0","title":"断组 1","groups":["1","2","3"],"counts":["1"],
+        << parse(
+               R"([{"type":"break","id":"break-0","title":"断组 1","groups":["1","2","3"],"counts":["1"],
                        "active":true,"soft":false},
                       {"type":"break","id":"break-1","title":"断组 2","groups":["7","",""],"counts":[],
                        "active":true,"soft":true}])");
@@ -445,10 +489,13 @@ class TestEditors : public QObject {
         << parse(R"([{"type":"dan_count","id":"dan-0","title":"胆码匹配 1","text":"7","counts":[],
                        "collapse":true,"active":true,"soft":false}])");
     QTest::newRow("fushi ignores kill_fushi")
-        << "fushi" << parse(R"([{"id":"kill_fushi-0","bai":"1"},{"id":"fushi-2","bai":"2","depths":["2",3]}])")
-        << parse(R"([{"type":"fushi","id":"fushi-0","title":"复式 1","bai":"2","shi":"","ge":"","depths":["2","3"],
+        << "fushi"
+        << parse(R"([{"id":"kill_fushi-0","bai":"1"},{"id":"fushi-2","bai":"2","depths":["2",3]}])")
+        << parse(
+               R"([{"type":"fushi","id":"fushi-0","title":"复式 1","bai":"2","shi":"","ge":"","depths":["2","3"],
                        "active":true,"soft":false}])");
-    QTest::newRow("no own record keeps the rows") << "fushi" << parse(R"([{"id":"kill_fushi-0","bai":"1"}])") << json();
+    QTest::newRow("no own record keeps the rows")
+        << "fushi" << parse(R"([{"id":"kill_fushi-0","bai":"1"}])") << json();
   }
 
   void row_list_loading() {

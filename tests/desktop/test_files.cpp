@@ -9,18 +9,18 @@
 #include <engine/numbers.h>
 
 #include "app_fixture.h"
-#include "window/app_info.h"
-#include "files/conditions_file.h"
-#include "widgets/dialogs.h"
 #include "editors/page_editor.h"
+#include "files/conditions_file.h"
 #include "test_support_fixture.h"
+#include "widgets/dialogs.h"
+#include "window/app_info.h"
 
 using namespace qingshu;
 using engine::json;
 using qingshu::test::AppFixture;
 using qingshu::test::max_request;
-using qingshu::test::set_entry;
 using qingshu::test::read_bytes;
+using qingshu::test::set_entry;
 using qingshu::test::write_bytes;
 
 namespace {
@@ -82,7 +82,8 @@ class TestFiles : public QObject {
     save_to(fx, path);
     QCOMPARE(Dialogs::take_errors().join("|"), QString());
     QCOMPARE(status(fx), QStringLiteral("条件已保存。"));
-    QCOMPARE(read_bytes(path), QByteArray::fromStdString(conditions_file_text(saved, kPlatformCrLf)));
+    QCOMPARE(read_bytes(path),
+             QByteArray::fromStdString(conditions_file_text(saved, kPlatformCrLf)));
 
     // Changed in place, then in a freshly started window.
     change_option_bar(fx);
@@ -101,13 +102,14 @@ class TestFiles : public QObject {
   void accepted_shapes_data() {
     QTest::addColumn<QByteArray>("content");
 
-    const std::string request =
-        conditions_file_text(json::parse(R"({"mode": "group", "per_line": 7, "prize": "908"})"), false);
+    const std::string request = conditions_file_text(
+        json::parse(R"({"mode": "group", "per_line": 7, "prize": "908"})"), false);
     QTest::newRow("lf") << QByteArray::fromStdString(request);
     QTest::newRow("crlf") << QByteArray::fromStdString(request).replace("\n", "\r\n");
-    QTest::newRow("session") << QByteArray(R"({"shrink": {"mode": "group", "per_line": 7, "prize": "908"}})");
-    QTest::newRow("pages beats shrink")
-        << QByteArray(R"({"shrink": {"per_line": 3}, "pages": [], "mode": "group", "per_line": 7, "prize": "908"})");
+    QTest::newRow("session") << QByteArray(
+        R"({"shrink": {"mode": "group", "per_line": 7, "prize": "908"}})");
+    QTest::newRow("pages beats shrink") << QByteArray(
+        R"({"shrink": {"per_line": 3}, "pages": [], "mode": "group", "per_line": 7, "prize": "908"})");
     QTest::newRow("unknown keys ignored")
         << QByteArray(R"({"mode": "group", "per_line": 7, "prize": "908", "foo": {"bar": 1}})");
   }
@@ -138,16 +140,17 @@ class TestFiles : public QObject {
     QTest::newRow("corrupt") << QByteArray("{\"mode\": \"group\",") << "JSON 格式不正确";
     QTest::newRow("bom") << QByteArray("\xEF\xBB\xBF{\"mode\": \"group\"}")
                          << "文件以字节顺序标记（BOM）开头，不是本软件的条件文件格式。";
-    QTest::newRow("not utf-8") << QByteArray("{\"prize\": \"\xB5\xA8\"}") << "文件不是有效的 UTF-8 文本。";
+    QTest::newRow("not utf-8") << QByteArray("{\"prize\": \"\xB5\xA8\"}")
+                               << "文件不是有效的 UTF-8 文本。";
     QTest::newRow("list") << QByteArray("[{\"mode\": \"group\"}]") << "文件的最上层不是条件记录。";
     QTest::newRow("number") << QByteArray("7") << "文件的最上层不是条件记录。";
     QTest::newRow("text") << QByteArray("\"group\"") << "文件的最上层不是条件记录。";
     QTest::newRow("true") << QByteArray("true") << "文件的最上层不是条件记录。";
     QTest::newRow("shrink list") << QByteArray("{\"shrink\": [1]}") << "“shrink”下面不是条件记录。";
     // Records with none of the request's keys, and empty values, would load nothing.
-    for (const char* foreign : {"{\"foo\": 1}", "{}", "[]", "null", "false", "0", "\"\"",
-                                "{\"shrink\": {}}", "{\"shrink\": null}", "{\"shrink\": {\"foo\": 1}}",
-                                "\r\n{ }\r\n"}) {
+    for (const char* foreign :
+         {"{\"foo\": 1}", "{}", "[]", "null", "false", "0", "\"\"", "{\"shrink\": {}}",
+          "{\"shrink\": null}", "{\"shrink\": {\"foo\": 1}}", "\r\n{ }\r\n"}) {
       QTest::newRow(foreign) << QByteArray(foreign) << "不是青枢号匣的条件文件。";
     }
   }
@@ -163,7 +166,8 @@ class TestFiles : public QObject {
 
     const QStringList errors = Dialogs::take_errors();
     QCOMPARE(errors.size(), 1);
-    QVERIFY2(errors[0].startsWith(QStringLiteral("无法读取条件：") + reason), qPrintable(errors[0]));
+    QVERIFY2(errors[0].startsWith(QStringLiteral("无法读取条件：") + reason),
+             qPrintable(errors[0]));
     QCOMPARE(fx.app()->collect_shrink(), before);
     QCOMPARE(fx.find<QLabel>("mask_label")->text(), QStringLiteral("大底 1 注已挂到缩水"));
     QCOMPARE(status(fx), kInitialStatus);
@@ -198,10 +202,22 @@ class TestFiles : public QObject {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("bad entry") << "per_line" << "   " << "old.json" << "每行";
-    QTest::newRow("bad page band") << "sum:tol_min" << "x" << "old.json" << "x";
-    QTest::newRow("missing folder") << "per_line" << "20" << "missing/c.json" << "写不进文件";
-    QTest::newRow("folder") << "per_line" << "20" << "data" << "写不进文件";
+    QTest::newRow("bad entry") << "per_line"
+                               << "   "
+                               << "old.json"
+                               << "每行";
+    QTest::newRow("bad page band") << "sum:tol_min"
+                                   << "x"
+                                   << "old.json"
+                                   << "x";
+    QTest::newRow("missing folder") << "per_line"
+                                    << "20"
+                                    << "missing/c.json"
+                                    << "写不进文件";
+    QTest::newRow("folder") << "per_line"
+                            << "20"
+                            << "data"
+                            << "写不进文件";
   }
 
   void failed_save_keeps_file_and_status() {
@@ -233,8 +249,10 @@ class TestFiles : public QObject {
     QTest::addColumn<bool>("restored");
     const QByteArray good = QByteArray::fromStdString(session_file_text(max_request()));
     QTest::newRow("session") << good << true;
-    QTest::newRow("crlf conditions inside") << QByteArray::fromStdString(
-        "{\r\n\"shrink\": " + conditions_file_text(max_request(), true) + "\r\n}") << true;
+    QTest::newRow("crlf conditions inside")
+        << QByteArray::fromStdString(
+               "{\r\n\"shrink\": " + conditions_file_text(max_request(), true) + "\r\n}")
+        << true;
     QTest::newRow("corrupt") << good.left(good.size() / 2) << false;
     QTest::newRow("bom") << "\xEF\xBB\xBF" + good << false;
     QTest::newRow("not utf-8") << QByteArray("{\"shrink\": {\"prize\": \"\xFF\"}}") << false;

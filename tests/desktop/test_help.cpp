@@ -9,13 +9,13 @@
 #include <QTextBlock>
 #include <QTextEdit>
 
-#include "help/about_dialog.h"
-#include "window/app_info.h"
-#include "widgets/dialogs.h"
-#include "help/fill_help.h"
 #include "files/manual_file.h"
+#include "help/about_dialog.h"
+#include "help/fill_help.h"
 #include "help/help.h"
 #include "help/help_window.h"
+#include "widgets/dialogs.h"
+#include "window/app_info.h"
 
 using namespace qingshu;
 
@@ -98,38 +98,87 @@ void TestHelp::fill_help_lines_data() {
   QTest::addColumn<QString>("shown");
   QTest::addColumn<QString>("levels");
 
-  QTest::newRow("empty file") << "" << "" << "";
-  QTest::newRow("final break adds no line") << "一\n" << "一\n" << "0";
-  QTest::newRow("empty lines kept") << "a\n\n\nb" << "a\n\n\nb\n" << "0000";
-  QTest::newRow("crlf") << "a\r\nb\r\n\r\n" << "a\nb\n\n" << "000";
-  QTest::newRow("lf cr is two breaks") << "a\n\rb" << "a\n\nb\n" << "000";
+  QTest::newRow("empty file") << ""
+                              << ""
+                              << "";
+  QTest::newRow("final break adds no line") << "一\n"
+                                            << "一\n"
+                                            << "0";
+  QTest::newRow("empty lines kept") << "a\n\n\nb"
+                                    << "a\n\n\nb\n"
+                                    << "0000";
+  QTest::newRow("crlf") << "a\r\nb\r\n\r\n"
+                        << "a\nb\n\n"
+                        << "000";
+  QTest::newRow("lf cr is two breaks") << "a\n\rb"
+                                       << "a\n\nb\n"
+                                       << "000";
   const char16_t breaks[] = {u'\r', u'\v', u'\f', 0x1C, 0x1D, 0x1E, 0x85, 0x2028, 0x2029};
   for (char16_t c : breaks) {
     const QString name = QStringLiteral("break U+%1").arg(int(c), 4, 16, QChar(u'0'));
-    QTest::newRow(name.toUtf8()) << QStringLiteral("a") + QChar(c) + QStringLiteral("b")
-                                 << "a\nb\n" << "00";
+    QTest::newRow(name.toUtf8()) << QStringLiteral("a") + QChar(c) + QStringLiteral("b") << "a\nb\n"
+                                 << "00";
   }
-  QTest::newRow("h1 h2 h3") << "# 一\n## 二\n### 三" << "一\n二\n三\n" << "123";
-  QTest::newRow("four signs") << "#### word" << "#### word\n" << "0";
-  QTest::newRow("no blank after signs") << "##word" << "##word\n" << "0";
-  QTest::newRow("indented heading") << " ## word" << " ## word\n" << "0";
-  QTest::newRow("signs only") << "#\n##" << "#\n##\n" << "00";
-  QTest::newRow("empty heading") << "# " << "\n" << "1";
-  QTest::newRow("heading keeps further blanks") << "##  两格" << " 两格\n" << "2";
+  QTest::newRow("h1 h2 h3") << "# 一\n## 二\n### 三"
+                            << "一\n二\n三\n"
+                            << "123";
+  QTest::newRow("four signs") << "#### word"
+                              << "#### word\n"
+                              << "0";
+  QTest::newRow("no blank after signs") << "##word"
+                                        << "##word\n"
+                                        << "0";
+  QTest::newRow("indented heading") << " ## word"
+                                    << " ## word\n"
+                                    << "0";
+  QTest::newRow("signs only") << "#\n##"
+                              << "#\n##\n"
+                              << "00";
+  QTest::newRow("empty heading") << "# "
+                                 << "\n"
+                                 << "1";
+  QTest::newRow("heading keeps further blanks") << "##  两格"
+                                                << " 两格\n"
+                                                << "2";
   QTest::newRow("table") << "| 条件 | 说明 |\n|---|:---:|\n| 和值 | 10-15 |"
-                         << "条件    说明\n和值    10-15\n" << "00";
-  QTest::newRow("alignment row without outer bars") << "|:--|--:\n|a|b" << "a    b\n" << "0";
-  QTest::newRow("empty cell kept") << "| a |  | c |" << "a        c\n" << "0";
-  QTest::newRow("row of dashes with an empty cell") << "|---| |" << "---    \n" << "0";
-  QTest::newRow("doubled end bar") << "|---||" << "" << "";
-  QTest::newRow("bars only") << "||" << "\n" << "0";
-  QTest::newRow("indented bar is not a table") << " | a | b |" << " | a | b |\n" << "0";
-  QTest::newRow("trailing blanks around a row") << "| a | b |   " << "a    b\n" << "0";
-  QTest::newRow("backticks") << "用 `总容错` 设置" << "用 总容错 设置\n" << "0";
-  QTest::newRow("backticks in heading") << "## `h2` 标题" << "h2 标题\n" << "2";
-  QTest::newRow("backticks before a bar") << "`| a | b |`" << "a    b\n" << "0";
-  QTest::newRow("backtick before heading blank") << "##` word" << "word\n" << "2";
-  QTest::newRow("code fence") << "```cpp\nx\n```" << "cpp\nx\n\n" << "000";
+                         << "条件    说明\n和值    10-15\n"
+                         << "00";
+  QTest::newRow("alignment row without outer bars") << "|:--|--:\n|a|b"
+                                                    << "a    b\n"
+                                                    << "0";
+  QTest::newRow("empty cell kept") << "| a |  | c |"
+                                   << "a        c\n"
+                                   << "0";
+  QTest::newRow("row of dashes with an empty cell") << "|---| |"
+                                                    << "---    \n"
+                                                    << "0";
+  QTest::newRow("doubled end bar") << "|---||"
+                                   << ""
+                                   << "";
+  QTest::newRow("bars only") << "||"
+                             << "\n"
+                             << "0";
+  QTest::newRow("indented bar is not a table") << " | a | b |"
+                                               << " | a | b |\n"
+                                               << "0";
+  QTest::newRow("trailing blanks around a row") << "| a | b |   "
+                                                << "a    b\n"
+                                                << "0";
+  QTest::newRow("backticks") << "用 `总容错` 设置"
+                             << "用 总容错 设置\n"
+                             << "0";
+  QTest::newRow("backticks in heading") << "## `h2` 标题"
+                                        << "h2 标题\n"
+                                        << "2";
+  QTest::newRow("backticks before a bar") << "`| a | b |`"
+                                          << "a    b\n"
+                                          << "0";
+  QTest::newRow("backtick before heading blank") << "##` word"
+                                                 << "word\n"
+                                                 << "2";
+  QTest::newRow("code fence") << "```cpp\nx\n```"
+                              << "cpp\nx\n\n"
+                              << "000";
   QTest::newRow("nothing else interpreted") << "**粗** _斜_ [链接](u) > 引用\n1. 一\n- 项\n---"
                                             << "**粗** _斜_ [链接](u) > 引用\n1. 一\n- 项\n---\n"
                                             << "0000";
@@ -243,8 +292,10 @@ void TestHelp::unreadable_manual_data() {
 
   QTest::newRow("missing everywhere") << QByteArray() << QStringLiteral("找不到文件 ");
   QTest::newRow("folder in its place") << QByteArray("<dir>") << QStringLiteral("是文件夹");
-  QTest::newRow("latin-1 bytes") << QByteArray("# \xe9t\xe9\n") << QStringLiteral("不是有效的 UTF-8 文本");
-  QTest::newRow("truncated sequence") << QByteArray("# \xe4\xbd") << QStringLiteral("不是有效的 UTF-8 文本");
+  QTest::newRow("latin-1 bytes") << QByteArray("# \xe9t\xe9\n")
+                                 << QStringLiteral("不是有效的 UTF-8 文本");
+  QTest::newRow("truncated sequence")
+      << QByteArray("# \xe4\xbd") << QStringLiteral("不是有效的 UTF-8 文本");
   QTest::newRow("empty file") << QByteArray("") << QString();
   QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf# 标题") << QString();
 }
@@ -308,7 +359,8 @@ void TestHelp::about_dialog() {
     QVERIFY2(label->geometry().right() < dialog->width() - 18 + 1, name);
   }
   QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("about_notice_last"))
-               ->palette().color(QPalette::WindowText),
+               ->palette()
+               .color(QPalette::WindowText),
            kHintColor);
   auto* close = dialog->findChild<QPushButton*>(QStringLiteral("about_close"));
   QVERIFY(close);

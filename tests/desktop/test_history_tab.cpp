@@ -36,7 +36,8 @@ namespace {
 const QString kInitialStatus = QStringLiteral("福彩 3D / 排列 3 缩水。条件在本机计算。");
 
 json max_request() {
-  return json::parse(read_bytes(QStringLiteral(QINGSHU_FIXTURES "/max_request.json")).toStdString());
+  return json::parse(
+      read_bytes(QStringLiteral(QINGSHU_FIXTURES "/max_request.json")).toStdString());
 }
 
 HistoryTab* tab(const AppFixture& fx) { return fx.find<HistoryTab>("history_tab"); }
@@ -237,7 +238,8 @@ class TestHistoryTab : public QObject {
     if (kind == "full") QCOMPARE(read_bytes(history_path()), old_file);
     if (kind == "folder") QVERIFY(QFileInfo(history_path()).isDir());
     // Only the history file itself was ever in the data folder: no temporary is left.
-    QStringList left = QDir(fx.data_dir()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    QStringList left =
+        QDir(fx.data_dir()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
     left.removeAll(QStringLiteral("history.txt"));
     QCOMPARE(left, QStringList{});
   }
@@ -245,7 +247,8 @@ class TestHistoryTab : public QObject {
   void damaged_history_is_reported_once_and_kept_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("line without a number") << QByteArray("2026341 123\nxyz\n") << "1 行读不出开奖号";
+    QTest::newRow("line without a number")
+        << QByteArray("2026341 123\nxyz\n") << "1 行读不出开奖号";
     QTest::newRow("not utf-8") << QByteArray("2026341 123\n\xFF\xFE\x80\n") << "不是有效的 UTF-8";
     QTest::newRow("folder") << QByteArray() << "是文件夹";
   }
@@ -263,8 +266,9 @@ class TestHistoryTab : public QObject {
     }
     QVERIFY(fx.start() != nullptr);
 
-    QVERIFY2(status(fx).startsWith(QStringLiteral("开奖历史没有载入：")) && status(fx).contains(reason),
-             qPrintable(status(fx)));
+    QVERIFY2(
+        status(fx).startsWith(QStringLiteral("开奖历史没有载入：")) && status(fx).contains(reason),
+        qPrintable(status(fx)));
     QVERIFY(tab(fx)->draws().empty());
     // Nothing to clear and nothing to test: the file stays as it is.
     press(fx, "clear_history");
@@ -302,9 +306,12 @@ class TestHistoryTab : public QObject {
   void backtest_agrees_with_the_draw_check_data() {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("last");
-    QTest::newRow("direct, last 30") << "direct" << "30";
-    QTest::newRow("group, all") << "group" << "";
-    QTest::newRow("direct, more than stored") << "direct" << "500";
+    QTest::newRow("direct, last 30") << "direct"
+                                     << "30";
+    QTest::newRow("group, all") << "group"
+                                << "";
+    QTest::newRow("direct, more than stored") << "direct"
+                                              << "500";
   }
 
   void backtest_agrees_with_the_draw_check() {
@@ -349,13 +356,14 @@ class TestHistoryTab : public QObject {
       const engine::ShrinkResult checked = engine::evaluate(one);
       QVERIFY(checked.verify.has_value());
       QStringList failed;
-      for (const std::string& title : checked.verify->failed) failed << QString::fromStdString(title);
-      QCOMPARE(drawn[row], QStringLiteral("%1|%2|%3|%4")
-                               .arg(2025001 + i)
-                               .arg(QString::fromStdString(checked.verify->number),
-                                    checked.verify->kept ? QStringLiteral("留下")
-                                                         : QStringLiteral("被过滤"),
-                                    failed.join(QStringLiteral("；"))));
+      for (const std::string& title : checked.verify->failed)
+        failed << QString::fromStdString(title);
+      QCOMPARE(drawn[row],
+               QStringLiteral("%1|%2|%3|%4")
+                   .arg(2025001 + i)
+                   .arg(QString::fromStdString(checked.verify->number),
+                        checked.verify->kept ? QStringLiteral("留下") : QStringLiteral("被过滤"),
+                        failed.join(QStringLiteral("；"))));
       if (!checked.verify->kept) continue;
       ++kept;
       const std::string kind = engine::kind_of(checked.verify->number);
@@ -379,8 +387,8 @@ class TestHistoryTab : public QObject {
     const QStringList rules = rows(fx, "rule_view");
     QCOMPARE(rules.size(), static_cast<qsizetype>(plain.notes.size()));
     for (std::size_t n = 0; n < plain.notes.size(); ++n) {
-      QVERIFY2(rules[static_cast<qsizetype>(n)].startsWith(
-                   QStringLiteral("%1|%2|").arg(n + 1).arg(QString::fromStdString(plain.notes[n].title))),
+      QVERIFY2(rules[static_cast<qsizetype>(n)].startsWith(QStringLiteral("%1|%2|").arg(n + 1).arg(
+                   QString::fromStdString(plain.notes[n].title))),
                qPrintable(rules[static_cast<qsizetype>(n)]));
     }
 
@@ -417,13 +425,27 @@ class TestHistoryTab : public QObject {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("letters") << "backtest_n" << "abc" << "「回测期数」里的“abc”不是整数";
-    QTest::newRow("blanks") << "backtest_n" << " " << "「回测期数」里的“ ”不是整数";
-    QTest::newRow("zero") << "backtest_n" << "0" << "「回测期数」要填大于 0 的整数";
-    QTest::newRow("negative") << "backtest_n" << "-5" << "「回测期数」要填大于 0 的整数";
-    QTest::newRow("fraction prize") << "prize_direct" << "1.5" << "「直选奖金」里的“1.5”不是整数";
-    QTest::newRow("negative prize") << "prize_zu6" << "-1" << "「组六奖金」不能是负数";
-    QTest::newRow("shrink entry") << "per_line" << "x" << "「每行」里的“x”不是整数";
+    QTest::newRow("letters") << "backtest_n"
+                             << "abc"
+                             << "「回测期数」里的“abc”不是整数";
+    QTest::newRow("blanks") << "backtest_n"
+                            << " "
+                            << "「回测期数」里的“ ”不是整数";
+    QTest::newRow("zero") << "backtest_n"
+                          << "0"
+                          << "「回测期数」要填大于 0 的整数";
+    QTest::newRow("negative") << "backtest_n"
+                              << "-5"
+                              << "「回测期数」要填大于 0 的整数";
+    QTest::newRow("fraction prize") << "prize_direct"
+                                    << "1.5"
+                                    << "「直选奖金」里的“1.5”不是整数";
+    QTest::newRow("negative prize") << "prize_zu6"
+                                    << "-1"
+                                    << "「组六奖金」不能是负数";
+    QTest::newRow("shrink entry") << "per_line"
+                                  << "x"
+                                  << "「每行」里的“x”不是整数";
   }
 
   void bad_entries_show_the_error_box_and_change_nothing() {

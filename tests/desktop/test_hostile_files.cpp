@@ -24,11 +24,11 @@
 #include <engine/numbers.h>
 
 #include "app_fixture.h"
-#include "window/app_info.h"
 #include "tabs/base_tab.h"
-#include "widgets/dialogs.h"
 #include "tabs/pool_row.h"
 #include "test_support_fixture.h"
+#include "widgets/dialogs.h"
+#include "window/app_info.h"
 
 using namespace qingshu;
 using engine::json;
@@ -183,9 +183,11 @@ class TestHostileFiles : public QObject {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("error");  // the start of the reason; empty: the file loads
     const QByteArray deep = QByteArray(100000, '[') + QByteArray(100000, ']');
-    QTest::newRow("nested 100 000 deep") << "{\"pages\": " + deep + "}" << "JSON 嵌套超过 512 层";
+    QTest::newRow("nested 100 000 deep") << "{\"pages\": " + deep + "}"
+                                         << "JSON 嵌套超过 512 层";
     QTest::newRow("deep inside a text is no nesting")
-        << "{\"prize\": \"" + QByteArray(100000, '[') + "\"}" << "";
+        << "{\"prize\": \"" + QByteArray(100000, '[') + "\"}"
+        << "";
     QTest::newRow("NaN") << QByteArray("{\"global_min\": NaN}") << "JSON 格式不正确";
     QTest::newRow("Infinity") << QByteArray("{\"per_line\": Infinity}") << "JSON 格式不正确";
     QTest::newRow("-Infinity") << QByteArray("{\"per_line\": -Infinity}") << "JSON 格式不正确";
@@ -193,8 +195,9 @@ class TestHostileFiles : public QObject {
     QTest::newRow("float overflow in a rule")
         << QByteArray("{\"pages\": [{\"id\": \"sum\", \"tol_max\": -1E+999}]}") << "JSON";
     QTest::newRow("invalid UTF-8 deep inside")
-        << QByteArray("{\"pages\": [{\"id\": \"common\", \"rules\": [{\"id\": \"dan_bai\", "
-                      "\"text\": \"1\xC0\x80\"}]}]}")
+        << QByteArray(
+               "{\"pages\": [{\"id\": \"common\", \"rules\": [{\"id\": \"dan_bai\", "
+               "\"text\": \"1\xC0\x80\"}]}]}")
         << "文件不是有效的 UTF-8 文本";
     QTest::newRow("UTF-16 with its byte-order mark")
         << QByteArray("\xFF\xFE{\0}\0", 6) << "文件不是有效的 UTF-8 文本";
@@ -231,15 +234,17 @@ class TestHostileFiles : public QObject {
     QTest::newRow("below 64 bits")
         << QByteArray("{\"global_min\": -99999999999999999999}") << "「总容错";
     QTest::newRow("64-bit extremes")
-        << QByteArray("{\"global_min\": -9223372036854775808, \"global_max\": 9223372036854775807,"
-                      " \"per_line\": 9223372036854775807}")
+        << QByteArray(
+               "{\"global_min\": -9223372036854775808, \"global_max\": 9223372036854775807,"
+               " \"per_line\": 9223372036854775807}")
         << "";
     QTest::newRow("beyond 64 bits in a page band")
         << QByteArray("{\"pages\": [{\"id\": \"sum\", \"tol_max\": 18446744073709551616}]}")
         << "「本页容错";
     QTest::newRow("beyond 64 bits in a rule")
-        << QByteArray("{\"pages\": [{\"id\": \"common\", \"rules\": [{\"id\": \"dan_bai\", "
-                      "\"pos\": 1e30, \"active\": 1e300, \"text\": 1e300}]}]}")
+        << QByteArray(
+               "{\"pages\": [{\"id\": \"common\", \"rules\": [{\"id\": \"dan_bai\", "
+               "\"pos\": 1e30, \"active\": 1e300, \"text\": 1e300}]}]}")
         << "";
   }
 
@@ -269,15 +274,14 @@ class TestHostileFiles : public QObject {
   void many_rules_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("error");  // the whole reason; empty: the file loads
-    QTest::newRow("100 000 rules") << with_rules(100000)
-                                   << "文件里有 100002 条规则，一次最多载入 2000 条。";
+    QTest::newRow("100 000 rules")
+        << with_rules(100000) << "文件里有 100002 条规则，一次最多载入 2000 条。";
     // The most a file may hold, all of it rows of one list: one row of widgets each.
     json rows = json::array();
     const json row = max_request()["pages"][4]["rules"][0];
     for (int i = 0; i < 2000; ++i) rows.push_back(row);
     const json page = {{"id", "break"}, {"rules", rows}};
-    QTest::newRow("2000 rows") << QByteArray::fromStdString(json({{"pages", {page}}}).dump())
-                               << "";
+    QTest::newRow("2000 rows") << QByteArray::fromStdString(json({{"pages", {page}}}).dump()) << "";
   }
 
   void many_rules() {
@@ -300,17 +304,21 @@ class TestHostileFiles : public QObject {
       QCOMPARE(fx.app()->collect_shrink(), before);
     }
     expect_shrink_works(fx);
-    qInfo("%lld bytes: loaded in %lld ms, shrunk in %lld ms", static_cast<long long>(content.size()),
-          loaded, timer.elapsed());
+    qInfo("%lld bytes: loaded in %lld ms, shrunk in %lld ms",
+          static_cast<long long>(content.size()), loaded, timer.elapsed());
   }
 
   void conditions_path_that_cannot_be_read_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("pipe") << "pipe" << "不是普通文件";
-    QTest::newRow("dangling link") << "dangling" << "找不到文件";
-    QTest::newRow("link loop") << "loop" << "找不到文件";
-    QTest::newRow("no permission") << "unreadable" << "打不开文件";
+    QTest::newRow("pipe") << "pipe"
+                          << "不是普通文件";
+    QTest::newRow("dangling link") << "dangling"
+                                   << "找不到文件";
+    QTest::newRow("link loop") << "loop"
+                               << "找不到文件";
+    QTest::newRow("no permission") << "unreadable"
+                                   << "打不开文件";
   }
 
   void conditions_path_that_cannot_be_read() {
@@ -346,7 +354,8 @@ class TestHostileFiles : public QObject {
     QVERIFY(timer.elapsed() < 5000);
     const QStringList errors = Dialogs::take_errors();
     QCOMPARE(errors.size(), 1);
-    QVERIFY2(errors[0].startsWith(kLoadFailed) && errors[0].contains(reason), qPrintable(errors[0]));
+    QVERIFY2(errors[0].startsWith(kLoadFailed) && errors[0].contains(reason),
+             qPrintable(errors[0]));
     QCOMPARE(fx.app()->collect_shrink(), before);
     expect_shrink_works(fx);
   }

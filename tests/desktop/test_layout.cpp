@@ -56,8 +56,8 @@ class TestLayout : public QObject {
         << Rects{{0, 0, 50, 20}, {0, 24, 300, 25}, {0, 53, 40, 20}} << 73;
     QTest::newRow("over-wide first item stays on line one")
         << 108 << Sizes{{300, 40}, {10, 10}} << Rects{{0, 0, 300, 40}, {0, 44, 10, 10}} << 54;
-    QTest::newRow("item that exactly fits") << 108 << Sizes{{40, 10}, {54, 10}}
-                                            << Rects{{0, 0, 40, 10}, {46, 0, 54, 10}} << 32;
+    QTest::newRow("item that exactly fits")
+        << 108 << Sizes{{40, 10}, {54, 10}} << Rects{{0, 0, 40, 10}, {46, 0, 54, 10}} << 32;
     QTest::newRow("natural size at least 1")
         << 100 << Sizes{{0, 0}, {5, 5}} << Rects{{0, 0, 1, 1}, {7, 0, 5, 5}} << 32;
     QTest::newRow("28 px is just wide enough")
@@ -164,7 +164,8 @@ class TestLayout : public QObject {
     for (const auto& c : cases) {
       int runs = 0;
       QWidget parent;
-      QPushButton* button = action_button(&parent, QString::fromUtf8(c.caption), [&runs] { ++runs; });
+      QPushButton* button =
+          action_button(&parent, QString::fromUtf8(c.caption), [&runs] { ++runs; });
       QCOMPARE(button->width(), c.chars * char_width(button));
       QCOMPARE(button->accessibleName(), QString::fromUtf8(c.caption));
       QTest::mouseClick(button, Qt::LeftButton);
@@ -200,7 +201,8 @@ class TestLayout : public QObject {
 
   void check_grid_fills_rows_then_columns() {
     QWidget parent;
-    const OptionVars vars = check_grid(&parent, options_of({"a", "b", "c", "d", "e"}), true, 2, "x:");
+    const OptionVars vars =
+        check_grid(&parent, options_of({"a", "b", "c", "d", "e"}), true, 2, "x:");
     parent.show();
     QVERIFY(QTest::qWaitForWindowExposed(&parent));
     QCOMPARE(vars.size(), std::size_t{5});
@@ -220,9 +222,12 @@ class TestLayout : public QObject {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QList<bool>>("before");
     QTest::addColumn<QList<bool>>("after");
-    QTest::newRow("all") << "all" << QList<bool>{true, false, false} << QList<bool>{true, true, true};
-    QTest::newRow("none") << "none" << QList<bool>{true, false, true} << QList<bool>{false, false, false};
-    QTest::newRow("invert") << "invert" << QList<bool>{true, false, true} << QList<bool>{false, true, false};
+    QTest::newRow("all") << "all" << QList<bool>{true, false, false}
+                         << QList<bool>{true, true, true};
+    QTest::newRow("none") << "none" << QList<bool>{true, false, true}
+                          << QList<bool>{false, false, false};
+    QTest::newRow("invert") << "invert" << QList<bool>{true, false, true}
+                            << QList<bool>{false, true, false};
   }
 
   void tool_row_buttons() {
@@ -273,8 +278,8 @@ class TestLayout : public QObject {
     // Qt passes unhandled wheel events from the widgets inside up to the viewport.
     QWidget* target = area->viewport();
     const auto turn = [&](int delta) {
-      QWheelEvent event(QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta),
-                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+      QWheelEvent event(QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), QPoint(),
+                        QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
       QApplication::sendEvent(target, &event);
     };
     turn(-120);

@@ -46,8 +46,8 @@ class TestMainWindow : public QObject {
     QVERIFY(notebook != nullptr);
     QStringList titles;
     for (int i = 0; i < notebook->count(); ++i) titles.append(notebook->tabText(i));
-    QCOMPARE(titles, (QStringList{"常规条件", "和值设定", "形态设定", "两码设定", "断组", "胆码匹配",
-                                  "复式匹配", "大底处理", "集合运算", "开奖历史"}));
+    QCOMPARE(titles, (QStringList{"常规条件", "和值设定", "形态设定", "两码设定", "断组",
+                                  "胆码匹配", "复式匹配", "大底处理", "集合运算", "开奖历史"}));
     QCOMPARE(notebook->currentIndex(), 0);
 
     const auto& pages = fx.app()->pages();

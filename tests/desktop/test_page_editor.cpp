@@ -8,9 +8,9 @@
 #include <engine/error.h>
 
 #include "app_fixture.h"
-#include "test_support_fixture.h"
 #include "editors/page_editor.h"
 #include "editors/row_list_editor.h"
+#include "test_support_fixture.h"
 
 using namespace qingshu;
 using engine::json;
@@ -69,11 +69,14 @@ void edit_everything(PageEditor* page) {
     if (n++ % 3 == 0) box->click();
   }
   for (QLineEdit* entry : page->findChildren<QLineEdit*>()) {
-    const bool bound = entry->objectName().endsWith(":tol_min") || entry->objectName().endsWith(":tol_max");
+    const bool bound =
+        entry->objectName().endsWith(":tol_min") || entry->objectName().endsWith(":tol_max");
     entry->setText(bound ? QString::number(n++ % 3) : QStringLiteral(" 1%1 ").arg(n++ % 10));
   }
-  for (QRadioButton* kill : page->findChildren<QRadioButton*>(QRegularExpression(":kill$"))) kill->click();
-  for (RowListEditor* list : page->findChildren<RowListEditor*>()) list->add_row(list->collect()[0]);
+  for (QRadioButton* kill : page->findChildren<QRadioButton*>(QRegularExpression(":kill$")))
+    kill->click();
+  for (RowListEditor* list : page->findChildren<RowListEditor*>())
+    list->add_row(list->collect()[0]);
 }
 
 }  // namespace
@@ -85,14 +88,16 @@ class TestPageEditor : public QObject {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("layout");
     QTest::addColumn<int>("records");
-    QTest::newRow("common") << 0
-                            << "pos_digit; size_ratio+odd_ratio; prime_ratio+ac; dan+shama; tail_keep+tail_kill; "
-                               "span_keep+span_kill; mx+mid; mn+group_keep; group_kill+"
-                            << 21;
-    QTest::newRow("sum") << 1
-                         << "sum+ht; hu+tu; hd+hdu; td+hp; hpu+tp; odd_sum+even_sum; big_sum+small_sum; "
-                            "prime_sum+comp_sum"
-                         << 16;
+    QTest::newRow("common")
+        << 0
+        << "pos_digit; size_ratio+odd_ratio; prime_ratio+ac; dan+shama; tail_keep+tail_kill; "
+           "span_keep+span_kill; mx+mid; mn+group_keep; group_kill+"
+        << 21;
+    QTest::newRow("sum")
+        << 1
+        << "sum+ht; hu+tu; hd+hdu; td+hp; hpu+tp; odd_sum+even_sum; big_sum+small_sum; "
+           "prime_sum+comp_sum"
+        << 16;
     QTest::newRow("shape") << 2 << "bms+road; dx+jo; zh+yy; zq+shape6; trend+" << 9;
     QTest::newRow("pair") << 3 << "pos2; any2+split" << 5;
     QTest::newRow("break") << 4 << "break-" << 1;
@@ -114,7 +119,8 @@ class TestPageEditor : public QObject {
     QCOMPARE(payload["id"], json(schema.pages[index].id));
     // Untouched, only the row lists' rows are active.
     const std::set<std::string> rows = {"break", "dan_count", "fushi", "kill_fushi"};
-    for (const auto& record : payload["rules"]) QCOMPARE(record["active"], json(rows.count(record["type"]) > 0));
+    for (const auto& record : payload["rules"])
+      QCOMPARE(record["active"], json(rows.count(record["type"]) > 0));
   }
 
   void half_width_grids_and_equal_halves() {
@@ -147,17 +153,19 @@ class TestPageEditor : public QObject {
     QTest::addColumn<QStringList>("ids");
     QTest::newRow("no blocks") << QStringList{} << "" << QStringList{};
     QTest::newRow("five pairable")
-        << QStringList{"a:checks", "b:text", "c:any2", "d:split", "e:checks"} << "a+b; any2+split; e+"
-        << QStringList{"a", "b", "any2", "split", "e"};
+        << QStringList{"a:checks", "b:text", "c:any2", "d:split", "e:checks"}
+        << "a+b; any2+split; e+" << QStringList{"a", "b", "any2", "split", "e"};
     QTest::newRow("keep without kill")
         << QStringList{"k0:text:pos_keep", "k1:text:pos_keep", "t:text:dan"} << "pos_digit; t+"
         << QStringList{"k0", "k1", "t"};
     QTest::newRow("kill not after keep")
-        << QStringList{"x:checks", "k:text:pos_kill", "k2:text:pos_kill"} << "x+k; k2+" << QStringList{"x", "k", "k2"};
+        << QStringList{"x:checks", "k:text:pos_kill", "k2:text:pos_kill"} << "x+k; k2+"
+        << QStringList{"x", "k", "k2"};
     QTest::newRow("a run broken by a full-width block")
         << QStringList{"a:checks", "p:pos2", "c:checks"} << "a+; pos2; c+"
         << QStringList{"a", "pos2-ht", "pos2-hu", "pos2-tu", "c"};
-    QTest::newRow("unknown kind at full width") << QStringList{"u:zzz:metric", "v:"} << "u; v" << QStringList{"u", "v"};
+    QTest::newRow("unknown kind at full width")
+        << QStringList{"u:zzz:metric", "v:"} << "u; v" << QStringList{"u", "v"};
   }
 
   void synthetic_pages() {
@@ -178,8 +186,11 @@ class TestPageEditor : public QObject {
     engine::SchemaBlock block = block_of("u:zzz:metric");
     block.hint = "说明";
     PageEditor page(&parent, engine::SchemaPage{"p", "页", {block}});
-    QCOMPARE(page.collect()["rules"].dump(),
-             parse(R"([{"type":"metric","id":"u","title":"标题u","active":false,"soft":false,"values":[]}])").dump());
+    QCOMPARE(
+        page.collect()["rules"].dump(),
+        parse(
+            R"([{"type":"metric","id":"u","title":"标题u","active":false,"soft":false,"values":[]}])")
+            .dump());
     QVERIFY(parent.findChild<QPushButton*>("u:all"));
   }
 
@@ -189,7 +200,8 @@ class TestPageEditor : public QObject {
     json payload = page.collect();
     std::vector<std::string> keys;
     for (const auto& item : payload.items()) keys.push_back(item.key());
-    QCOMPARE(keys, (std::vector<std::string>{"id", "title", "enabled", "join_global", "tol_min", "tol_max", "rules"}));
+    QCOMPARE(keys, (std::vector<std::string>{"id", "title", "enabled", "join_global", "tol_min",
+                                             "tol_max", "rules"}));
     QCOMPARE(payload["enabled"], json(true));
     QCOMPARE(payload["join_global"], json(true));
     QCOMPARE(payload["tol_min"], json(0));

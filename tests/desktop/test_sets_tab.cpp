@@ -11,9 +11,9 @@
 #include <QTest>
 
 #include "app_fixture.h"
-#include "widgets/dialogs.h"
-#include "tabs/sets_tab.h"
 #include "tab_fixture.h"
+#include "tabs/sets_tab.h"
+#include "widgets/dialogs.h"
 
 using qingshu::Dialogs;
 using qingshu::SetsTab;
@@ -77,31 +77,66 @@ class TestSetsTab : public QObject {
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("mode");
     const QStringList none;
-    QTest::newRow("intersect") << "001 002" << "002 003" << "AB 交集" << none << "号码数：1"
-                               << "002" << "direct";
-    QTest::newRow("union") << "001 002" << "002 003" << "AB 合并" << none << "号码数：3"
-                           << "001 002 003" << "direct";
-    QTest::newRow("sym") << "001 002" << "002 003" << "AB 互斥" << none << "号码数：2"
-                         << "001 003" << "direct";
-    QTest::newRow("a_sub_b") << "001 002" << "002 003" << "A 排除 B" << none << "号码数：1"
-                             << "001" << "direct";
-    QTest::newRow("b_sub_a") << "001 002" << "002 003" << "B 排除 A" << none << "号码数：1"
-                             << "003" << "direct";
-    QTest::newRow("b as group") << "123" << "321" << "AB 交集" << QStringList{"set_b_group"}
-                                << "号码数：1" << "123" << "direct";
-    QTest::newRow("both as group") << "321" << "" << "AB 合并"
-                                   << QStringList{"set_a_group", "set_b_group"} << "号码数：1"
-                                   << "123" << "group";
-    QTest::newRow("direct to group") << "123 321" << "" << "AB 合并" << QStringList{"set_d2g"}
-                                     << "号码数：1" << "123" << "group";
-    QTest::newRow("group to direct") << "123" << "" << "AB 合并" << QStringList{"set_g2d"}
-                                     << "号码数：6" << "123 132 213 231 312 321" << "direct";
-    QTest::newRow("group complement") << "000" << "" << "AB 合并" << QStringList{"set_comp_g"}
-                                      << "号码数：219" << "" << "group";
-    QTest::newRow("direct complement") << "000" << "" << "AB 合并" << QStringList{"set_comp_d"}
-                                       << "号码数：999" << "" << "direct";
-    QTest::newRow("classified") << "000 001 012" << "" << "AB 合并" << QStringList{"set_class"}
-                                << "号码数：3" << "【豹子】1\n000\n\n【组三】1\n001\n\n【组六】1\n012"
+    QTest::newRow("intersect") << "001 002"
+                               << "002 003"
+                               << "AB 交集" << none << "号码数：1"
+                               << "002"
+                               << "direct";
+    QTest::newRow("union") << "001 002"
+                           << "002 003"
+                           << "AB 合并" << none << "号码数：3"
+                           << "001 002 003"
+                           << "direct";
+    QTest::newRow("sym") << "001 002"
+                         << "002 003"
+                         << "AB 互斥" << none << "号码数：2"
+                         << "001 003"
+                         << "direct";
+    QTest::newRow("a_sub_b") << "001 002"
+                             << "002 003"
+                             << "A 排除 B" << none << "号码数：1"
+                             << "001"
+                             << "direct";
+    QTest::newRow("b_sub_a") << "001 002"
+                             << "002 003"
+                             << "B 排除 A" << none << "号码数：1"
+                             << "003"
+                             << "direct";
+    QTest::newRow("b as group") << "123"
+                                << "321"
+                                << "AB 交集" << QStringList{"set_b_group"} << "号码数：1"
+                                << "123"
+                                << "direct";
+    QTest::newRow("both as group")
+        << "321"
+        << ""
+        << "AB 合并" << QStringList{"set_a_group", "set_b_group"} << "号码数：1"
+        << "123"
+        << "group";
+    QTest::newRow("direct to group") << "123 321"
+                                     << ""
+                                     << "AB 合并" << QStringList{"set_d2g"} << "号码数：1"
+                                     << "123"
+                                     << "group";
+    QTest::newRow("group to direct") << "123"
+                                     << ""
+                                     << "AB 合并" << QStringList{"set_g2d"} << "号码数：6"
+                                     << "123 132 213 231 312 321"
+                                     << "direct";
+    QTest::newRow("group complement") << "000"
+                                      << ""
+                                      << "AB 合并" << QStringList{"set_comp_g"} << "号码数：219"
+                                      << ""
+                                      << "group";
+    QTest::newRow("direct complement") << "000"
+                                       << ""
+                                       << "AB 合并" << QStringList{"set_comp_d"} << "号码数：999"
+                                       << ""
+                                       << "direct";
+    QTest::newRow("classified") << "000 001 012"
+                                << ""
+                                << "AB 合并" << QStringList{"set_class"} << "号码数：3"
+                                << "【豹子】1\n000\n\n【组三】1\n001\n\n【组六】1\n012"
                                 << "direct";
   }
   void run_maps_every_control() {
@@ -170,12 +205,12 @@ class TestSetsTab : public QObject {
     QTest::newRow("group result expanded")
         << "112 012" << QStringList{"set_a_group", "set_b_group"} << ""
         << QStringList{"012", "021", "102", "120", "201", "210", "112", "121", "211"} << "";
-    QTest::newRow("direct result as is") << "003 001" << QStringList{} << ""
-                                         << QStringList{"001", "003"} << "";
-    QTest::newRow("empty run is refused") << "12 34" << QStringList{} << "" << QStringList{}
-                                          << "结果没有号码，不能挂到缩水。";
-    QTest::newRow("failed run attaches nothing") << "001" << QStringList{} << "x"
-                                                 << QStringList{} << "每行";
+    QTest::newRow("direct result as is")
+        << "003 001" << QStringList{} << "" << QStringList{"001", "003"} << "";
+    QTest::newRow("empty run is refused")
+        << "12 34" << QStringList{} << "" << QStringList{} << "结果没有号码，不能挂到缩水。";
+    QTest::newRow("failed run attaches nothing")
+        << "001" << QStringList{} << "x" << QStringList{} << "每行";
   }
   void mask_is_always_direct() {
     QFETCH(QString, a);

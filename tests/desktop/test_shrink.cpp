@@ -1,6 +1,5 @@
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QRegularExpression>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -8,21 +7,22 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <engine/numbers.h>
 
 #include "app_fixture.h"
-#include "test_support_fixture.h"
-#include "window/app_info.h"
-#include "widgets/dialogs.h"
 #include "editors/page_editor.h"
+#include "test_support_fixture.h"
+#include "widgets/dialogs.h"
+#include "window/app_info.h"
 
 using namespace qingshu;
-using qingshu::test::AppFixture;
-using qingshu::test::set_entry;
-using qingshu::test::read_bytes;
 using engine::json;
+using qingshu::test::AppFixture;
+using qingshu::test::read_bytes;
+using qingshu::test::set_entry;
 
 namespace {
 
@@ -40,7 +40,9 @@ Shown shown(const AppFixture& fx) {
           fx.find<QPlainTextEdit>("output")->toPlainText()};
 }
 
-void press_run(const AppFixture& fx) { QTest::mouseClick(fx.find<QPushButton>("run_shrink"), Qt::LeftButton); }
+void press_run(const AppFixture& fx) {
+  QTest::mouseClick(fx.find<QPushButton>("run_shrink"), Qt::LeftButton);
+}
 
 QColor text_color(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
 
@@ -63,8 +65,9 @@ class TestShrink : public QObject {
     const json payload = fx.app()->collect_shrink();
     std::vector<std::string> keys;
     for (const auto& item : payload.items()) keys.push_back(item.key());
-    QCOMPARE(keys, (std::vector<std::string>{"mode", "per_line", "classify", "show_notes", "global_min",
-                                             "global_max", "prize", "mask", "pages"}));
+    QCOMPARE(keys,
+             (std::vector<std::string>{"mode", "per_line", "classify", "show_notes", "global_min",
+                                       "global_max", "prize", "mask", "pages"}));
     QCOMPARE(payload["mode"], json("group"));
     QCOMPARE(payload["per_line"], json(20));
     QCOMPARE(payload["classify"], json(true));
@@ -97,9 +100,12 @@ class TestShrink : public QObject {
     QTest::newRow("triples only, group") << true << false << QStringList{"000", "111"} << QString()
                                          << "号码数：2" << QString() << "000 111";
     QTest::newRow("draw kept") << false << false << QStringList{"123", "321"} << " 1-2-3 "
-                               << "号码数：2" << "开奖号 123 还在结果里。" << "123 321";
+                               << "号码数：2"
+                               << "开奖号 123 还在结果里。"
+                               << "123 321";
     QTest::newRow("draw outside the mask") << false << false << QStringList{"123"} << "124"
-                                           << "号码数：1" << "开奖号 124 被过滤。不在大底结果中"
+                                           << "号码数：1"
+                                           << "开奖号 124 被过滤。不在大底结果中"
                                            << "123";
     QTest::newRow("short draw") << false << false << QStringList{"123"} << "12"
                                 << "号码数：1" << QString() << "123";
@@ -130,9 +136,11 @@ class TestShrink : public QObject {
     auto* verify_label = fx.find<QLabel>("verify_label");
     QCOMPARE(verify_label->text(), verify);
     if (verify.contains(QStringLiteral("还在"))) QCOMPARE(text_color(verify_label), kKeptColor);
-    if (verify.contains(QStringLiteral("被过滤"))) QCOMPARE(text_color(verify_label), kRejectedColor);
+    if (verify.contains(QStringLiteral("被过滤")))
+      QCOMPARE(text_color(verify_label), kRejectedColor);
     auto* output = fx.find<QPlainTextEdit>("output");
-    QVERIFY2(output->toPlainText().startsWith(output_start), qPrintable(output->toPlainText().left(40)));
+    QVERIFY2(output->toPlainText().startsWith(output_start),
+             qPrintable(output->toPlainText().left(40)));
     QVERIFY(output->isReadOnly());
     QVERIFY(fx.find<QPlainTextEdit>("notes")->isReadOnly());
   }
@@ -159,11 +167,14 @@ class TestShrink : public QObject {
       if (one && h + t + u == 10) kept.append(QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')));
     }
     QCOMPARE(fx.find<QLabel>("count_label")->text(), QStringLiteral("号码数：%1").arg(kept.size()));
-    QCOMPARE(fx.find<QPlainTextEdit>("output")->toPlainText().split(QRegularExpression("\\s+")), kept);
+    QCOMPARE(fx.find<QPlainTextEdit>("output")->toPlainText().split(QRegularExpression("\\s+")),
+             kept);
     const QStringList notes = fx.find<QPlainTextEdit>("notes")->toPlainText().split('\n');
-    QVERIFY2(notes.contains(QStringLiteral("胆码：%1 注").arg(with_one)), qPrintable(notes.join('|')));
+    QVERIFY2(notes.contains(QStringLiteral("胆码：%1 注").arg(with_one)),
+             qPrintable(notes.join('|')));
     QVERIFY2(notes.contains(QStringLiteral("和值：63 注")), qPrintable(notes.join('|')));
-    QCOMPARE(fx.find<QLabel>("verify_label")->text(), QStringLiteral("开奖号 000 被过滤。胆码；和值"));
+    QCOMPARE(fx.find<QLabel>("verify_label")->text(),
+             QStringLiteral("开奖号 000 被过滤。胆码；和值"));
 
     // Marked tolerant, the failure is still named; the page's band of 0 rejects it all the same.
     common->findChild<QCheckBox*>("dan:soft")->click();
@@ -171,7 +182,8 @@ class TestShrink : public QObject {
     press_run(fx);
     QVERIFY(fx.find<QPlainTextEdit>("notes")->toPlainText().contains(
         QStringLiteral("胆码（容错）：%1 注").arg(with_one)));
-    QCOMPARE(fx.find<QLabel>("verify_label")->text(), QStringLiteral("开奖号 505 被过滤。胆码（容错）"));
+    QCOMPARE(fx.find<QLabel>("verify_label")->text(),
+             QStringLiteral("开奖号 505 被过滤。胆码（容错）"));
   }
 
   void draw_check_switches_colour_between_shrinks() {
@@ -190,10 +202,14 @@ class TestShrink : public QObject {
   void failing_entry_changes_nothing_data() {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("text");
-    QTest::newRow("每行 of blanks") << "per_line" << "   ";
-    QTest::newRow("每行 with a point") << "per_line" << "1.5";
-    QTest::newRow("总容错 letter") << "global_min" << "a";
-    QTest::newRow("总容错 upper") << "global_max" << "2 3";
+    QTest::newRow("每行 of blanks") << "per_line"
+                                    << "   ";
+    QTest::newRow("每行 with a point") << "per_line"
+                                       << "1.5";
+    QTest::newRow("总容错 letter") << "global_min"
+                                   << "a";
+    QTest::newRow("总容错 upper") << "global_max"
+                                  << "2 3";
   }
 
   void failing_entry_changes_nothing() {
@@ -238,9 +254,10 @@ class TestShrink : public QObject {
 
     const QByteArray bytes = read_bytes(session_path());
     const QByteArray head =
-        QStringLiteral("{\"shrink\": {\"mode\": \"direct\", \"per_line\": 20, \"classify\": false, "
-                       "\"show_notes\": true, \"global_min\": 0, \"global_max\": 2, \"prize\": "
-                       "\"一二3\", \"mask\": [\"001\", \"010\"], \"pages\": [{\"id\": ")
+        QStringLiteral(
+            "{\"shrink\": {\"mode\": \"direct\", \"per_line\": 20, \"classify\": false, "
+            "\"show_notes\": true, \"global_min\": 0, \"global_max\": 2, \"prize\": "
+            "\"一二3\", \"mask\": [\"001\", \"010\"], \"pages\": [{\"id\": ")
             .toUtf8();
     QVERIFY2(bytes.startsWith(head), bytes.left(240).constData());
     QVERIFY(bytes.endsWith("]}}"));
@@ -275,7 +292,8 @@ class TestShrink : public QObject {
   void mask_label_counts_entries() {
     AppFixture fx;
     auto* label = fx.find<QLabel>("mask_label");
-    std::vector<std::string> numbers(engine::all_numbers().begin(), engine::all_numbers().begin() + 120);
+    std::vector<std::string> numbers(engine::all_numbers().begin(),
+                                     engine::all_numbers().begin() + 120);
     fx.app()->set_mask(numbers, QStringLiteral("大底"));
     QCOMPARE(label->text(), QStringLiteral("大底 120 注已挂到缩水"));
     QCOMPARE(fx.app()->mask(), numbers);
@@ -293,14 +311,16 @@ class TestShrink : public QObject {
     QTest::addColumn<QStringList>("fields");  // min, max, per_line, prize, mask label
     QTest::addColumn<QList<bool>>("flags");   // group, classify, show_notes
 
-    QTest::newRow("only mode") << R"({"mode": "group"})"
-                               << QStringList{"0", "0", "20", "", ""} << QList<bool>{true, false, true};
-    QTest::newRow("full") << R"({"mode": "direct", "per_line": 7, "classify": true, "show_notes": false,
+    QTest::newRow("only mode") << R"({"mode": "group"})" << QStringList{"0", "0", "20", "", ""}
+                               << QList<bool>{true, false, true};
+    QTest::newRow("full")
+        << R"({"mode": "direct", "per_line": 7, "classify": true, "show_notes": false,
                                  "global_min": -1, "global_max": 4, "prize": "908", "mask": ["001", "002"]})"
-                          << QStringList{"-1", "4", "7", "908", "已载入 2 注已挂到缩水"}
-                          << QList<bool>{false, true, false};
-    QTest::newRow("texts as typed") << R"({"per_line": "x", "global_min": "", "mode": ""})"
-                                    << QStringList{"", "0", "x", "", ""} << QList<bool>{false, false, true};
+        << QStringList{"-1", "4", "7", "908", "已载入 2 注已挂到缩水"}
+        << QList<bool>{false, true, false};
+    QTest::newRow("texts as typed")
+        << R"({"per_line": "x", "global_min": "", "mode": ""})" << QStringList{"", "0", "x", "", ""}
+        << QList<bool>{false, false, true};
   }
 
   void apply_payload_puts_a_request_back() {

@@ -78,7 +78,8 @@ class TestStartup : public QObject {
     QCOMPARE(fx.start(), nullptr);
     const QStringList errors = Dialogs::take_errors();
     QCOMPARE(errors.size(), 1);
-    QVERIFY2(errors[0].startsWith(kFailed + QStringLiteral("无法创建数据文件夹 ")), qPrintable(errors[0]));
+    QVERIFY2(errors[0].startsWith(kFailed + QStringLiteral("无法创建数据文件夹 ")),
+             qPrintable(errors[0]));
     QVERIFY2(errors[0].contains(QDir::toNativeSeparators(fx.data_dir())), qPrintable(errors[0]));
     QCOMPARE(read_bytes(fx.data_dir()), QByteArray("not a folder"));
     QVERIFY(!main_window_alive());

@@ -64,13 +64,17 @@ QString mask_label_fault(const AppFixture& fx) {
   auto* clear = fx.find<QPushButton>("clear_mask");
   if (!label->isVisible()) return QStringLiteral("hidden");
   if (label->width() < label->sizeHint().width()) {
-    return QStringLiteral("%1 px wide, needs %2").arg(label->width()).arg(label->sizeHint().width());
+    return QStringLiteral("%1 px wide, needs %2")
+        .arg(label->width())
+        .arg(label->sizeHint().width());
   }
   if (!bar->rect().contains(label->geometry())) return QStringLiteral("outside the bar");
   // The button after it follows at once: 8 px later on the same line, or first on the next.
   const bool same_line = clear->y() < label->geometry().bottom();
   if (same_line && clear->x() != label->geometry().right() + 1 + 8) {
-    return QStringLiteral("取消挂接 at x %1, label ends at %2").arg(clear->x()).arg(label->geometry().right());
+    return QStringLiteral("取消挂接 at x %1, label ends at %2")
+        .arg(clear->x())
+        .arg(label->geometry().right());
   }
   if (!same_line && clear->x() != 0) return QStringLiteral("取消挂接 not at the line start");
   return {};
@@ -103,10 +107,14 @@ class TestWhatThePlayerSees : public QObject {
   void mask_label_shows_its_whole_text_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("text");
-    QTest::newRow("base tab") << "base" << "大底 3 注已挂到缩水";
-    QTest::newRow("set tab") << "sets" << "集合 2 注已挂到缩水";
-    QTest::newRow("loaded conditions") << "load" << "已载入 4 注已挂到缩水";
-    QTest::newRow("detached") << "clear" << "";
+    QTest::newRow("base tab") << "base"
+                              << "大底 3 注已挂到缩水";
+    QTest::newRow("set tab") << "sets"
+                             << "集合 2 注已挂到缩水";
+    QTest::newRow("loaded conditions") << "load"
+                                       << "已载入 4 注已挂到缩水";
+    QTest::newRow("detached") << "clear"
+                              << "";
   }
 
   void mask_label_shows_its_whole_text() {
@@ -163,8 +171,8 @@ class TestWhatThePlayerSees : public QObject {
              qPrintable(label->text()));
     const auto lines_fit = [label] {
       const QRect inside = label->contentsRect();
-      const QRect needed = label->fontMetrics().boundingRect(
-          QRect(0, 0, inside.width(), 100000), Qt::TextWordWrap, label->text());
+      const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, inside.width(), 100000),
+                                                             Qt::TextWordWrap, label->text());
       return needed.height() <= inside.height() && needed.width() <= inside.width();
     };
     QTRY_VERIFY(lines_fit());
@@ -185,7 +193,8 @@ class TestWhatThePlayerSees : public QObject {
     for (const QString& tab : {QStringLiteral("常规条件"), QStringLiteral("两码设定"),
                                QStringLiteral("断组"), QStringLiteral("大底处理")}) {
       show_tab(fx, tab);
-      for (QLabel* label : fx.find<QTabWidget>("notebook")->currentWidget()->findChildren<QLabel*>()) {
+      for (QLabel* label :
+           fx.find<QTabWidget>("notebook")->currentWidget()->findChildren<QLabel*>()) {
         if (!label->wordWrap() || !label->isVisible()) continue;
         QTRY_VERIFY2(label->height() >= label->heightForWidth(label->width()),
                      qPrintable(tab + ": " + label->text()));
@@ -211,7 +220,8 @@ class TestWhatThePlayerSees : public QObject {
       fx.find<QPlainTextEdit>("base_text")->setPlainText(QStringLiteral("000"));
       click(fx, "add_base_pool");
       click(fx, "run_base");
-      QCOMPARE(fx.find<QPlainTextEdit>("base_output")->toPlainText(), QStringLiteral("结果无号码。"));
+      QCOMPARE(fx.find<QPlainTextEdit>("base_output")->toPlainText(),
+               QStringLiteral("结果无号码。"));
       click(fx, "mask_from_base");
     } else {
       fx.find<QPlainTextEdit>("set_a")->setPlainText(QStringLiteral("001"));
@@ -247,8 +257,8 @@ class TestWhatThePlayerSees : public QObject {
     QTRY_VERIFY(bar->maximum() > 4 * area->viewport()->height() / 10);
     QWidget* target = area->viewport();
     for (int delta : deltas) {
-      QWheelEvent event(QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta),
-                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+      QWheelEvent event(QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), QPoint(),
+                        QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
       QApplication::sendEvent(target, &event);
     }
     QCOMPARE(bar->value(), units * wheel_unit_pixels(target->height()));

@@ -16,11 +16,12 @@ using Strings = std::vector<std::string>;
 namespace {
 
 json metric_rule(const char* title, const char* metric, const json& values, bool soft) {
-  return {{"type", "metric"}, {"metric", metric}, {"id", metric}, {"title", title}, {"soft", soft}, {"values", values}};
+  return {{"type", "metric"}, {"metric", metric}, {"id", metric},
+          {"title", title},   {"soft", soft},     {"values", values}};
 }
 
 json page(const char* title, const std::vector<json>& rules, int tol_min = 0, int tol_max = 0) {
-  return {{"id", "p"}, {"title", title}, {"enabled", true}, {"join_global", true},
+  return {{"id", "p"},          {"title", title},     {"enabled", true}, {"join_global", true},
           {"tol_min", tol_min}, {"tol_max", tol_max}, {"rules", rules}};
 }
 
@@ -64,27 +65,52 @@ TEST(backtest_test, small_histories) {
       {"one hard rule",
        {{"pages", {page("和值设定", {hard_sum})}}},
        {{"2026001", 123}, {"2026002", 0}, {"2026003", 222}, {"2026004", 111}, {"2026005", 555}},
-       2, 2, 2, {{2, 2, "2026005"}}},
+       2,
+       2,
+       2,
+       {{2, 2, "2026005"}}},
       {"soft rules within a page band and the global band",
        {{"global_max", 1}, {"pages", {page("常规条件", {soft_sum, soft_span}, 0, 1)}}},
        {{"", 0}, {"", 111}, {"", 1}, {"", 12}, {"", 222}},
-       3, 2, 0, {{1, 4, "222"}, {3, 0, "012"}}},
+       3,
+       2,
+       0,
+       {{1, 4, "222"}, {3, 0, "012"}}},
       {"global band 0-0 tolerates no soft failure",
        {{"pages", {page("常规条件", {soft_sum, soft_span}, 0, 1)}}},
        {{"1", 0}, {"2", 111}},
-       1, 1, 1, {{1, 1, "2"}, {2, 0, ""}}},
+       1,
+       1,
+       1,
+       {{1, 1, "2"}, {2, 0, ""}}},
       {"page band 1-1 that does not join",
-       {{"pages", {{{"title", "页"}, {"join_global", false}, {"tol_min", 1}, {"tol_max", 1}, {"rules", {soft_sum}}}}}},
+       {{"pages",
+         {{{"title", "页"},
+           {"join_global", false},
+           {"tol_min", 1},
+           {"tol_max", 1},
+           {"rules", {soft_sum}}}}}},
        {{"", 0}, {"", 5}},
-       1, 1, 0, {{1, 1, "005"}}},
+       1,
+       1,
+       0,
+       {{1, 1, "005"}}},
       {"mask",
        {{"mask", {"123", "456"}}, {"pages", {page("和值设定", {hard_sum})}}},
        {{"", 321}, {"", 123}, {"", 456}},
-       1, 1, 1, {{2, 1, "456"}}},
+       1,
+       1,
+       1,
+       {{2, 1, "456"}}},
       {"disabled page and page without rules take no part",
-       {{"pages", {{{"enabled", false}, {"rules", {hard_sum}}}, page("空", {{{"type", "kill"}, {"text", ""}}})}}},
+       {{"pages",
+         {{{"enabled", false}, {"rules", {hard_sum}}},
+          page("空", {{{"type", "kill"}, {"text", ""}}})}}},
        {{"", 1}, {"", 2}},
-       2, 0, 0, {}},
+       2,
+       0,
+       0,
+       {}},
       {"no draws", {{"pages", {page("和值设定", {hard_sum})}}}, {}, 0, 0, 0, {{0, 0, ""}}},
   };
   for (const auto& c : cases) {
@@ -110,10 +136,13 @@ TEST(backtest_test, small_histories) {
 }
 
 TEST(backtest_test, rules_follow_the_notes) {
-  const json shrink = {{"show_notes", true},
-                       {"pages",
-                        {page("常规条件", {metric_rule("和值", "sum", {"6"}, true), metric_rule("跨度", "span", {"2"}, false)}, 0, 1),
-                         page("形态设定", {{{"type", "dan"}, {"text", "1"}, {"soft", true}}})}}};
+  const json shrink = {
+      {"show_notes", true},
+      {"pages",
+       {page("常规条件",
+             {metric_rule("和值", "sum", {"6"}, true), metric_rule("跨度", "span", {"2"}, false)},
+             0, 1),
+        page("形态设定", {{{"type", "dan"}, {"text", "1"}, {"soft", true}}})}}};
   const auto result = engine::backtest(shrink, draws_of({{"", 123}}));
   const auto notes = engine::evaluate(shrink).notes;
   ASSERT_EQ(result.rules.size(), notes.size());
@@ -157,7 +186,8 @@ TEST(backtest_test, prizes_by_mode) {
   }
   const engine::Prizes edited{100, 30, 10};
   // Kept means the draw itself survives, as in the draw check; its group form pays.
-  const auto group = engine::backtest(json{{"mode", "group"}, {"mask", {"112", "121"}}}, draws_of({{"", 121}, {"", 211}}));
+  const auto group = engine::backtest(json{{"mode", "group"}, {"mask", {"112", "121"}}},
+                                      draws_of({{"", 121}, {"", 211}}));
   EXPECT_EQ(engine::summarize(group, edited).prize, 30);
 }
 
@@ -166,7 +196,8 @@ TEST(backtest_test, every_draw_matches_the_draw_check) {
   ASSERT_TRUE(in);
   const json shrink = json::parse(in);
   std::vector<Draw> draws;
-  for (int i = 0; i < engine::kNumberCount; ++i) draws.push_back({std::to_string(2026000 + i), (i * 7919) % 1000});
+  for (int i = 0; i < engine::kNumberCount; ++i)
+    draws.push_back({std::to_string(2026000 + i), (i * 7919) % 1000});
   const auto result = engine::backtest(shrink, draws);
   expect_same_as_draw_checks(shrink, result);
   EXPECT_EQ(result.rules.size(), engine::evaluate(shrink).notes.size());
@@ -181,11 +212,12 @@ TEST(backtest_test, request_and_json) {
       {"type": "metric", "metric": "sum", "values": ["6"], "title": "和值"}]}]},
     "draws": [{"period": "2026001", "number": "1 2 3"}, {"number": 555}, {"period": 2026003, "number": "０００"}]})");
   const auto result = engine::backtest(request);
-  EXPECT_EQ(engine::to_json(result).dump(),
-            R"({"draws":3,"kept":1,"rules":[{"title":"和值","soft":false,"passed":1,"miss_run":2,"last_miss":"2026003"}],)"
-            R"("results":[{"period":"2026001","number":"123","kept":true,"failed":[]},)"
-            R"({"period":"","number":"555","kept":false,"failed":["和值"]},)"
-            R"({"period":"2026003","number":"000","kept":false,"failed":["和值"]}]})");
+  EXPECT_EQ(
+      engine::to_json(result).dump(),
+      R"({"draws":3,"kept":1,"rules":[{"title":"和值","soft":false,"passed":1,"miss_run":2,"last_miss":"2026003"}],)"
+      R"("results":[{"period":"2026001","number":"123","kept":true,"failed":[]},)"
+      R"({"period":"","number":"555","kept":false,"failed":["和值"]},)"
+      R"({"period":"2026003","number":"000","kept":false,"failed":["和值"]}]})");
 }
 
 TEST(backtest_test, bad_requests) {
@@ -196,11 +228,13 @@ TEST(backtest_test, bad_requests) {
   const Case cases[] = {
       {json::array(), "回测请求不是一个 JSON 对象。"},
       {{{"draws", {"123"}}}, "「draws」的第 1 项不是一个 JSON 对象。"},
-      {{{"draws", {{{"number", "123"}}, {{"number", "12"}}}}}, "「draws」的第 2 项的号码“12”不足三位数字。"},
+      {{{"draws", {{{"number", "123"}}, {{"number", "12"}}}}},
+       "「draws」的第 2 项的号码“12”不足三位数字。"},
       {{{"draws", json::array()}}, "缩水请求不是一个 JSON 对象。"},
       {{{"shrink", {{"global_max", "x"}}}}, "「global_max」的值“x”不是整数。"},
   };
-  for (const auto& c : cases) EXPECT_THROW_MSG(engine::backtest(c.request), engine::EngineError, c.message);
+  for (const auto& c : cases)
+    EXPECT_THROW_MSG(engine::backtest(c.request), engine::EngineError, c.message);
   EXPECT_THROW_MSG(engine::backtest(json::object(), {{"", 1000}}), engine::EngineError,
                    "开奖号的序号 1000 不在 0–999 之间。");
 }

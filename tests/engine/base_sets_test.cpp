@@ -42,8 +42,8 @@ TEST(base_sets_test, process_base_combines_pools) {
       {"intersect", R"({"pools":[{"text":"001 002 003"},{"text":"002 003 004"}]})", 2, "002 003"},
       {"union with exclusion",
        R"({"method":"union","pools":[{"text":"000 001"},{"text":"001","kill":true}]})", 1, "000"},
-      {"other method is union",
-       R"({"method":"merge","pools":[{"text":"001"},{"text":"002"}]})", 2, "001 002"},
+      {"other method is union", R"({"method":"merge","pools":[{"text":"001"},{"text":"002"}]})", 2,
+       "001 002"},
       {"no pools", R"({})", 1000, "000 001 002"},
       {"only unselected pools", R"({"pools":[{"text":"001","selected":false}]})", 1000, "000 001"},
       {"selected null is selected", R"({"pools":[{"text":"001","selected":null}]})", 1, "001"},
@@ -96,8 +96,8 @@ TEST(base_sets_test, process_base_group_mode_counts_groups) {
   EXPECT_EQ(result.verify->number, "321");
   EXPECT_TRUE(result.verify->kept);
 
-  const auto other = engine::process_base(json{{"mode", "group"}, {"prize", "213"},
-                                               {"pools", {{{"text", "123 321"}}}}});
+  const auto other = engine::process_base(
+      json{{"mode", "group"}, {"prize", "213"}, {"pools", {{{"text", "123 321"}}}}});
   EXPECT_FALSE(other.verify->kept);
 }
 
@@ -108,8 +108,8 @@ TEST(base_sets_test, process_base_draw_check) {
     bool kept;
   };
   const Case cases[] = {
-      {"1a2b3", "123", true}, {"12345", "123", true}, {"12", nullptr, false},
-      {"", nullptr, false},   {"9-9-9", "999", false}, {123, "123", true},
+      {"1a2b3", "123", true},  {"12345", "123", true},  {"12", nullptr, false},
+      {"", nullptr, false},    {"9-9-9", "999", false}, {123, "123", true},
       {"１２３", "123", true},
   };
   for (const auto& c : cases) {
@@ -141,10 +141,11 @@ TEST(base_sets_test, per_line) {
 }
 
 TEST(base_sets_test, process_base_classify) {
-  const auto result = engine::process_base(
-      json{{"classify", true}, {"pools", {{{"text", "000 001 012"}}}}});
+  const auto result =
+      engine::process_base(json{{"classify", true}, {"pools", {{{"text", "000 001 012"}}}}});
   EXPECT_EQ(result.text, "【豹子】1\n000\n\n【组三】1\n001\n\n【组六】1\n012");
-  EXPECT_EQ(engine::to_json(result.groups), (json{{"bao", {"000"}}, {"zu3", {"001"}}, {"zu6", {"012"}}}));
+  EXPECT_EQ(engine::to_json(result.groups),
+            (json{{"bao", {"000"}}, {"zu3", {"001"}}, {"zu6", {"012"}}}));
 }
 
 struct SetsCase {
@@ -173,16 +174,16 @@ TEST(base_sets_test, process_sets_operations) {
        "001 002"},
       {"group B against direct A", R"({"a":"123","b":"321","b_group":true})", "direct", 1, "123"},
       {"first conversion wins",
-       R"({"a":"123 321","op":"union","direct_to_group":true,"group_to_direct":true})", "group",
-       1, "123"},
+       R"({"a":"123 321","op":"union","direct_to_group":true,"group_to_direct":true})", "group", 1,
+       "123"},
       {"both complements",
-       R"({"a":"123","b":"123","complement_direct":true,"complement_group":true})", "group", 0,
-       ""},
+       R"({"a":"123","b":"123","complement_direct":true,"complement_group":true})", "group", 0, ""},
       {"only A as group", R"({"a":"123","a_group":true,"op":"union"})", "direct", 6, "123 132"},
       {"both as groups", R"({"a":"321 554","a_group":true,"b":"213","b_group":true})", "group", 1,
        "123"},
-      {"both as groups, union", R"({"a":"321","a_group":true,"b":"554","b_group":true,"op":"union"})",
-       "group", 2, "123 455"},
+      {"both as groups, union",
+       R"({"a":"321","a_group":true,"b":"554","b_group":true,"op":"union"})", "group", 2,
+       "123 455"},
       {"empty texts", R"({"a":"","b":null,"op":"union"})", "direct", 0, ""},
   };
   for (const auto& c : cases) {
@@ -195,7 +196,8 @@ TEST(base_sets_test, process_sets_operations) {
 }
 
 TEST(base_sets_test, a_pasted_classified_result_is_its_numbers) {
-  const auto shown = engine::process_sets(json{{"a", "144 414 441 555 012"}, {"op", "union"}, {"classify", true}});
+  const auto shown =
+      engine::process_sets(json{{"a", "144 414 441 555 012"}, {"op", "union"}, {"classify", true}});
   ASSERT_EQ(shown.text, "【豹子】1\n555\n\n【组三】3\n144 414 441\n\n【组六】1\n012");
   const auto pasted = engine::process_sets(json{{"a", shown.text}, {"op", "union"}});
   EXPECT_EQ(joined(pasted.numbers), "012 144 414 441 555");
@@ -204,7 +206,8 @@ TEST(base_sets_test, a_pasted_classified_result_is_its_numbers) {
 }
 
 TEST(base_sets_test, direct_numbers_for_a_mask) {
-  const auto group = engine::process_sets(json{{"a", "321 554"}, {"op", "union"}, {"direct_to_group", true}});
+  const auto group =
+      engine::process_sets(json{{"a", "321 554"}, {"op", "union"}, {"direct_to_group", true}});
   ASSERT_EQ(group.mode, "group");
   EXPECT_EQ(joined(engine::direct_numbers(group)), "123 132 213 231 312 321 455 545 554");
   const auto direct = engine::process_sets(json{{"a", "321 554"}, {"op", "union"}});
@@ -212,11 +215,10 @@ TEST(base_sets_test, direct_numbers_for_a_mask) {
 }
 
 TEST(base_sets_test, to_json_field_order) {
-  const auto base = engine::to_json(
-      engine::process_base(json{{"prize", "001"}, {"pools", {{{"text", "001"}}}}}));
-  EXPECT_EQ(base.dump(),
-            R"({"count":1,"direct_count":1,"text":"001","numbers":["001"],)"
-            R"("verify":{"number":"001","kept":true},"groups":{"all":["001"]}})");
+  const auto base =
+      engine::to_json(engine::process_base(json{{"prize", "001"}, {"pools", {{{"text", "001"}}}}}));
+  EXPECT_EQ(base.dump(), R"({"count":1,"direct_count":1,"text":"001","numbers":["001"],)"
+                         R"("verify":{"number":"001","kept":true},"groups":{"all":["001"]}})");
   const auto no_check = engine::to_json(engine::process_base(json{{"pools", {{{"text", "001"}}}}}));
   EXPECT_FALSE(no_check.contains("verify"));
 
@@ -249,14 +251,31 @@ TEST(base_sets_test, bad_requests_fail_clearly) {
 
 // Whatever the JSON holds, the result is a value or an EngineError.
 TEST(base_sets_test, odd_values_never_escape) {
-  const json odd[] = {nullptr, true, 1.5, -1, 1e300, "x", json::array(), json::object(),
-                      json{{"k", 1}}, json::array({1, 2}), 18446744073709551615ull};
-  const char* base_keys[] = {"pools", "method", "tol_min", "tol_max", "mode", "per_line",
-                             "classify", "prize"};
+  const json odd[] = {nullptr,
+                      true,
+                      1.5,
+                      -1,
+                      1e300,
+                      "x",
+                      json::array(),
+                      json::object(),
+                      json{{"k", 1}},
+                      json::array({1, 2}),
+                      18446744073709551615ull};
+  const char* base_keys[] = {"pools", "method",   "tol_min",  "tol_max",
+                             "mode",  "per_line", "classify", "prize"};
   const char* pool_keys[] = {"name", "text", "as_group", "selected", "kill", "soft"};
-  const char* sets_keys[] = {"a", "b", "a_group", "b_group", "op", "complement_direct",
-                             "direct_to_group", "group_to_direct", "complement_group",
-                             "classify", "per_line"};
+  const char* sets_keys[] = {"a",
+                             "b",
+                             "a_group",
+                             "b_group",
+                             "op",
+                             "complement_direct",
+                             "direct_to_group",
+                             "group_to_direct",
+                             "complement_group",
+                             "classify",
+                             "per_line"};
   for (const auto& value : odd) {
     for (const char* key : base_keys) {
       try {

@@ -21,7 +21,11 @@ json metric_rule(const char* metric, const json& values, bool soft = false) {
 json list_of(std::vector<json> items) { return items; }
 
 json page(const std::vector<json>& rules, json band_min = 0, json band_max = 0, bool join = true) {
-  return {{"enabled", true}, {"join_global", join}, {"tol_min", band_min}, {"tol_max", band_max}, {"rules", rules}};
+  return {{"enabled", true},
+          {"join_global", join},
+          {"tol_min", band_min},
+          {"tol_max", band_max},
+          {"rules", rules}};
 }
 
 json sum_and_span_page() {
@@ -37,7 +41,8 @@ TEST(evaluate_test, empty_payload) {
   EXPECT_EQ(direct.numbers, engine::all_numbers());
   EXPECT_TRUE(direct.notes.empty());
   EXPECT_FALSE(direct.verify);
-  EXPECT_EQ(direct.text.substr(0, 80), "000 001 002 003 004 005 006 007 008 009 010 011 012 013 014 015 016 017 018 019\n");
+  EXPECT_EQ(direct.text.substr(0, 80),
+            "000 001 002 003 004 005 006 007 008 009 010 011 012 013 014 015 016 017 018 019\n");
 
   const auto group = evaluate({{"mode", "group"}});
   EXPECT_EQ(group.count, 220);
@@ -63,14 +68,37 @@ TEST(evaluate_test, tolerance_bands) {
       {"global band 0-0", {{"pages", list_of({sum_and_span_page()})}}, {"000"}, 1},
       {"page 1-1 not joining", {{"pages", list_of({soft_sum_1_1})}}, {}, 999},
       {"global 1-1 without pages", {{"global_min", 1}, {"global_max", 1}}, {}, 0},
-      {"reversed global band", {{"global_min", 1}, {"global_max", 0}, {"pages", list_of({sum_and_span_page()})}}, {}, 10},
-      {"reversed page band", {{"global_max", 5}, {"pages", list_of({page({metric_rule("sum", {"0"}, true)}, 1, 0)})}}, {}, 1000},
+      {"reversed global band",
+       {{"global_min", 1}, {"global_max", 0}, {"pages", list_of({sum_and_span_page()})}},
+       {},
+       10},
+      {"reversed page band",
+       {{"global_max", 5}, {"pages", list_of({page({metric_rule("sum", {"0"}, true)}, 1, 0)})}},
+       {},
+       1000},
       {"page minimum needs failures",
-       {{"global_max", 5}, {"pages", list_of({page({metric_rule("sum", {"0"}, true)}, 1, 2)})}}, {}, 999},
-      {"negative band", {{"pages", list_of({page({metric_rule("sum", {"0"}, true)}, -2, -1)})}}, {}, 0},
-      {"disabled page", {{"pages", list_of({{{"enabled", false}, {"rules", list_of({metric_rule("sum", {"0"})})}}})}}, {}, 1000},
-      {"page without compiled rule", {{"global_min", 0}, {"pages", list_of({page({{{"type", "kill"}}}, "x", "y")})}}, {}, 1000},
-      {"empty-text bounds", {{"per_line", ""}, {"global_min", ""}, {"pages", list_of({page({metric_rule("sum", {"0"})}, "", 0)})}}, {"000"}, 1},
+       {{"global_max", 5}, {"pages", list_of({page({metric_rule("sum", {"0"}, true)}, 1, 2)})}},
+       {},
+       999},
+      {"negative band",
+       {{"pages", list_of({page({metric_rule("sum", {"0"}, true)}, -2, -1)})}},
+       {},
+       0},
+      {"disabled page",
+       {{"pages",
+         list_of({{{"enabled", false}, {"rules", list_of({metric_rule("sum", {"0"})})}}})}},
+       {},
+       1000},
+      {"page without compiled rule",
+       {{"global_min", 0}, {"pages", list_of({page({{{"type", "kill"}}}, "x", "y")})}},
+       {},
+       1000},
+      {"empty-text bounds",
+       {{"per_line", ""},
+        {"global_min", ""},
+        {"pages", list_of({page({metric_rule("sum", {"0"})}, "", 0)})}},
+       {"000"},
+       1},
   };
   for (const auto& c : cases) {
     const auto result = evaluate(c.payload);
@@ -98,12 +126,13 @@ TEST(evaluate_test, mask) {
 }
 
 TEST(evaluate_test, notes) {
-  const json payload = {{"show_notes", true},
-                        {"mask", {"123"}},
-                        {"pages",
-                         {page({metric_rule("sum", {"0"}), {{"type", "kill"}, {"text", ""}}}),
-                          page({{{"type", "metric_kill"}, {"metric", "tail"}, {"values", {"0"}}, {"soft", true}}},
-                               0, 1)}}};
+  const json payload = {
+      {"show_notes", true},
+      {"mask", {"123"}},
+      {"pages",
+       {page({metric_rule("sum", {"0"}), {{"type", "kill"}, {"text", ""}}}),
+        page({{{"type", "metric_kill"}, {"metric", "tail"}, {"values", {"0"}}, {"soft", true}}}, 0,
+             1)}}};
   const auto result = evaluate(payload);
   ASSERT_EQ(result.notes.size(), 2u);
   EXPECT_EQ(result.notes[0].title, "metric");
@@ -123,28 +152,50 @@ TEST(evaluate_test, draw_check) {
     bool kept;
     Strings failed;
   };
-  const json soft_sum = {{"type", "metric"}, {"metric", "sum"}, {"values", {"0"}}, {"soft", true}, {"title", "和值"}};
-  const json hard_span = {{"type", "metric"}, {"metric", "span"}, {"values", {"0"}}, {"title", "跨度"}};
+  const json soft_sum = {
+      {"type", "metric"}, {"metric", "sum"}, {"values", {"0"}}, {"soft", true}, {"title", "和值"}};
+  const json hard_span = {
+      {"type", "metric"}, {"metric", "span"}, {"values", {"0"}}, {"title", "跨度"}};
   const Case cases[] = {
       {"two digits", {{"prize", "12"}}, std::nullopt, false, {}},
       {"separated digits", {{"prize", "1-2-3"}}, "123", true, {}},
-      {"full-width digits", {{"prize", "\xEF\xBC\x91\xEF\xBC\x92\xEF\xBC\x93" "4"}}, "123", true, {}},
+      {"full-width digits",
+       {{"prize",
+         "\xEF\xBC\x91\xEF\xBC\x92\xEF\xBC\x93"
+         "4"}},
+       "123",
+       true,
+       {}},
       {"number prize", {{"prize", 456}}, "456", true, {}},
       {"tolerated soft failure",
-       {{"prize", "111"}, {"global_max", 1}, {"pages", list_of({page({soft_sum}, 0, 1)})}}, "111", true, {"和值（容错）"}},
+       {{"prize", "111"}, {"global_max", 1}, {"pages", list_of({page({soft_sum}, 0, 1)})}},
+       "111",
+       true,
+       {"和值（容错）"}},
       {"page band 1-1 passed by all",
-       {{"prize", "000"}, {"global_max", 1}, {"pages", list_of({page({soft_sum}, 1, 1)})}}, "000", false, {}},
+       {{"prize", "000"}, {"global_max", 1}, {"pages", list_of({page({soft_sum}, 1, 1)})}},
+       "000",
+       false,
+       {}},
       {"global entry",
-       {{"prize", "111"}, {"pages", list_of({page({soft_sum}, 0, 1)})}}, "111", false, {"和值（容错）", "总容错 1 不在 0-0"}},
+       {{"prize", "111"}, {"pages", list_of({page({soft_sum}, 0, 1)})}},
+       "111",
+       false,
+       {"和值（容错）", "总容错 1 不在 0-0"}},
       {"order and no global entry after a rejecting page",
        {{"prize", "123"},
         {"mask", {"000"}},
         {"global_min", 3},
         {"global_max", 2},
         {"pages", list_of({page({hard_span, soft_sum}, 0, 1), page({soft_sum}, 0, 0)})}},
-       "123", false, {"不在大底结果中", "跨度", "和值（容错）", "和值（容错）"}},
+       "123",
+       false,
+       {"不在大底结果中", "跨度", "和值（容错）", "和值（容错）"}},
       {"global band swapped in text",
-       {{"prize", "000"}, {"global_min", 3}, {"global_max", 2}}, "000", false, {"总容错 0 不在 2-3"}},
+       {{"prize", "000"}, {"global_min", 3}, {"global_max", 2}},
+       "000",
+       false,
+       {"总容错 0 不在 2-3"}},
   };
   for (const auto& c : cases) {
     const auto result = evaluate(c.payload);
@@ -153,7 +204,8 @@ TEST(evaluate_test, draw_check) {
     EXPECT_EQ(result.verify->number, *c.number) << c.name;
     EXPECT_EQ(result.verify->kept, c.kept) << c.name;
     EXPECT_EQ(result.verify->failed, c.failed) << c.name;
-    const bool survives = std::find(result.numbers.begin(), result.numbers.end(), *c.number) != result.numbers.end();
+    const bool survives =
+        std::find(result.numbers.begin(), result.numbers.end(), *c.number) != result.numbers.end();
     EXPECT_EQ(survives, c.kept) << c.name;
   }
 }
@@ -162,11 +214,16 @@ TEST(evaluate_test, output_options) {
   const json mask = {"000", "001", "012", "013"};
   const auto classified = evaluate({{"mask", mask}, {"classify", true}, {"per_line", 2}});
   EXPECT_EQ(classified.text, "【豹子】1\n000\n\n【组三】1\n001\n\n【组六】2\n012 013");
-  EXPECT_EQ(engine::to_json(classified.groups).dump(), R"({"bao":["000"],"zu3":["001"],"zu6":["012","013"]})");
+  EXPECT_EQ(engine::to_json(classified.groups).dump(),
+            R"({"bao":["000"],"zu3":["001"],"zu6":["012","013"]})");
   const std::pair<json, std::string> per_line[] = {
-      {0, "000 001 012 013"}, {-5, "000\n001\n012\n013"}, {"3", "000 001 012\n013"}, {nullptr, "000 001 012 013"},
+      {0, "000 001 012 013"},
+      {-5, "000\n001\n012\n013"},
+      {"3", "000 001 012\n013"},
+      {nullptr, "000 001 012 013"},
   };
-  for (const auto& [value, text] : per_line) EXPECT_EQ(evaluate({{"mask", mask}, {"per_line", value}}).text, text);
+  for (const auto& [value, text] : per_line)
+    EXPECT_EQ(evaluate({{"mask", mask}, {"per_line", value}}).text, text);
   EXPECT_EQ(evaluate({{"mask", mask}, {"mode", "other"}}).count, 4);
   EXPECT_EQ(evaluate({{"mask", mask}, {"mode", ""}}).count, 4);
 }
@@ -181,17 +238,20 @@ TEST(evaluate_test, failures) {
       {{{"per_line", "abc"}}, "「per_line」的值“abc”不是整数。"},
       {{{"global_max", ""}}, "「global_max」的值“”不是整数。"},
       {{{"global_min", 1.5}}, "「global_min」的值“1.5”不是整数。"},
-      {{{"global_max", "99999999999999999999"}}, "「global_max」的值“99999999999999999999”不是整数。"},
+      {{{"global_max", "99999999999999999999"}},
+       "「global_max」的值“99999999999999999999”不是整数。"},
       {{{"pages", list_of({page({rule}, "x", 0)})}}, "「tol_min」的值“x”不是整数。"},
       {{{"pages", list_of({page({rule}, 0, "")})}}, "「tol_max」的值“”不是整数。"},
-      {{{"pages", list_of({page({metric_rule("nope", {"1"})})})}}, "「metric」的值“nope”不是已知的指标。"},
+      {{{"pages", list_of({page({metric_rule("nope", {"1"})})})}},
+       "「metric」的值“nope”不是已知的指标。"},
       {{{"pages", list_of({"common"})}}, "「pages」的第 1 项不是一个 JSON 对象。"},
       {json::array(), "缩水请求不是一个 JSON 对象。"},
       {json("text"), "缩水请求不是一个 JSON 对象。"},
   };
   for (const auto& c : cases) EXPECT_THROW_MSG(evaluate(c.payload), engine::EngineError, c.message);
   // Bands of pages that take no part are never read.
-  EXPECT_NO_THROW(evaluate({{"pages", list_of({{{"enabled", false}, {"tol_min", "x"}, {"rules", list_of({rule})}}})}}));
+  EXPECT_NO_THROW(evaluate(
+      {{"pages", list_of({{{"enabled", false}, {"tol_min", "x"}, {"rules", list_of({rule})}}})}}));
 }
 
 TEST(evaluate_test, hostile_payloads) {
@@ -200,7 +260,10 @@ TEST(evaluate_test, hostile_payloads) {
       {{"pages", list_of({{{"rules", "x"}}})}},
       {{"pages", list_of({{{"rules", list_of({1, "x", nullptr, json::array()})}}})}},
       {{"mode", json::array()}, {"classify", "yes"}, {"show_notes", 3}, {"prize", {1, 2, 3}}},
-      {{"mask", "123"}, {"prize", std::string("\xFF\xC0" "9") + std::string(100000, '8')}},
+      {{"mask", "123"},
+       {"prize", std::string("\xFF\xC0"
+                             "9") +
+                     std::string(100000, '8')}},
       {{"per_line", 9223372036854775807LL}, {"global_min", -9223372036854775807LL - 1}},
   };
   for (const auto& p : payloads) {
@@ -217,12 +280,14 @@ TEST(evaluate_test, to_json_fields) {
   Strings keys;
   for (const auto& [key, value] : without.items()) keys.push_back(key);
   EXPECT_EQ(keys, (Strings{"count", "direct_count", "text", "groups", "notes", "numbers"}));
-  const auto with = engine::to_json(
-      evaluate({{"mask", {"001"}}, {"prize", "001"}, {"show_notes", true}, {"pages", list_of({page({metric_rule("sum", {"1"})})})}}));
-  EXPECT_EQ(with.dump(),
-            R"({"count":1,"direct_count":1,"text":"001","groups":{"all":["001"]},)"
-            R"("notes":[{"title":"metric","soft":false,"count":3}],)"
-            R"("verify":{"number":"001","kept":true,"failed":[]},"numbers":["001"]})");
+  const auto with =
+      engine::to_json(evaluate({{"mask", {"001"}},
+                                {"prize", "001"},
+                                {"show_notes", true},
+                                {"pages", list_of({page({metric_rule("sum", {"1"})})})}}));
+  EXPECT_EQ(with.dump(), R"({"count":1,"direct_count":1,"text":"001","groups":{"all":["001"]},)"
+                         R"("notes":[{"title":"metric","soft":false,"count":3}],)"
+                         R"("verify":{"number":"001","kept":true,"failed":[]},"numbers":["001"]})");
 }
 
 TEST(evaluate_test, max_request_fixture) {

@@ -41,7 +41,8 @@ TEST(format_test, classified) {
   EXPECT_EQ(format_numbers({}, "direct", 20, true).text, "【豹子】0\n\n【组三】0\n\n【组六】0");
   const auto out = format_numbers({"000", "001", "012", "013"}, "direct", 2, true);
   EXPECT_EQ(out.text, "【豹子】1\n000\n\n【组三】1\n001\n\n【组六】2\n012 013");
-  EXPECT_EQ(engine::to_json(out.groups).dump(), R"({"bao":["000"],"zu3":["001"],"zu6":["012","013"]})");
+  EXPECT_EQ(engine::to_json(out.groups).dump(),
+            R"({"bao":["000"],"zu3":["001"],"zu6":["012","013"]})");
   const auto direct = format_numbers({"001", "010", "100"}, "direct", 20, true);
   EXPECT_EQ(direct.groups[1].second.size(), 3u);
   EXPECT_EQ(format_numbers({"001", "010", "100"}, "group", 20, true).text,

@@ -22,7 +22,9 @@ namespace {
 using Operation = std::function<void(const json&)>;
 
 // Results are printed as the tool prints them: bytes that are not UTF-8 replaced.
-void print(const json& result) { (void)result.dump(-1, ' ', false, json::error_handler_t::replace); }
+void print(const json& result) {
+  (void)result.dump(-1, ' ', false, json::error_handler_t::replace);
+}
 void run_shrink(const json& request) { print(engine::to_json(engine::evaluate(request))); }
 void run_base(const json& request) { print(engine::to_json(engine::process_base(request))); }
 void run_sets(const json& request) { print(engine::to_json(engine::process_sets(request))); }
@@ -108,8 +110,9 @@ void scalar_pointers(const json& value, const json::json_pointer& at,
 }  // namespace
 
 TEST(hostile_test, json_text_beyond_the_number_range_is_refused) {
-  const char* texts[] = {"NaN",          "Infinity",          "-Infinity",        "1e400",
-                         "-1e400",       "{\"per_line\": 1e999}", "[0, 1E+309]", "{\"a\": nan}"};
+  const char* texts[] = {"NaN",         "Infinity",    "-Infinity",
+                         "1e400",       "-1e400",      "{\"per_line\": 1e999}",
+                         "[0, 1E+309]", "{\"a\": nan}"};
   for (const char* text : texts) {
     SCOPED_TRACE(text);
     try {
@@ -154,8 +157,10 @@ TEST(hostile_test, extreme_value_in_any_field_gives_result_or_refusal) {
 TEST(hostile_test, extreme_bands_keep_their_meaning) {
   constexpr long long lo = std::numeric_limits<long long>::min();
   constexpr long long hi = std::numeric_limits<long long>::max();
-  const json soft_page = {{"tol_min", lo}, {"tol_max", hi},
-                          {"rules", {{{"type", "metric"}, {"metric", "sum"}, {"values", {"0"}}, {"soft", true}}}}};
+  const json soft_page = {
+      {"tol_min", lo},
+      {"tol_max", hi},
+      {"rules", {{{"type", "metric"}, {"metric", "sum"}, {"values", {"0"}}, {"soft", true}}}}};
   struct Case {
     const char* name;
     json global_min, global_max;
@@ -169,15 +174,21 @@ TEST(hostile_test, extreme_bands_keep_their_meaning) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const json request = {{"global_min", c.global_min}, {"global_max", c.global_max},
-                          {"per_line", hi}, {"prize", "000"}, {"pages", {soft_page}}};
+    const json request = {{"global_min", c.global_min},
+                          {"global_max", c.global_max},
+                          {"per_line", hi},
+                          {"prize", "000"},
+                          {"pages", {soft_page}}};
     const auto result = engine::evaluate(request);
     EXPECT_EQ(result.count, c.count);
     ASSERT_TRUE(result.verify);
     EXPECT_EQ(result.verify->kept, c.count == 1000);
   }
-  const json base = {{"pools", {{{"text", "001"}, {"soft", true}}, {{"text", "002"}, {"soft", true}}}},
-                     {"tol_min", lo}, {"tol_max", hi}, {"per_line", lo}};
+  const json base = {
+      {"pools", {{{"text", "001"}, {"soft", true}}, {{"text", "002"}, {"soft", true}}}},
+      {"tol_min", lo},
+      {"tol_max", hi},
+      {"per_line", lo}};
   const auto pooled = engine::process_base(base);
   EXPECT_EQ(pooled.count, 1000);
 }
@@ -185,9 +196,13 @@ TEST(hostile_test, extreme_bands_keep_their_meaning) {
 TEST(hostile_test, hundred_thousand_rules_are_evaluated) {
   json rules = json::array();
   for (int i = 0; i < 100000; ++i)
-    rules.push_back({{"type", "metric"}, {"metric", "sum"}, {"values", {std::to_string(i % 28)}},
-                     {"soft", true}, {"title", "和值" + std::to_string(i)}});
-  const json request = {{"show_notes", true}, {"global_max", 100000},
+    rules.push_back({{"type", "metric"},
+                     {"metric", "sum"},
+                     {"values", {std::to_string(i % 28)}},
+                     {"soft", true},
+                     {"title", "和值" + std::to_string(i)}});
+  const json request = {{"show_notes", true},
+                        {"global_max", 100000},
                         {"pages", {{{"tol_max", 100000}, {"rules", rules}}}}};
   const auto result = engine::evaluate(request);
   EXPECT_EQ(result.count, 1000);

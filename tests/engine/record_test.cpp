@@ -9,9 +9,17 @@ using engine::json;
 
 TEST(record_test, read_bool) {
   const std::pair<json, bool> cases[] = {
-      {true, true},  {false, false}, {0, false},  {2, true},         {0.0, false},
-      {"", false},   {"x", true},    {"false", true}, {json::array(), false},
-      {json::array({1}), true}, {json::object(), false},
+      {true, true},
+      {false, false},
+      {0, false},
+      {2, true},
+      {0.0, false},
+      {"", false},
+      {"x", true},
+      {"false", true},
+      {json::array(), false},
+      {json::array({1}), true},
+      {json::object(), false},
   };
   for (const auto& [value, expected] : cases) {
     EXPECT_EQ(engine::read_bool(json{{"k", value}}, "k", !expected), expected) << value.dump();
@@ -47,7 +55,8 @@ TEST(record_test, read_whole) {
                    engine::EngineError, "「global_max」的值“abc”不是整数。");
   for (const json& bad : {json(1.5), json(true), json(1e300), json(18446744073709551615ULL),
                           json::array(), json::object(), json("1e3")})
-    EXPECT_THROW(engine::read_whole(json{{"k", bad}}, "k", 0, true), engine::EngineError) << bad.dump();
+    EXPECT_THROW(engine::read_whole(json{{"k", bad}}, "k", 0, true), engine::EngineError)
+        << bad.dump();
 }
 
 TEST(record_test, read_list) {
@@ -60,14 +69,25 @@ TEST(record_test, read_list) {
 TEST(record_test, read_keyword) {
   enum class Op { none, join, other };
   const std::pair<json, Op> cases[] = {
-      {"union", Op::join}, {"UNION", Op::other}, {"", Op::none},     {0, Op::none},
-      {false, Op::none},   {nullptr, Op::none},  {5, Op::other},     {true, Op::other},
-      {json::array({"union"}), Op::other},       {json::array(), Op::none},
+      {"union", Op::join},
+      {"UNION", Op::other},
+      {"", Op::none},
+      {0, Op::none},
+      {false, Op::none},
+      {nullptr, Op::none},
+      {5, Op::other},
+      {true, Op::other},
+      {json::array({"union"}), Op::other},
+      {json::array(), Op::none},
   };
   for (const auto& [value, expected] : cases) {
-    EXPECT_EQ(engine::read_keyword(json{{"op", value}}, "op", Op::none, {{"union", Op::join}}, Op::other), expected)
+    EXPECT_EQ(
+        engine::read_keyword(json{{"op", value}}, "op", Op::none, {{"union", Op::join}}, Op::other),
+        expected)
         << value.dump();
   }
-  EXPECT_EQ(engine::read_keyword(json::object(), "op", Op::none, {{"union", Op::join}}, Op::other), Op::none);
-  EXPECT_EQ(engine::read_keyword(json{{"n", 7}}, "n", Op::none, {{"7", Op::join}}, Op::other), Op::join);
+  EXPECT_EQ(engine::read_keyword(json::object(), "op", Op::none, {{"union", Op::join}}, Op::other),
+            Op::none);
+  EXPECT_EQ(engine::read_keyword(json{{"n", 7}}, "n", Op::none, {{"7", Op::join}}, Op::other),
+            Op::join);
 }

@@ -49,7 +49,8 @@ Test never() {
 int pair_count(std::string_view num, std::string_view text, bool collapse) {
   const std::string typed = engine::normalize_digits(text);
   const auto occurs = [&](char x, char y) {
-    return typed.find(std::string{x, y}) != std::string::npos || typed.find(std::string{y, x}) != std::string::npos;
+    return typed.find(std::string{x, y}) != std::string::npos ||
+           typed.find(std::string{y, x}) != std::string::npos;
   };
   const std::pair<char, char> pairs[3] = {{num[0], num[1]}, {num[0], num[2]}, {num[1], num[2]}};
   std::set<std::pair<char, char>> distinct;
@@ -74,7 +75,8 @@ int dan_count(std::string_view num, std::string_view digits, bool collapse) {
   return collapse ? static_cast<int>(distinct.size()) : count;
 }
 
-bool pos2_hit(std::string_view num, const std::vector<std::string>& pairs, std::string_view pos, bool unordered) {
+bool pos2_hit(std::string_view num, const std::vector<std::string>& pairs, std::string_view pos,
+              bool unordered) {
   const int first = pos == "tu" ? 1 : 0;
   const int second = pos == "hu" || pos == "tu" ? 2 : 1;
   for (const auto& pair : pairs) {
@@ -133,7 +135,8 @@ std::optional<Test> rule_test(const json& rule) {
     for (const auto& token : tokens(text)) groups.insert(engine::canonical(token));
     if (groups.empty()) return std::nullopt;
     const bool keep = type == "group_keep";
-    return [=](const std::string& num) { return (groups.count(engine::canonical(num)) > 0) == keep; };
+    return
+        [=](const std::string& num) { return (groups.count(engine::canonical(num)) > 0) == keep; };
   }
   if (type == "pos2") {
     if (digits.empty()) return std::nullopt;
@@ -150,13 +153,16 @@ std::optional<Test> rule_test(const json& rule) {
     if (counts.empty()) return never();
     const bool collapse = read_bool(rule, "collapse", false);
     if (type == "any2")
-      return [=](const std::string& num) { return counts.count(pair_count(num, text, collapse)) > 0; };
-    return [=](const std::string& num) { return counts.count(dan_count(num, digits, collapse)) > 0; };
+      return
+          [=](const std::string& num) { return counts.count(pair_count(num, text, collapse)) > 0; };
+    return
+        [=](const std::string& num) { return counts.count(dan_count(num, digits, collapse)) > 0; };
   }
   if (type == "break") {
     const json& list = read_list(rule, "groups");
     std::vector<std::string> groups;
-    for (std::size_t g = 0; g < 3 && g < list.size(); ++g) groups.push_back(digits_of(engine::value_text(list[g])));
+    for (std::size_t g = 0; g < 3 && g < list.size(); ++g)
+      groups.push_back(digits_of(engine::value_text(list[g])));
     if (std::all_of(groups.begin(), groups.end(), [](const std::string& g) { return g.empty(); }))
       return std::nullopt;
     const auto counts = wholes(read_list(rule, "counts"), "counts");
@@ -169,7 +175,8 @@ std::optional<Test> rule_test(const json& rule) {
     };
   }
   if (type == "fushi" || type == "kill_fushi") {
-    const std::string cols[3] = {digits_of(read_text(rule, "bai")), digits_of(read_text(rule, "shi")),
+    const std::string cols[3] = {digits_of(read_text(rule, "bai")),
+                                 digits_of(read_text(rule, "shi")),
                                  digits_of(read_text(rule, "ge"))};
     if (cols[0].empty() && cols[1].empty() && cols[2].empty()) return std::nullopt;
     const auto matching = [cols](const std::string& num) {

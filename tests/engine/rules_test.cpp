@@ -35,22 +35,40 @@ TEST(rules_test, pass_counts) {
   const Case cases[] = {
       {"metric sum 0", {{"type", "metric"}, {"metric", "sum"}, {"values", {"0"}}}, 1},
       {"metric sum 0 as number", {{"type", "metric"}, {"metric", "sum"}, {"values", {0}}}, 1},
-      {"metric empty values", {{"type", "metric"}, {"metric", "sum"}, {"values", json::array()}}, 0},
+      {"metric empty values",
+       {{"type", "metric"}, {"metric", "sum"}, {"values", json::array()}},
+       0},
       {"metric unknown, empty values", {{"type", "metric"}, {"metric", "nope"}}, 0},
-      {"metric sum 07 is no decimal text", {{"type", "metric"}, {"metric", "sum"}, {"values", {"07"}}}, 0},
-      {"metric impossible values", {{"type", "metric"}, {"metric", "sum"}, {"values", {"28", "-1"}}}, 0},
+      {"metric sum 07 is no decimal text",
+       {{"type", "metric"}, {"metric", "sum"}, {"values", {"07"}}},
+       0},
+      {"metric impossible values",
+       {{"type", "metric"}, {"metric", "sum"}, {"values", {"28", "-1"}}},
+       0},
       {"metric on text field", {{"type", "metric"}, {"metric", "shape"}, {"values", {"shun"}}}, 60},
       // Most values accepted, repeats and impossible values among them.
-      {"metric sum all but 27", {{"type", "metric"}, {"metric", "sum"}, {"values", values_upto(26, {"3", "99", 5})}}, 999},
-      {"metric kind every kind", {{"type", "metric"}, {"metric", "kind"}, {"values", {"bao", "zu3", "zu6", "zu6"}}}, 1000},
-      {"metric_kill sum every value", {{"type", "metric_kill"}, {"metric", "sum"}, {"values", values_upto(27)}}, 0},
-      {"metric even_sum odd only", {{"type", "metric"}, {"metric", "even_sum"}, {"values", {"1", "3"}}}, 0},
-      {"code size_ratio", {{"type", "code"}, {"metric", "size_ratio"}, {"values", {"1:2"}}}, 3 * 5 * 5 * 5},
+      {"metric sum all but 27",
+       {{"type", "metric"}, {"metric", "sum"}, {"values", values_upto(26, {"3", "99", 5})}},
+       999},
+      {"metric kind every kind",
+       {{"type", "metric"}, {"metric", "kind"}, {"values", {"bao", "zu3", "zu6", "zu6"}}},
+       1000},
+      {"metric_kill sum every value",
+       {{"type", "metric_kill"}, {"metric", "sum"}, {"values", values_upto(27)}},
+       0},
+      {"metric even_sum odd only",
+       {{"type", "metric"}, {"metric", "even_sum"}, {"values", {"1", "3"}}},
+       0},
+      {"code size_ratio",
+       {{"type", "code"}, {"metric", "size_ratio"}, {"values", {"1:2"}}},
+       3 * 5 * 5 * 5},
       {"code on integer metric", {{"type", "code"}, {"metric", "sum"}, {"values", {"1", 1}}}, 0},
       {"code ratio 4:0", {{"type", "code"}, {"metric", "odd_ratio"}, {"values", {"4:0"}}}, 0},
       {"metric_kill tail 0", {{"type", "metric_kill"}, {"metric", "tail"}, {"values", {"0"}}}, 900},
       {"metric_kill empty values", {{"type", "metric_kill"}, {"metric", "tail"}}, -1},
-      {"metric_kill inactive", {{"type", "metric_kill"}, {"metric", "tail"}, {"values", {"0"}}, {"active", false}}, -1},
+      {"metric_kill inactive",
+       {{"type", "metric_kill"}, {"metric", "tail"}, {"values", {"0"}}, {"active", false}},
+       -1},
       {"metric_kill unknown, empty values", {{"type", "metric_kill"}, {"metric", "nope"}}, -1},
       {"inactive metric", {{"type", "metric"}, {"active", false}}, -1},
       {"no type", {{"metric", "sum"}, {"values", {"0"}}}, -1},
@@ -69,20 +87,30 @@ TEST(rules_test, pass_counts) {
       {"group_keep", {{"type", "group_keep"}, {"text", "123 112 000"}}, 10},
       {"group_keep no token", {{"type", "group_keep"}, {"text", "12 34"}}, -1},
       {"group_kill", {{"type", "group_kill"}, {"text", "321,321"}}, 994},
-      {"pos2 digits no pair", {{"type", "pos2"}, {"pos", "ht"}, {"text", "123"}, {"unordered", false}}, 0},
+      {"pos2 digits no pair",
+       {{"type", "pos2"}, {"pos", "ht"}, {"text", "123"}, {"unordered", false}},
+       0},
       {"pos2 kill no pair", {{"type", "pos2"}, {"text", "123"}, {"kill", true}}, 0},
-      {"pos2 hu star", {{"type", "pos2"}, {"pos", "hu"}, {"text", "1*2"}, {"unordered", false}}, 10},
+      {"pos2 hu star",
+       {{"type", "pos2"}, {"pos", "hu"}, {"text", "1*2"}, {"unordered", false}},
+       10},
       {"pos2 ht", {{"type", "pos2"}, {"pos", "ht"}, {"text", "12"}, {"unordered", false}}, 10},
       {"pos2 ht unordered", {{"type", "pos2"}, {"pos", "ht"}, {"text", "12"}}, 20},
-      {"pos2 kill unordered", {{"type", "pos2"}, {"text", "12"}, {"kill", true}, {"unordered", true}}, 980},
+      {"pos2 kill unordered",
+       {{"type", "pos2"}, {"text", "12"}, {"kill", true}, {"unordered", true}},
+       980},
       {"pos2 empty pos is ht", {{"type", "pos2"}, {"pos", ""}, {"text", "11"}}, 10},
       {"pos2 no digits", {{"type", "pos2"}, {"text", "**"}}, -1},
       {"any2 no counts", {{"type", "any2"}, {"text", "12"}}, 0},
       {"any2 pair 12 once", {{"type", "any2"}, {"text", "12"}, {"counts", {1}}}, 54 - 6 + 6 * 0},
-      {"any2 collapse", {{"type", "any2"}, {"text", "11 12"}, {"counts", {"2"}}, {"collapse", true}}, 3},
+      {"any2 collapse",
+       {{"type", "any2"}, {"text", "11 12"}, {"counts", {"2"}}, {"collapse", true}},
+       3},
       {"dan_count no counts", {{"type", "dan_count"}, {"text", "1"}}, 0},
       {"dan_count 3 of 1", {{"type", "dan_count"}, {"text", "1"}, {"counts", {3}}}, 1},
-      {"dan_count collapse", {{"type", "dan_count"}, {"text", "1"}, {"counts", {1}}, {"collapse", true}}, 271},
+      {"dan_count collapse",
+       {{"type", "dan_count"}, {"text", "1"}, {"counts", {1}}, {"collapse", true}},
+       271},
       {"break empty groups", {{"type", "break"}, {"groups", {"", "", ""}}, {"counts", {2}}}, -1},
       {"break 2", {{"type", "break"}, {"groups", {"012", "345", "6789"}}, {"counts", {2}}}, 666},
       {"break 1", {{"type", "break"}, {"groups", {"012", "345", "6789"}}, {"counts", {"1"}}}, 118},
@@ -94,15 +122,20 @@ TEST(rules_test, pass_counts) {
       {"kill_fushi", {{"type", "kill_fushi"}, {"bai", "0"}, {"shi", ""}, {"ge", ""}}, 900},
       {"split 1", {{"type", "split"}, {"values", {1}}}, 328},
       {"split 1 also zu3", {{"type", "split"}, {"values", {"1"}}, {"also_zu3", true}}, 58},
-      {"split no sides", {{"type", "split"}, {"values", {1}}, {"left", false}, {"right", false}}, -1},
+      {"split no sides",
+       {{"type", "split"}, {"values", {1}}, {"left", false}, {"right", false}},
+       -1},
       {"split no values", {{"type", "split"}}, -1},
-      {"split left only", {{"type", "split"}, {"values", {0}}, {"right", false}, {"only_zu6", false}}, 280},
+      {"split left only",
+       {{"type", "split"}, {"values", {0}}, {"right", false}, {"only_zu6", false}},
+       280},
   };
   for (const auto& c : cases) EXPECT_EQ(passes(c.rule), c.count) << c.name;
 }
 
 TEST(rules_test, titles_ids_and_test) {
-  const auto kill = engine::compile_rule({{"type", "metric_kill"}, {"metric", "tail"}, {"values", {"0"}}});
+  const auto kill =
+      engine::compile_rule({{"type", "metric_kill"}, {"metric", "tail"}, {"values", {"0"}}});
   ASSERT_TRUE(kill);
   EXPECT_EQ(kill->title, "tail");
   EXPECT_EQ(kill->id, "tail");
@@ -112,14 +145,19 @@ TEST(rules_test, titles_ids_and_test) {
   // A text that is no number of ALL has no index, so no rule can pass it.
   EXPECT_EQ(engine::number_index("\xEF\xBC\x90\xEF\xBC\x90\xEF\xBC\x91"), -1);
 
-  const auto metric = engine::compile_rule(
-      {{"type", "metric"}, {"metric", "sum"}, {"values", {"0"}}, {"title", ""}, {"id", ""}, {"soft", true}});
+  const auto metric = engine::compile_rule({{"type", "metric"},
+                                            {"metric", "sum"},
+                                            {"values", {"0"}},
+                                            {"title", ""},
+                                            {"id", ""},
+                                            {"soft", true}});
   ASSERT_TRUE(metric);
   EXPECT_EQ(metric->title, "metric");
   EXPECT_EQ(metric->id, "metric");
   EXPECT_TRUE(metric->soft);
 
-  const auto named = engine::compile_rule({{"type", "dan"}, {"text", "1"}, {"title", "胆码"}, {"id", "dan"}});
+  const auto named =
+      engine::compile_rule({{"type", "dan"}, {"text", "1"}, {"title", "胆码"}, {"id", "dan"}});
   EXPECT_EQ(named->title, "胆码");
   EXPECT_EQ(named->id, "dan");
 }
@@ -133,8 +171,10 @@ TEST(rules_test, failures) {
       {{{"type", "metric"}, {"values", {"1"}}}, "类型为“metric”的规则缺少「metric」。"},
       {{{"type", "code"}, {"metric", nullptr}}, "类型为“code”的规则缺少「metric」。"},
       {{{"type", "metric_kill"}, {"active", false}}, "类型为“metric_kill”的规则缺少「metric」。"},
-      {{{"type", "metric"}, {"metric", "nope"}, {"values", {"1"}}}, "「metric」的值“nope”不是已知的指标。"},
-      {{{"type", "metric_kill"}, {"metric", "nope"}, {"values", {"1"}}}, "「metric」的值“nope”不是已知的指标。"},
+      {{{"type", "metric"}, {"metric", "nope"}, {"values", {"1"}}},
+       "「metric」的值“nope”不是已知的指标。"},
+      {{{"type", "metric_kill"}, {"metric", "nope"}, {"values", {"1"}}},
+       "「metric」的值“nope”不是已知的指标。"},
       {{{"type", "pos_keep"}, {"text", ""}}, "类型为“pos_keep”的规则缺少「pos」。"},
       {{{"type", "pos_kill"}, {"pos", "x"}, {"text", "1"}}, "「pos」的值“x”不是整数。"},
       {{{"type", "pos_keep"}, {"pos", 3}, {"text", "1"}}, "「pos」的值“3”不是 0、1 或 2。"},
@@ -143,7 +183,8 @@ TEST(rules_test, failures) {
       {{{"type", "fushi"}, {"bai", "1"}, {"depths", {1.5}}}, "「depths」的值“1.5”不是整数。"},
       {{{"type", "split"}, {"values", {true}}}, "「values」的值“true”不是整数。"},
   };
-  for (const auto& c : cases) EXPECT_THROW_MSG(engine::compile_rule(c.rule), engine::EngineError, c.message);
+  for (const auto& c : cases)
+    EXPECT_THROW_MSG(engine::compile_rule(c.rule), engine::EngineError, c.message);
   EXPECT_FALSE(engine::compile_rule({{"type", "pos_keep"}, {"active", false}}));
 }
 
@@ -153,7 +194,9 @@ TEST(rules_test, hostile_fields) {
       {{"type", "metric"}, {"metric", "sum"}, {"values", "0"}},
       {{"type", "any2"}, {"text", {1, 2}}, {"counts", {1}}},
       {{"type", "break"}, {"groups", {12, nullptr, json::object()}}, {"counts", {1}}},
-      {{"type", "dan"}, {"text", std::string("\xFF\xFE" "1")}},
+      {{"type", "dan"},
+       {"text", std::string("\xFF\xFE"
+                            "1")}},
       {{"type", json::array()}, {"active", "yes"}},
       {{"type", "pos2"}, {"text", "12"}, {"pos", 7}},
       {{"type", "metric"}, {"metric", "sum"}, {"values", {json::object(), nullptr, 1e300}}},
@@ -172,25 +215,43 @@ TEST(rules_test, count_routines) {
     int count;
   };
   const Case cases[] = {
-      {"any2", "123", "12 23", false, 2}, {"any2", "123", "123", false, 2}, {"any2", "123", "1 2", false, 0},
-      {"any2", "132", "21", false, 1},    {"any2", "112", "11 12", false, 3}, {"any2", "112", "11 12", true, 2},
-      {"any2", "111", "11", false, 3},    {"any2", "111", "11", true, 1},     {"any2", "112", "12", false, 2},
-      {"any2", "112", "12", true, 1},     {"any2", "123", "\xEF\xBC\x91\xEF\xBC\x92", false, 1},
-      {"any2", "123", "1\xE4\xB8\x80" "2", false, 0},
-      {"dan_count", "112", "12", false, 3}, {"dan_count", "112", "12", true, 2}, {"dan_count", "112", "1", false, 2},
-      {"dan_count", "112", "1", true, 1},   {"dan_count", "555", "5", false, 3}, {"dan_count", "555", "5", true, 1},
-      {"dan_count", "123", "11", false, 1}, {"dan_count", "123", "\xEF\xBC\x93", false, 1},
+      {"any2", "123", "12 23", false, 2},
+      {"any2", "123", "123", false, 2},
+      {"any2", "123", "1 2", false, 0},
+      {"any2", "132", "21", false, 1},
+      {"any2", "112", "11 12", false, 3},
+      {"any2", "112", "11 12", true, 2},
+      {"any2", "111", "11", false, 3},
+      {"any2", "111", "11", true, 1},
+      {"any2", "112", "12", false, 2},
+      {"any2", "112", "12", true, 1},
+      {"any2", "123", "\xEF\xBC\x91\xEF\xBC\x92", false, 1},
+      {"any2", "123",
+       "1\xE4\xB8\x80"
+       "2",
+       false, 0},
+      {"dan_count", "112", "12", false, 3},
+      {"dan_count", "112", "12", true, 2},
+      {"dan_count", "112", "1", false, 2},
+      {"dan_count", "112", "1", true, 1},
+      {"dan_count", "555", "5", false, 3},
+      {"dan_count", "555", "5", true, 1},
+      {"dan_count", "123", "11", false, 1},
+      {"dan_count", "123", "\xEF\xBC\x93", false, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.type) + " " + c.num + " " + c.text);
     const bool any2 = std::string(c.type) == "any2";
-    EXPECT_EQ(any2 ? reference::pair_count(c.num, c.text, c.collapse) : reference::dan_count(c.num, c.text, c.collapse),
+    EXPECT_EQ(any2 ? reference::pair_count(c.num, c.text, c.collapse)
+                   : reference::dan_count(c.num, c.text, c.collapse),
               c.count);
     for (int count = 0; count <= 3; ++count) {
       const auto rule = engine::compile_rule(
           {{"type", c.type}, {"text", c.text}, {"collapse", c.collapse}, {"counts", {count}}});
       ASSERT_TRUE(rule);
-      EXPECT_EQ(rule->pass.test(static_cast<std::size_t>(engine::number_index(c.num))), count == c.count) << count;
+      EXPECT_EQ(rule->pass.test(static_cast<std::size_t>(engine::number_index(c.num))),
+                count == c.count)
+          << count;
     }
   }
   // Bankers without a digit are no condition at all.
@@ -207,13 +268,15 @@ TEST(rules_test, pos2_hits) {
     bool hit;
   };
   const Case cases[] = {
-      {"152", "12", "hu", false, true}, {"251", "12", "hu", false, false}, {"251", "12", "hu", true, true},
-      {"512", "12", "tu", false, true}, {"125", "12", "ht", false, true},  {"125", "12", "other", false, true},
+      {"152", "12", "hu", false, true}, {"251", "12", "hu", false, false},
+      {"251", "12", "hu", true, true},  {"512", "12", "tu", false, true},
+      {"125", "12", "ht", false, true}, {"125", "12", "other", false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.num) + " " + c.pair + " " + c.pos);
     EXPECT_EQ(reference::pos2_hit(c.num, {c.pair}, c.pos, c.unordered), c.hit);
-    const auto rule = engine::compile_rule({{"type", "pos2"}, {"text", c.pair}, {"pos", c.pos}, {"unordered", c.unordered}});
+    const auto rule = engine::compile_rule(
+        {{"type", "pos2"}, {"text", c.pair}, {"pos", c.pos}, {"unordered", c.unordered}});
     ASSERT_TRUE(rule);
     EXPECT_EQ(rule->pass.test(static_cast<std::size_t>(engine::number_index(c.num))), c.hit);
   }
@@ -273,6 +336,7 @@ TEST(rules_test, pass_sets_match_reference) {
     ASSERT_EQ(compiled.has_value(), test.has_value());
     if (!compiled) continue;
     for (int i = 0; i < engine::kNumberCount; ++i)
-      ASSERT_EQ(compiled->pass.test(static_cast<std::size_t>(i)), (*test)(engine::number_text(i))) << i;
+      ASSERT_EQ(compiled->pass.test(static_cast<std::size_t>(i)), (*test)(engine::number_text(i)))
+          << i;
   }
 }

@@ -18,8 +18,14 @@ using Strings = std::vector<std::string>;
 
 TEST(text_test, digits_of) {
   const std::pair<const char*, const char*> cases[] = {
-      {"1a2 2", "122"}, {"1-2-3", "123"}, {"", ""}, {"abc", ""},
-      {FW1 "x" FW2, "12"}, {"\xE4\xB8\x80" "7", "7"},  // 一 is no digit
+      {"1a2 2", "122"},
+      {"1-2-3", "123"},
+      {"", ""},
+      {"abc", ""},
+      {FW1 "x" FW2, "12"},
+      {"\xE4\xB8\x80"
+       "7",
+       "7"},             // 一 is no digit
       {"\xEF\xBC", ""},  // truncated UTF-8
   };
   for (const auto& [text, digits] : cases) {
@@ -38,7 +44,10 @@ TEST(text_test, tokens3) {
       {"000 000", {"000", "000"}},
       {"12", {}},
       {"", {}},
-      {FW1 FW2 FW3 "\xE3\x80\x80" "45\xE4\xB8\x80" "6", {"123"}},
+      {FW1 FW2 FW3 "\xE3\x80\x80"
+                   "45\xE4\xB8\x80"
+                   "6",
+       {"123"}},
   };
   for (const auto& [text, tokens] : cases) EXPECT_EQ(engine::tokens3(text), tokens) << text;
 }
@@ -57,10 +66,19 @@ TEST(text_test, parse_pool) {
 
 TEST(text_test, pos2_pairs) {
   const std::pair<const char*, Strings> cases[] = {
-      {"12 34,12", {"12", "34"}}, {"1*2", {"12"}}, {"*12", {"12"}}, {"12*", {"12"}},
-      {"123", {}},                {"1**", {}},     {"*1", {}},      {"1", {}},
-      {"12*3", {}},               {FW1 FW2, {"12"}}, {"21 12", {"21", "12"}},
-      {"1" FW2 "*", {"12"}},      {"*" FW1 "2 99", {"12", "99"}},
+      {"12 34,12", {"12", "34"}},
+      {"1*2", {"12"}},
+      {"*12", {"12"}},
+      {"12*", {"12"}},
+      {"123", {}},
+      {"1**", {}},
+      {"*1", {}},
+      {"1", {}},
+      {"12*3", {}},
+      {FW1 FW2, {"12"}},
+      {"21 12", {"21", "12"}},
+      {"1" FW2 "*", {"12"}},
+      {"*" FW1 "2 99", {"12", "99"}},
   };
   for (const auto& [text, pairs] : cases) {
     EXPECT_EQ(engine::pos2_pairs(text), pairs) << text;
@@ -71,7 +89,9 @@ TEST(text_test, pos2_pairs) {
 }
 
 TEST(text_test, adjacent_pairs) {
-  const auto pairs = engine::adjacent_pairs("12 3" FW1 FW2 "\xE4\xB8\x80" "45");
+  const auto pairs = engine::adjacent_pairs("12 3" FW1 FW2
+                                            "\xE4\xB8\x80"
+                                            "45");
   for (std::size_t xy : {12u, 21u, 31u, 13u, 12u, 45u, 54u}) EXPECT_TRUE(pairs[xy]) << xy;
   EXPECT_EQ(pairs.count(), 6u);
   EXPECT_TRUE(engine::adjacent_pairs("1 2").none());
@@ -84,7 +104,9 @@ TEST(text_test, parse_whole) {
       {" -12 ", -12},
       {"+7", 7},
       {FW1 FW2, 12},
-      {"\xE3\x80\x80" "3", 3},
+      {"\xE3\x80\x80"
+       "3",
+       3},
       {"9223372036854775807", 9223372036854775807LL},
       {"-9223372036854775808", std::numeric_limits<long long>::min()},
       {"9223372036854775808", std::nullopt},
@@ -117,7 +139,8 @@ TEST(text_test, number_lists_skip_headings) {
   };
   for (const auto& [text, tokens] : cases) {
     EXPECT_EQ(engine::tokens3(text), tokens) << text;
-    EXPECT_EQ(engine::parse_pool(text, false).count(), std::set<std::string>(tokens.begin(), tokens.end()).size())
+    EXPECT_EQ(engine::parse_pool(text, false).count(),
+              std::set<std::string>(tokens.begin(), tokens.end()).size())
         << text;
   }
   // Condition texts are read as typed.
@@ -135,7 +158,8 @@ TEST(text_test, classified_results_read_back) {
     for (int i = 0; i < size; ++i) set.set(random() % 1000);
     for (const bool group : {false, true}) {
       const engine::NumberList list(group ? engine::group_forms(set) : set);
-      const auto text = engine::format_numbers(list, engine::Form::direct, 1 + random() % 25, true).text;
+      const auto text =
+          engine::format_numbers(list, engine::Form::direct, 1 + random() % 25, true).text;
       EXPECT_EQ(engine::parse_pool(text, false), list.to_set()) << text;
     }
   }
@@ -146,19 +170,46 @@ TEST(text_test, decode_text) {
       {"", ""},
       {"123 456", "123 456"},
       {"\xEF\xBB\xBF" FW1 "23", FW1 "23"},
-      {"\xEF\xBB\xBF\xFF" "1", "1"},
-      {"1\xFF" "2\xC3", "12"},
-      {"\xE4\xB8" "a\xE4\xB8\xAD", "a\xE4\xB8\xAD"},
-      {"\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80" "7", "7"},
+      {"\xEF\xBB\xBF\xFF"
+       "1",
+       "1"},
+      {"1\xFF"
+       "2\xC3",
+       "12"},
+      {"\xE4\xB8"
+       "a\xE4\xB8\xAD",
+       "a\xE4\xB8\xAD"},
+      {"\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80"
+       "7",
+       "7"},
       {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
-      {std::string("\xFF\xFE" "1\0" "2\0" "\r\0\n\0" "\x2D\x4E", 12), "12\r\n\xE4\xB8\xAD"},
-      {std::string("\xFE\xFF\0" "1\0" "2\x4E\x2D", 8), "12\xE4\xB8\xAD"},
-      {std::string("\xFF\xFE" "1\0" "2", 5), "1"},
+      {std::string("\xFF\xFE"
+                   "1\0"
+                   "2\0"
+                   "\r\0\n\0"
+                   "\x2D\x4E",
+                   12),
+       "12\r\n\xE4\xB8\xAD"},
+      {std::string("\xFE\xFF\0"
+                   "1\0"
+                   "2\x4E\x2D",
+                   8),
+       "12\xE4\xB8\xAD"},
+      {std::string("\xFF\xFE"
+                   "1\0"
+                   "2",
+                   5),
+       "1"},
       {std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), "\xF0\x9F\x98\x80"},
-      {std::string("\xFF\xFE\x3D\xD8" "1\0\x00\xDE" "2\0", 10), "12"},
+      {std::string("\xFF\xFE\x3D\xD8"
+                   "1\0\x00\xDE"
+                   "2\0",
+                   10),
+       "12"},
       {std::string("\xFF\xFE\x00\xD8", 4), ""},
       {"\xFF\xFE", ""},
       {"\xFE", ""},
   };
-  for (const auto& [bytes, text] : cases) EXPECT_EQ(engine::decode_text(bytes), text) << testing::PrintToString(bytes);
+  for (const auto& [bytes, text] : cases)
+    EXPECT_EQ(engine::decode_text(bytes), text) << testing::PrintToString(bytes);
 }

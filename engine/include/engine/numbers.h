@@ -29,7 +29,8 @@ using NumberSet = std::bitset<kNumberCount>;
 
 /// A NumberSet as 16 words, bit n in word n / 64, for word-wise arithmetic.
 using NumberWords = std::array<std::uint64_t, 16>;
-static_assert(sizeof(NumberSet) == sizeof(NumberWords) && std::endian::native == std::endian::little,
+static_assert(sizeof(NumberSet) == sizeof(NumberWords) &&
+                  std::endian::native == std::endian::little,
               "a NumberSet is read as its 16 words, bit n in word n / 64");
 /// The words of a set.
 inline NumberWords words_of(const NumberSet& set) { return std::bit_cast<NumberWords>(set); }

@@ -35,7 +35,8 @@ std::string_view read_text_value(const json& value, std::string& storage);
 /// A boolean field; absent or null gives `fallback`. Any other JSON value is read by truthiness.
 inline bool read_bool(const json* value, bool fallback) {
   if (value == nullptr) return fallback;
-  return value->is_boolean() ? value->get_ref<const json::boolean_t&>() : read_bool_value(*value, fallback);
+  return value->is_boolean() ? value->get_ref<const json::boolean_t&>()
+                             : read_bool_value(*value, fallback);
 }
 bool read_bool(const json& record, std::string_view key, bool fallback);
 
@@ -44,7 +45,8 @@ std::string read_text(const json& record, std::string_view key);
 /// The same without a copy when the value is a text; otherwise the text is made in `storage`.
 inline std::string_view read_text(const json* value, std::string& storage) {
   if (value == nullptr) return {};
-  return value->is_string() ? std::string_view(value->get_ref<const std::string&>()) : read_text_value(*value, storage);
+  return value->is_string() ? std::string_view(value->get_ref<const std::string&>())
+                            : read_text_value(*value, storage);
 }
 
 /// A whole-number field given as integer or decimal text. Absent or null gives
@@ -56,7 +58,8 @@ long long read_whole(const json& record, std::string_view key, long long fallbac
 const json& read_list(const json* value);
 const json& read_list(const json& record, std::string_view key);
 
-/// Whether a value counts as not given for an option: null, false, 0, or an empty text, list or object.
+/// Whether a value counts as not given for an option: null, false, 0, or an empty text, list or
+/// object.
 bool is_blank(const json& value);
 
 /// A keyword option read into an enum: absent or blank gives `fallback`, a text
@@ -75,7 +78,8 @@ E read_keyword(const json& record, std::string_view key, E fallback,
   return other;
 }
 
-/// A value as its decimal or plain text: 5 and "5" both give "5"; other values give their JSON text.
+/// A value as its decimal or plain text: 5 and "5" both give "5"; other values give their JSON
+/// text.
 std::string value_text(const json& value);
 /// One value read as a whole number; failures name `key` in the message.
 long long whole_value(const json& value, std::string_view key);

@@ -44,7 +44,8 @@ ConditionSchema schema();
 /// Numeric options from start to end inclusive, value and label the decimal text.
 std::vector<SchemaOption> _opts(int start, int end);
 /// The n³ pattern options of an alphabet of (code character, label) pairs.
-std::vector<SchemaOption> _pattern_opts(const std::vector<std::pair<std::string, std::string>>& alphabet);
+std::vector<SchemaOption> _pattern_opts(
+    const std::vector<std::pair<std::string, std::string>>& alphabet);
 
 /// The schema as JSON: {"pages": [...]}, block fields only where present.
 json to_json(const ConditionSchema& schema);
