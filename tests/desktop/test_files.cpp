@@ -43,18 +43,6 @@ void load_from(const AppFixture& fx, const QString& path) {
 
 QString status(const AppFixture& fx) { return fx.find<QLabel>("status")->text(); }
 
-// Moves every option of the bar away from what max_request() holds.
-void change_option_bar(const AppFixture& fx) {
-  set_entry(fx, "global_min", QStringLiteral("5"));
-  set_entry(fx, "global_max", QStringLiteral("6"));
-  set_entry(fx, "per_line", QStringLiteral("9"));
-  set_entry(fx, "prize", QStringLiteral("777"));
-  fx.find<QAbstractButton>("classify")->click();
-  fx.find<QAbstractButton>("show_notes")->click();
-  QTest::mouseClick(fx.find<QRadioButton>("mode_group"), Qt::LeftButton);
-  fx.app()->set_mask({"321"}, QStringLiteral("大底"));
-}
-
 }  // namespace
 
 class TestFiles : public QObject {
@@ -86,7 +74,7 @@ class TestFiles : public QObject {
              QByteArray::fromStdString(conditions_file_text(saved, kPlatformCrLf)));
 
     // Changed in place, then in a freshly started window.
-    change_option_bar(fx);
+    change_option_bar(fx, "321");
     for (int round = 0; round < 2; ++round) {
       QVERIFY(fx.app()->collect_shrink() != saved);
       load_from(fx, path);
@@ -118,7 +106,7 @@ class TestFiles : public QObject {
     QFETCH(QByteArray, content);
     AppFixture fx;
     fx.app()->apply_payload(max_request());
-    change_option_bar(fx);
+    change_option_bar(fx, "321");
     const json before = fx.app()->collect_shrink();
     QVERIFY(write_bytes(fx.path("c.json"), content));
     load_from(fx, fx.path("c.json"));
@@ -159,7 +147,7 @@ class TestFiles : public QObject {
     QFETCH(QByteArray, content);
     QFETCH(QString, reason);
     AppFixture fx;
-    change_option_bar(fx);
+    change_option_bar(fx, "321");
     const json before = fx.app()->collect_shrink();
     QVERIFY(write_bytes(fx.path("c.json"), content));
     load_from(fx, fx.path("c.json"));
@@ -187,7 +175,7 @@ class TestFiles : public QObject {
 
   void cancelled_dialogs_do_nothing() {
     AppFixture fx;
-    change_option_bar(fx);
+    change_option_bar(fx, "321");
     const json before = fx.app()->collect_shrink();
     save_to(fx, QString());
     load_from(fx, QString());
@@ -308,7 +296,7 @@ class TestFiles : public QObject {
     fx.start();
     QCOMPARE(fx.app()->collect_shrink(), shrunk);  // restored at start
 
-    change_option_bar(fx);
+    change_option_bar(fx, "321");
     load_from(fx, session_path());
     QCOMPARE(Dialogs::take_errors().join("|"), QString());
     QCOMPARE(fx.app()->collect_shrink(), shrunk);

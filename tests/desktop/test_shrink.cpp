@@ -329,14 +329,7 @@ class TestShrink : public QObject {
     QFETCH(QList<bool>, flags);
     AppFixture fx;
     // Everything away from its default first.
-    set_entry(fx, "global_min", QStringLiteral("5"));
-    set_entry(fx, "global_max", QStringLiteral("6"));
-    set_entry(fx, "per_line", QStringLiteral("9"));
-    set_entry(fx, "prize", QStringLiteral("777"));
-    fx.find<QAbstractButton>("classify")->click();
-    fx.find<QAbstractButton>("show_notes")->click();
-    QTest::mouseClick(fx.find<QRadioButton>("mode_group"), Qt::LeftButton);
-    fx.app()->set_mask({"123"}, QStringLiteral("大底"));
+    change_option_bar(fx, "123");
 
     fx.app()->apply_payload(json::parse(payload.toStdString()));
     QCOMPARE(fx.find<QLineEdit>("global_min")->text(), fields[0]);

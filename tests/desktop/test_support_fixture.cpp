@@ -1,7 +1,9 @@
 #include "test_support_fixture.h"
 
+#include <QAbstractButton>
 #include <QByteArray>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 
 #include "app_fixture.h"
@@ -36,6 +38,17 @@ void set_entry(QLineEdit* entry, const QString& text) {
 
 void set_entry(const AppFixture& fx, const QString& name, const QString& text) {
   set_entry(find_or_fail<QLineEdit>(fx.window(), name), text);
+}
+
+void change_option_bar(const AppFixture& fx, const std::string& mask) {
+  set_entry(fx, "global_min", QStringLiteral("5"));
+  set_entry(fx, "global_max", QStringLiteral("6"));
+  set_entry(fx, "per_line", QStringLiteral("9"));
+  set_entry(fx, "prize", QStringLiteral("777"));
+  find_or_fail<QAbstractButton>(fx.window(), "classify")->click();
+  find_or_fail<QAbstractButton>(fx.window(), "show_notes")->click();
+  QTest::mouseClick(find_or_fail<QRadioButton>(fx.window(), "mode_group"), Qt::LeftButton);
+  fx.app()->set_mask({mask}, QStringLiteral("大底"));
 }
 
 }  // namespace qingshu::test

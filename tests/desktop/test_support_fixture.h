@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <QDebug>
 #include <QString>
 #include <QWidget>
@@ -43,5 +45,9 @@ T* find_or_fail(const QWidget* root, const QString& name) {
 void set_entry(QLineEdit* entry, const QString& text);
 /// set_entry on the main window's entry of that object name.
 void set_entry(const AppFixture& fx, const QString& name, const QString& text);
+
+/// Moves every option of the bar away from its default and from what max_request()
+/// holds, and attaches the mask {`mask`}.
+void change_option_bar(const AppFixture& fx, const std::string& mask);
 
 }  // namespace qingshu::test
