@@ -1,10 +1,10 @@
 #include "help/about_dialog.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "widgets/layout.h"
 #include "window/app_info.h"
 
 namespace qingshu {
@@ -60,20 +60,11 @@ AboutDialog::AboutDialog(QWidget* main_window) : QDialog(main_window) {
   }
   QLabel* hint_label =
       add_label(this, layout, QStringLiteral("about_notice_last"), last, app_font());
-  QPalette hint = hint_label->palette();
-  hint.setColor(QPalette::WindowText, kHintColor);
-  hint_label->setPalette(hint);
+  set_text_color(hint_label, kHintColor);
 
   layout->addSpacing(16);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  auto* close_button = new QPushButton(QStringLiteral("关闭"), this);
-  close_button->setObjectName(QStringLiteral("about_close"));
-  close_button->setAccessibleName(close_button->text());
-  close_button->setFont(app_font());
+  QPushButton* close_button = close_button_row(this, layout, QStringLiteral("about_close"));
   connect(close_button, &QPushButton::clicked, this, &QDialog::accept);
-  buttons->addWidget(close_button);
-  layout->addLayout(buttons);
 
   layout->activate();
   const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(kWidth)

@@ -1,12 +1,12 @@
 #include "help/help_window.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
 #include "help/fill_help.h"
+#include "widgets/layout.h"
 #include "window/app_info.h"
 
 namespace qingshu {
@@ -48,21 +48,12 @@ HelpWindow::HelpWindow(QWidget* main_window, const QString& text)
   notice->setAccessibleName(notice->text());
   notice->setFont(app_font());
   notice->setWordWrap(true);
-  QPalette hint = notice->palette();
-  hint.setColor(QPalette::WindowText, kHintColor);
-  notice->setPalette(hint);
+  set_text_color(notice, kHintColor);
   layout->addWidget(notice);
   layout->addSpacing(8);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  auto* close_button = new QPushButton(QStringLiteral("关闭"), this);
-  close_button->setObjectName(QStringLiteral("help_close"));
-  close_button->setAccessibleName(close_button->text());
-  close_button->setFont(app_font());
+  QPushButton* close_button = close_button_row(this, layout, QStringLiteral("help_close"));
   connect(close_button, &QPushButton::clicked, this, &QWidget::close);
-  buttons->addWidget(close_button);
-  layout->addLayout(buttons);
 
   setMinimumSize(560, 420);
   resize(760, 640);

@@ -31,9 +31,7 @@ PoolRow::PoolRow(QWidget* parent, int serial, const QString& name, std::string t
 
   warning_ = new QLabel(this);
   warning_->setObjectName(id + QStringLiteral(":warning"));
-  QPalette palette = warning_->palette();
-  palette.setColor(QPalette::WindowText, kRejectedColor);
-  warning_->setPalette(palette);
+  set_text_color(warning_, kRejectedColor);
   warning_->setAccessibleDescription(name_);
   warning_->hide();
   row->addWidget(warning_);

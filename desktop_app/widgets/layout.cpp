@@ -192,11 +192,27 @@ OptionVars check_grid(QWidget* parent, const std::vector<engine::SchemaOption>& 
 QLabel* hint_label(QWidget* parent, const QString& text, int wrap) {
   QLabel* label = wrap > 0 ? new WrapLabel(text, wrap, parent) : new QLabel(text, parent);
   label->setObjectName(QStringLiteral("hint"));
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, kHintColor);
-  label->setPalette(palette);
+  set_text_color(label, kHintColor);
   label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   return label;
+}
+
+void set_text_color(QLabel* label, const QColor& color) {
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, color);
+  label->setPalette(palette);
+}
+
+QPushButton* close_button_row(QWidget* parent, QBoxLayout* layout, const QString& name) {
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  auto* button = new QPushButton(QStringLiteral("关闭"), parent);
+  button->setObjectName(name);
+  button->setAccessibleName(button->text());
+  button->setFont(app_font());
+  row->addWidget(button);
+  layout->addLayout(row);
+  return button;
 }
 
 }  // namespace qingshu

@@ -8,7 +8,9 @@
 
 #include <engine/schema.h>
 
+class QBoxLayout;
 class QCheckBox;
+class QColor;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -58,5 +60,11 @@ QWidget* stack(QWidget* parent, QWidget* widget, int above = 0, int below = 0, i
 
 /// A label in the hint colour, wrapped at `wrap` px (0: not wrapped).
 QLabel* hint_label(QWidget* parent, const QString& text, int wrap);
+
+/// Sets the colour of a label's text.
+void set_text_color(QLabel* label, const QColor& color);
+
+/// A row at the foot of `layout` with a "关闭" button at its right; the caller connects it.
+QPushButton* close_button_row(QWidget* parent, QBoxLayout* layout, const QString& name);
 
 }  // namespace qingshu

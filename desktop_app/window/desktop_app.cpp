@@ -91,12 +91,6 @@ QLabel* live_label(QWidget* parent, const QString& text, const QString& name,
   return label;
 }
 
-void set_text_color(QLabel* label, const QColor& color) {
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, color);
-  label->setPalette(palette);
-}
-
 // Padding around a single child: the Qt form of a frame with inner margins.
 QWidget* padded(QWidget* parent, QWidget* child, int left, int top, int right, int bottom) {
   auto* frame = new QWidget(parent);
