@@ -1,7 +1,5 @@
 #include "tabs/draw_result_model.h"
 
-#include <array>
-
 #include <QBrush>
 
 #include "tabs/history_format.h"
@@ -12,30 +10,17 @@ namespace {
 
 enum Column { kPeriod, kNumber, kKept, kFailed, kColumns };
 
-const std::array<QString, kColumns> kHeaders{QStringLiteral("期号"), QStringLiteral("号码"),
-                                             QStringLiteral("结果"),
-                                             QStringLiteral("没通过的条件")};
-
 }  // namespace
 
-void DrawResultModel::set_results(std::vector<engine::BacktestDraw> results) {
-  beginResetModel();
-  results_ = std::move(results);
-  endResetModel();
-}
-
-int DrawResultModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(results_.size());
-}
-
-int DrawResultModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : kColumns;
-}
+DrawResultModel::DrawResultModel(QObject* parent)
+    : RowTableModel({QStringLiteral("期号"), QStringLiteral("号码"), QStringLiteral("结果"),
+                     QStringLiteral("没通过的条件")},
+                    parent) {}
 
 QVariant DrawResultModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= rowCount()) return {};
-  const engine::BacktestDraw& line =
-      results_[results_.size() - 1 - static_cast<std::size_t>(index.row())];
+  const engine::BacktestDraw* row = row_at(index, true);
+  if (row == nullptr) return {};
+  const engine::BacktestDraw& line = *row;
   switch (role) {
     case Qt::TextAlignmentRole:
       return QVariant(index.column() == kFailed ? Qt::AlignLeft | Qt::AlignVCenter
@@ -64,12 +49,6 @@ QVariant DrawResultModel::data(const QModelIndex& index, int role) const {
     default:
       return {};
   }
-}
-
-QVariant DrawResultModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return {};
-  if (section < 0 || section >= kColumns) return {};
-  return kHeaders[static_cast<std::size_t>(section)];
 }
 
 }  // namespace qingshu

@@ -2,30 +2,22 @@
 
 #include <vector>
 
-#include <QAbstractTableModel>
-
 #include "tabs/history_engine.h"
+#include "tabs/row_table_model.h"
 
 namespace qingshu {
 
 /// The tested draws of a back-test for a table view, newest first: 期号, 号码, 结果 and
 /// the conditions the draw failed.
-class DrawResultModel : public QAbstractTableModel {
+class DrawResultModel : public RowTableModel<engine::BacktestDraw> {
   Q_OBJECT
  public:
-  using QAbstractTableModel::QAbstractTableModel;
+  explicit DrawResultModel(QObject* parent = nullptr);
 
   /// Replaces the lines (oldest first, as the back-test gives them).
-  void set_results(std::vector<engine::BacktestDraw> results);
+  void set_results(std::vector<engine::BacktestDraw> results) { reset_rows(std::move(results)); }
 
-  int rowCount(const QModelIndex& parent = {}) const override;
-  int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-  QVariant headerData(int section, Qt::Orientation orientation,
-                      int role = Qt::DisplayRole) const override;
-
- private:
-  std::vector<engine::BacktestDraw> results_;
 };
 
 }  // namespace qingshu

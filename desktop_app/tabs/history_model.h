@@ -2,31 +2,23 @@
 
 #include <vector>
 
-#include <QAbstractTableModel>
-
 #include "tabs/history_engine.h"
+#include "tabs/row_table_model.h"
 
 namespace qingshu {
 
 /// The stored draws for a table view, newest first: 期号, 号码, 形态.
-class HistoryModel : public QAbstractTableModel {
+class HistoryModel : public RowTableModel<history::Draw> {
   Q_OBJECT
  public:
-  using QAbstractTableModel::QAbstractTableModel;
+  explicit HistoryModel(QObject* parent = nullptr);
 
   /// Replaces the draws (oldest first, as stored).
-  void set_draws(std::vector<history::Draw> draws);
+  void set_draws(std::vector<history::Draw> draws) { reset_rows(std::move(draws)); }
   /// The draws, oldest first.
-  const std::vector<history::Draw>& draws() const { return draws_; }
+  const std::vector<history::Draw>& draws() const { return rows(); }
 
-  int rowCount(const QModelIndex& parent = {}) const override;
-  int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-  QVariant headerData(int section, Qt::Orientation orientation,
-                      int role = Qt::DisplayRole) const override;
-
- private:
-  std::vector<history::Draw> draws_;
 };
 
 }  // namespace qingshu

@@ -1,7 +1,5 @@
 #include "tabs/rule_model.h"
 
-#include <array>
-
 #include "tabs/history_format.h"
 
 namespace qingshu {
@@ -9,31 +7,23 @@ namespace {
 
 enum Column { kOrder, kTitle, kPage, kSoft, kPassed, kShare, kMissRun, kLastMiss, kColumns };
 
-const std::array<QString, kColumns> kHeaders{
-    QStringLiteral("序"),       QStringLiteral("条件"),      QStringLiteral("页面"),
-    QStringLiteral("容错"),     QStringLiteral("通过"),      QStringLiteral("通过率"),
-    QStringLiteral("当前连错"), QStringLiteral("最近未通过")};
-
 }  // namespace
 
+RuleModel::RuleModel(QObject* parent)
+    : RowTableModel({QStringLiteral("序"), QStringLiteral("条件"), QStringLiteral("页面"),
+                     QStringLiteral("容错"), QStringLiteral("通过"), QStringLiteral("通过率"),
+                     QStringLiteral("当前连错"), QStringLiteral("最近未通过")},
+                    parent) {}
+
 void RuleModel::set_rules(std::vector<engine::BacktestRule> rules, long long draws) {
-  beginResetModel();
-  rules_ = std::move(rules);
   draws_ = draws;
-  endResetModel();
-}
-
-int RuleModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(rules_.size());
-}
-
-int RuleModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : kColumns;
+  reset_rows(std::move(rules));
 }
 
 QVariant RuleModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= rowCount()) return {};
-  const engine::BacktestRule& rule = rules_[static_cast<std::size_t>(index.row())];
+  const engine::BacktestRule* row = row_at(index, false);
+  if (row == nullptr) return {};
+  const engine::BacktestRule& rule = *row;
   const int column = index.column();
   if (role == Qt::TextAlignmentRole) {
     return QVariant(column == kTitle || column == kPage ? Qt::AlignLeft | Qt::AlignVCenter
@@ -81,12 +71,6 @@ QVariant RuleModel::data(const QModelIndex& index, int role) const {
     default:
       return {};
   }
-}
-
-QVariant RuleModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return {};
-  if (section < 0 || section >= kColumns) return {};
-  return kHeaders[static_cast<std::size_t>(section)];
 }
 
 }  // namespace qingshu
