@@ -30,6 +30,16 @@ std::vector<engine::SchemaOption> options_of(const QStringList& labels) {
   return out;
 }
 
+// A WrapBar at the top of the window's column, the rest of the column left empty.
+WrapBar* bar_on_top(QWidget& window) {
+  auto* column = new QVBoxLayout(&window);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* bar = new WrapBar(&window);
+  column->addWidget(bar);
+  column->addStretch(1);
+  return bar;
+}
+
 }  // namespace
 
 using Sizes = QList<QSize>;
@@ -100,11 +110,7 @@ class TestLayout : public QObject {
 
   void wrap_bar_follows_its_width_in_a_layout() {
     QWidget window;
-    auto* column = new QVBoxLayout(&window);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new WrapBar(&window);
-    column->addWidget(bar);
-    column->addStretch(1);
+    WrapBar* bar = bar_on_top(window);
     for (int i = 0; i < 4; ++i) bar->add(new Block(bar, {80, 30}));
     window.resize(400, 300);
     window.show();
@@ -120,11 +126,7 @@ class TestLayout : public QObject {
 
   void wrap_bar_follows_an_item_that_changes_size() {
     QWidget window;
-    auto* column = new QVBoxLayout(&window);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new WrapBar(&window);
-    column->addWidget(bar);
-    column->addStretch(1);
+    WrapBar* bar = bar_on_top(window);
     auto* label = new QLabel(bar);
     bar->add(label, 8);
     auto* after = bar->add(new Block(bar, {80, 30}));
