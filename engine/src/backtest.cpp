@@ -30,6 +30,12 @@ BacktestResult run(const json& shrink_payload, const std::vector<Draw>& draws) {
   };
   std::array<std::shared_ptr<const std::vector<std::string>>, kNumberCount> checks;
   std::array<long long, kNumberCount> drawn{};
+  // A group ticket wins when the draw's group form is in the result: some ordering
+  // of the draw survives. A condition passes such a draw when it passes an ordering.
+  const auto wins = [&](const NumberSet& set) {
+    return c.group_mode ? with_orderings(set) : set;
+  };
+  const NumberSet hits = wins(c.survivors);
   result.results.reserve(draws.size());
   long long miss_run = 0;
   for (const Draw& draw : draws) {
@@ -40,20 +46,23 @@ BacktestResult run(const json& shrink_payload, const std::vector<Draw>& draws) {
       check =
           std::make_shared<const std::vector<std::string>>(check_draw(c, draw.number, word).failed);
     ++drawn[static_cast<std::size_t>(draw.number)];
-    const bool kept = c.survivors.test(static_cast<std::size_t>(draw.number));
+    const bool kept = hits.test(static_cast<std::size_t>(draw.number));
     result.kept += kept;
     miss_run = kept ? 0 : miss_run + 1;
     result.longest_miss_run = std::max(result.longest_miss_run, miss_run);
-    result.results.push_back({draw.period, draw.number, kept, check});
+    result.results.push_back(
+        {draw.period, draw.number, kept, c.survivors.test(static_cast<std::size_t>(draw.number)),
+         check});
   }
   result.current_miss_run = miss_run;
 
   for (const ActivePage& page : c.pages) {
     for (const CompiledRule& rule : page.rules) {
       BacktestRule out{rule.title, page.title, rule.soft, 0, 0, {}};
-      for_each_member(rule.pass, [&](int i) { out.passed += drawn[static_cast<std::size_t>(i)]; });
+      const NumberSet pass = wins(rule.pass);
+      for_each_member(pass, [&](int i) { out.passed += drawn[static_cast<std::size_t>(i)]; });
       const auto fails = [&](const Draw& draw) {
-        return !rule.pass.test(static_cast<std::size_t>(draw.number));
+        return !pass.test(static_cast<std::size_t>(draw.number));
       };
       for (auto it = draws.rbegin(); it != draws.rend() && fails(*it); ++it) ++out.miss_run;
       const auto newest_miss = std::find_if(draws.rbegin(), draws.rend(), fails);

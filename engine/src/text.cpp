@@ -197,6 +197,61 @@ std::string from_utf16(std::string_view bytes, bool big_endian) {
   return out;
 }
 
+
+// Without a byte-order mark, a text is UTF-16 when one of each pair of bytes is
+// mostly NUL: history lines are mostly ASCII, whose UTF-16 units have a zero byte.
+std::optional<bool> utf16_without_mark(std::string_view bytes) {
+  const std::size_t pairs = std::min<std::size_t>(bytes.size(), 8192) / 2;
+  std::size_t zero_first = 0;
+  std::size_t zero_second = 0;
+  for (std::size_t i = 0; i < pairs; ++i) {
+    zero_first += bytes[2 * i] == '\0';
+    zero_second += bytes[2 * i + 1] == '\0';
+  }
+  if (pairs == 0) return std::nullopt;
+  if (zero_second * 4 >= pairs && zero_first * 4 < zero_second) return false;
+  if (zero_first * 4 >= pairs && zero_second * 4 < zero_first) return true;
+  return std::nullopt;
+}
+
+// GBK, as far as a history line needs it: ASCII, the full-width forms of ASCII
+// (row A3), the ideographic space and the characters of dates and lottery names.
+// Every other character becomes U+FFFD, which reads as a separator.
+std::string from_gbk(std::string_view bytes) {
+  struct Known {
+    std::uint16_t code;
+    const char* utf8;
+  };
+  static constexpr Known kKnown[] = {
+      {0xA1A1, "\xE3\x80\x80"}, {0xB5DA, "\xE7\xAC\xAC"}, {0xC6DA, "\xE6\x9C\x9F"},
+      {0xC4EA, "\xE5\xB9\xB4"}, {0xD4C2, "\xE6\x9C\x88"}, {0xC8D5, "\xE6\x97\xA5"},
+      {0xC5C5, "\xE6\x8E\x92"}, {0xC1D0, "\xE5\x88\x97"}, {0xC8FD, "\xE4\xB8\x89"},
+  };
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    if (lead < 0x80) {
+      out += static_cast<char>(lead);
+      continue;
+    }
+    const auto trail = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
+    if (lead == 0x80 || lead == 0xFF || trail < 0x40 || trail == 0x7F || trail == 0xFF) {
+      out += "\xEF\xBF\xBD";
+      continue;
+    }
+    ++i;
+    if (lead == 0xA3 && trail >= 0xA1 && trail <= 0xFE) {
+      append_utf8(out, 0xFF01 + (trail - 0xA1));  // U+FF01.. full-width ASCII
+      continue;
+    }
+    const auto code = static_cast<std::uint16_t>(lead << 8 | trail);
+    const auto* known = std::find_if(std::begin(kKnown), std::end(kKnown),
+                                     [&](const Known& k) { return k.code == code; });
+    out += known != std::end(kKnown) ? known->utf8 : "\xEF\xBF\xBD";
+  }
+  return out;
+}
 }  // namespace
 
 std::string normalize_digits(std::string_view text) {
@@ -282,6 +337,17 @@ std::string decode_text(std::string_view bytes) {
   if (bytes.substr(0, 2) == "\xFF\xFE") return from_utf16(bytes.substr(2), false);
   if (bytes.substr(0, 2) == "\xFE\xFF") return from_utf16(bytes.substr(2), true);
   return valid_utf8(bytes);
+}
+
+std::string decode_any_text(std::string_view bytes) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF" || bytes.substr(0, 2) == "\xFF\xFE" ||
+      bytes.substr(0, 2) == "\xFE\xFF")
+    return decode_text(bytes);
+  if (const std::optional<bool> big_endian = utf16_without_mark(bytes))
+    return from_utf16(bytes, *big_endian);
+  std::string utf8 = valid_utf8(bytes);
+  if (utf8.size() == bytes.size()) return utf8;
+  return from_gbk(bytes);
 }
 
 std::optional<long long> parse_whole(std::string_view text) {

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <limits>
 #include <new>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -30,10 +30,11 @@ constexpr std::string_view kUsage =
     "  base [文件]      大底处理：读入一个请求，输出结果\n"
     "  sets [文件]      集合运算：读入一个请求，输出结果\n"
     "  backtest [文件]  回测：读入缩水条件和历次开奖号，输出每期的检查结果\n"
+    "  history [文件]   读入一段开奖历史文字（不是 JSON），按期号顺序输出读到的开奖号\n"
     "  schema          输出条件目录\n"
     "  --help          显示本说明\n"
     "\n"
-    "请求是一个 JSON 对象，从文件读入；没有文件或文件为 - 时从标准输入读入。\n"
+    "请求是一个 JSON 对象（history 读入的是文字），从文件读入；没有文件或文件为 - 时从标准输入读入。\n"
     "结果是一行 JSON，写到标准输出。出错时说明写到标准错误，退出码为 1；用法不对时退出码为 2。\n";
 
 enum Exit { kOk = 0, kFailed = 1, kUsageError = 2 };
@@ -43,18 +44,34 @@ int usage_error() {
   return kUsageError;
 }
 
-std::string read_request(const std::string& file) {
-  if (file == "-") {
-    std::ostringstream text;
-    text << std::cin.rdbuf();
-    if (std::cin.bad()) throw engine::EngineError("无法读取标准输入。");
-    return text.str();
+std::string read_all(std::istream& in, std::size_t limit, const std::string& shown) {
+  std::string text;
+  char buffer[1 << 16];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    text.append(buffer, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > limit)
+      throw engine::EngineError(shown + " 超过 " + std::to_string(limit / (1024 * 1024)) + " MB。");
   }
+  if (in.bad()) throw engine::EngineError("无法读取" + shown + "。");
+  return text;
+}
+
+std::string read_request(const std::string& file, std::size_t limit) {
+  if (file == "-") return read_all(std::cin, limit, "标准输入");
   std::ifstream in(file, std::ios::binary);
   if (!in) throw engine::EngineError("无法打开文件：" + file);
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw engine::EngineError("无法读取文件：" + file);
-  return text;
+  return read_all(in, limit, "文件 " + file);
+}
+
+engine::json history_json(const engine::HistoryText& history) {
+  engine::json draws = engine::json::array();
+  for (const engine::Draw& draw : history.draws)
+    draws.push_back(engine::json{{"period", draw.period},
+                                 {"number", engine::number_text(draw.number)}});
+  engine::json out = engine::json::object();
+  out["draws"] = std::move(draws);
+  out["skipped"] = history.skipped;
+  return out;
 }
 
 void print(const engine::json& value) {
@@ -66,8 +83,11 @@ int run(const std::string& command, const std::string& file) {
     std::cout << engine::self_check() << '\n';
   } else if (command == "schema") {
     print(engine::to_json(engine::schema()));
+  } else if (command == "history") {
+    print(history_json(engine::parse_history(read_request(file, engine::kMaxHistoryBytes))));
   } else {
-    const engine::json request = engine::parse_json(read_request(file));
+    const engine::json request =
+        engine::parse_json(read_request(file, std::numeric_limits<std::size_t>::max()));
     if (command == "evaluate") {
       print(engine::to_json(engine::evaluate(request)));
     } else if (command == "backtest") {
@@ -103,7 +123,8 @@ int main(int argc, char** argv) {
     return kOk;
   }
   const bool takes_file =
-      command == "evaluate" || command == "base" || command == "sets" || command == "backtest";
+      command == "evaluate" || command == "base" || command == "sets" || command == "backtest" ||
+      command == "history";
   const bool bare = command == "self-check" || command == "schema";
   if (!(takes_file || bare)) return usage_error();
   if (bare && argc > 2) return usage_error();

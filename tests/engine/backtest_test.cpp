@@ -38,7 +38,10 @@ void expect_same_as_draw_checks(const json& shrink, const engine::BacktestResult
     payload["prize"] = engine::number_text(draw.number);
     const auto check = engine::evaluate(payload).verify;
     ASSERT_TRUE(check);
-    EXPECT_EQ(draw.kept, check->kept) << check->number;
+    EXPECT_EQ(draw.exact, check->kept) << check->number;
+    if (!result.group_mode) {
+      EXPECT_EQ(draw.kept, draw.exact) << check->number;
+    }
     ASSERT_TRUE(draw.failed);
     EXPECT_EQ(*draw.failed, check->failed) << check->number;
   }
@@ -185,10 +188,49 @@ TEST(backtest_test, prizes_by_mode) {
     EXPECT_EQ(summary.net, c.prize - c.count * 8);
   }
   const engine::Prizes edited{100, 30, 10};
-  // Kept means the draw itself survives, as in the draw check; its group form pays.
+  // A group ticket wins whichever ordering is drawn.
   const auto group = engine::backtest(json{{"mode", "group"}, {"mask", {"112", "121"}}},
                                       draws_of({{"", 121}, {"", 211}}));
-  EXPECT_EQ(engine::summarize(group, edited).prize, 30);
+  EXPECT_EQ(engine::summarize(group, edited).prize, 60);
+}
+
+TEST(backtest_test, group_mode_counts_every_ordering) {
+  // 百位定胆 1: in group mode the result holds 123, so a drawn 213 wins a group ticket.
+  const json rule = {{"type", "pos_keep"}, {"pos", 0}, {"text", "1"}, {"title", "百位定胆"}};
+  const auto draws = draws_of({{"2026001", 123}, {"2026002", 213}, {"2026003", 456},
+                               {"2026004", 111}, {"2026005", 221}, {"2026006", 332},
+                               {"2026007", 109}, {"2026008", 901}, {"2026009", 0},
+                               {"2026010", 555}});
+  struct Case {
+    const char* mode;
+    long long kept;
+    std::vector<bool> kept_each;
+    long long passed, longest_miss_run, current_miss_run;
+  };
+  const Case cases[] = {
+      {"group", 6, {true, true, false, true, true, false, true, true, false, false}, 6, 2, 2},
+      {"direct", 3, {true, false, false, true, false, false, true, false, false, false}, 3, 3, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const json shrink = {{"mode", c.mode}, {"pages", {page("常规条件", {rule})}}};
+    const auto result = engine::backtest(shrink, draws);
+    expect_same_as_draw_checks(shrink, result);
+    EXPECT_EQ(result.kept, c.kept);
+    for (std::size_t d = 0; d < draws.size(); ++d)
+      EXPECT_EQ(result.results[d].kept, c.kept_each[d]) << d;
+    ASSERT_EQ(result.rules.size(), 1u);
+    EXPECT_EQ(result.rules[0].passed, c.passed);
+    EXPECT_EQ(result.rules[0].miss_run, c.current_miss_run);
+    EXPECT_EQ(result.rules[0].last_miss, "2026010");
+    EXPECT_EQ(result.longest_miss_run, c.longest_miss_run);
+    EXPECT_EQ(result.current_miss_run, c.current_miss_run);
+  }
+  // The drawn order's check still names the condition it fails.
+  const auto group = engine::backtest({{"mode", "group"}, {"pages", {page("常规条件", {rule})}}}, draws);
+  EXPECT_TRUE(group.results[1].kept);
+  EXPECT_FALSE(group.results[1].exact);
+  EXPECT_EQ(*group.results[1].failed, Strings{"百位定胆"});
 }
 
 TEST(backtest_test, every_draw_matches_the_draw_check) {

@@ -5,6 +5,7 @@ file(MAKE_DIRECTORY ${WORK})
 file(WRITE ${WORK}/sets.json [[{"a":"001 002","b":"002 003","op":"a_sub_b"}]])
 file(WRITE ${WORK}/base.json [[{"pools":[{"name":"甲","text":"001 002 003"},{"text":"002 003 004"}],"prize":"0 0 2"}]])
 file(WRITE ${WORK}/shrink.json [[{"pages":[{"id":"sum","rules":[{"type":"metric","metric":"sum","values":["0"]}]}]}]])
+file(WRITE ${WORK}/history.txt "2026107 2026-06-14 4 0 9\n666\n第2026106期 123\n期号 开奖号\n")
 file(WRITE ${WORK}/backtest.json [[{"shrink":{"pages":[{"title":"和值设定","rules":[{"type":"metric","metric":"sum","values":["0"],"title":"和值"}]}]},"draws":[{"period":"2026001","number":"000"},{"period":"2026002","number":"123"}]}]])
 file(WRITE ${WORK}/bad_draws.json [[{"shrink":{},"draws":[{"number":"12"}]}]])
 file(WRITE ${WORK}/invalid.json [[{"a": "001",]])
@@ -75,4 +76,9 @@ run_tool("missing file" 1 "^$" "无法打开文件" ARGS base ${WORK}/missing.js
 run_tool("unknown command" 2 "^$" "^用法：" ARGS shrink)
 run_tool("too many arguments" 2 "^$" "^用法：" ARGS sets a.json b.json)
 run_tool("self-check takes no file" 2 "^$" "^用法：" ARGS self-check x.json)
+run_tool("history, newest first" 0
+  "^{\"draws\":\\[{\"period\":\"2026106\",\"number\":\"123\"},{\"period\":\"\",\"number\":\"666\"},{\"period\":\"2026107\",\"number\":\"409\"}\\],\"skipped\":1}\n$"
+  "^$" ARGS history ${WORK}/history.txt)
+run_tool("history from standard input" 0 "\"skipped\":1}\n$" "^$" INPUT ${WORK}/history.txt ARGS history -)
+run_tool("history of a missing file" 1 "^$" "无法打开文件" ARGS history ${WORK}/none.txt)
 run_tool("backtest takes one file" 2 "^$" "^用法：" ARGS backtest a.json b.json)

@@ -10,7 +10,8 @@
 namespace engine {
 
 // Back-testing: the conditions of one shrink request checked against past
-// draws, each exactly as the shrink's draw check checks one number.
+// draws. In direct mode a draw is kept when its number survives; in group mode
+// when some ordering of it does, as a group ticket of the result wins.
 
 /// What one ticket pays, in 元.
 struct Prizes {
@@ -25,7 +26,7 @@ struct BacktestRule {
   /// The title of the condition's page.
   std::string page;
   bool soft = false;
-  /// Draws whose number passes the condition.
+  /// Draws whose number passes the condition (in group mode: some ordering of it).
   long long passed = 0;
   /// Failures in a row up to the newest draw.
   long long miss_run = 0;
@@ -38,9 +39,12 @@ struct BacktestDraw {
   std::string period;
   /// The number's index 0..999.
   int number = 0;
-  /// The number survives the shrink.
+  /// The ticket of the result's mode wins: the number survives, or in group mode
+  /// some ordering of it does.
   bool kept = false;
-  /// The draw check's failure list, word for word; draws of one number share it.
+  /// The number itself survives the shrink.
+  bool exact = false;
+  /// The draw check of the drawn order, word for word; draws of one number share it.
   std::shared_ptr<const std::vector<std::string>> failed;
 };
 

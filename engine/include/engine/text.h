@@ -48,6 +48,11 @@ std::bitset<100> pos2_pair_set(std::string_view text);
 /// with a byte-order mark is decoded (an odd last byte and unpaired surrogates
 /// dropped); anything else is read as UTF-8 with the invalid bytes dropped.
 std::string decode_text(std::string_view bytes);
+/// Bytes in whatever encoding a player's file has, as UTF-8: a byte-order mark
+/// decides; without one, UTF-16 (NUL bytes in alternate places), else valid UTF-8,
+/// else GBK, of which ASCII, the full-width forms and the characters of dates and
+/// lottery names are kept and every other character becomes U+FFFD.
+std::string decode_any_text(std::string_view bytes);
 
 /// Whether two short texts are equal, compared a few bytes at a time (keys, codes).
 inline bool same_text(std::string_view a, std::string_view b) {
