@@ -1,17 +1,22 @@
 #include "files/history_file.h"
 
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
 
 #include <engine/error.h>
 #include <engine/json_io.h>
 
 #include "files/file_io.h"
-#include "files/pool_file.h"
 #include "window/app_info.h"
 
 namespace qingshu {
 namespace {
+
+// How long a write waits for another copy of the program to finish its own.
+constexpr int kLockWaitMs = 5000;
 
 // Why the bytes of `path` could not be read, as a sentence; empty when they were.
 QString read_problem(const FileBytes& file, const QString& path) {
@@ -37,8 +42,62 @@ QString read_problem(const FileBytes& file, const QString& path) {
   return {};
 }
 
-QString not_loaded(const QString& reason) {
-  return QStringLiteral("开奖历史没有载入：%1再次导入之前不会改动这个文件。").arg(reason);
+engine::HistoryText parse(const QByteArray& bytes) {
+  return engine::parse_history(
+      std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+// The file on disk as a write sees it: its bytes and its draws.
+struct OnDisk {
+  QByteArray bytes;
+  engine::HistoryText parsed;
+};
+
+// Reads the stored file for a write; false (with `*error` set) when it cannot be read,
+// since writing then could only lose what it holds.
+bool read_for_write(const QString& path, OnDisk* disk, QString* error) {
+  const FileBytes file = read_file_bytes(path, kMaxHistoryFileBytes);
+  if (file.problem == ReadProblem::missing) return true;
+  if (!file.ok()) {
+    *error = read_problem(file, path) + QStringLiteral("开奖历史没有改动。");
+    return false;
+  }
+  disk->bytes = file.bytes;
+  try {
+    disk->parsed = parse(file.bytes);
+  } catch (const std::exception& failure) {
+    *error = QString::fromUtf8(failure.what());
+    return false;
+  }
+  return true;
+}
+
+// Keeps the bytes of a damaged history beside it under a name of its own, so that the
+// lines that did not read can still be mended by hand.
+bool keep_damaged_copy(const QString& path, const QByteArray& bytes, QString* kept,
+                       QString* error) {
+  const QFileInfo info(path);
+  const QString stem = info.completeBaseName() + QStringLiteral(".damaged-") +
+                       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  QString name = stem + QStringLiteral(".txt");
+  for (int n = 2; info.dir().exists(name); ++n) name = stem + QStringLiteral("-%1.txt").arg(n);
+  if (!write_file_atomic(info.dir().filePath(name), bytes.toStdString(), error)) return false;
+  *kept = name;
+  return true;
+}
+
+// Runs `write` with the history locked against other copies of the program.
+template <class Write>
+bool locked(const QString& path, QString* error, Write write) {
+  QLockFile lock(path + QStringLiteral(".lock"));
+  if (!lock.tryLock(kLockWaitMs)) {
+    *error = lock.error() == QLockFile::LockFailedError
+                 ? QStringLiteral("另一个青枢号匣正在写开奖历史，请稍后再试。")
+                 : QStringLiteral("无法在 %1 建立锁文件，开奖历史没有改动。")
+                       .arg(shown_path(QFileInfo(path).absolutePath()));
+    return false;
+  }
+  return write();
 }
 
 }  // namespace
@@ -54,43 +113,61 @@ StoredHistory read_history_file(const QString& path) {
   const FileBytes file = read_file_bytes(path, kMaxHistoryFileBytes);
   if (file.problem == ReadProblem::missing) return stored;
   if (!file.ok()) {
-    stored.problem = not_loaded(read_problem(file, path));
+    stored.problem = QStringLiteral("开奖历史没有载入：%1这个文件不会被改动。")
+                         .arg(read_problem(file, path));
     return stored;
   }
-  if (!QByteArrayView(file.bytes).isValidUtf8()) {
-    stored.problem =
-        not_loaded(QStringLiteral("文件 %1 不是有效的 UTF-8 文本。").arg(shown_path(path)));
-    return stored;
-  }
-  history::ParsedText parsed;
+  engine::HistoryText parsed;
   try {
-    parsed = history::parse_text(file.bytes.toStdString());
+    parsed = parse(file.bytes);
   } catch (const std::exception& failure) {
-    stored.problem = not_loaded(QString::fromUtf8(failure.what()));
+    stored.problem = QStringLiteral("开奖历史没有载入：%1").arg(QString::fromUtf8(failure.what()));
     return stored;
   }
-  // The program writes one draw a line; a line without one means the file was damaged,
-  // and loading the rest would drop it at the next import.
   if (parsed.skipped > 0) {
-    stored.problem = not_loaded(
-        QStringLiteral("文件 %1 有 %2 行读不出开奖号。").arg(shown_path(path)).arg(parsed.skipped));
-    return stored;
+    stored.problem = QStringLiteral("开奖历史第 %1 行读不出（共 %2 行），其余 %3 期已载入")
+                         .arg(parsed.first_skipped_line)
+                         .arg(parsed.skipped)
+                         .arg(static_cast<qulonglong>(parsed.draws.size()));
   }
   stored.draws = std::move(parsed.draws);
   return stored;
 }
 
-bool write_history_file(const QString& path, const std::vector<history::Draw>& draws,
-                        QString* error) {
-  return write_file_atomic(path, history::file_text(draws), error);
+bool merge_into_history_file(const QString& path, const std::vector<engine::Draw>& imported,
+                             HistoryWrite* result, QString* error) {
+  return locked(path, error, [&] {
+    OnDisk disk;
+    if (!read_for_write(path, &disk, error)) return false;
+    engine::MergedHistory merged = engine::merge_history(disk.parsed.draws, imported);
+    if (disk.parsed.skipped > 0 && !keep_damaged_copy(path, disk.bytes, &result->kept_copy, error))
+      return false;
+    if (!write_file_atomic(path, engine::format_history(merged.draws), error)) return false;
+    result->draws = std::move(merged.draws);
+    result->added = merged.added;
+    result->updated = merged.updated;
+    return true;
+  });
 }
 
-QString read_import_file(const QString& path) {
+bool clear_history_file(const QString& path, HistoryWrite* result, QString* error) {
+  return locked(path, error, [&] {
+    OnDisk disk;
+    // A file that cannot be read is left alone: the player agreed to empty what was shown.
+    if (!read_for_write(path, &disk, error)) return false;
+    if (disk.parsed.skipped > 0 && !keep_damaged_copy(path, disk.bytes, &result->kept_copy, error))
+      return false;
+    if (!write_file_atomic(path, engine::format_history({}), error)) return false;
+    result->draws.clear();
+    return true;
+  });
+}
+
+QByteArray read_import_file(const QString& path) {
   const FileBytes file = read_file_bytes(path, kMaxHistoryFileBytes);
   if (!file.ok()) throw engine::EngineError(read_problem(file, path).toStdString());
-  return decode_pool_text(file.bytes);
+  return file.bytes;
 }
-
 BacktestEntries read_backtest_entries(const QString& path) {
   BacktestEntries entries;
   const FileBytes file = read_file_bytes(path, 64 * 1024);

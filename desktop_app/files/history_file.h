@@ -2,41 +2,64 @@
 
 #include <vector>
 
+#include <QByteArray>
 #include <QString>
 
-#include "tabs/history_engine.h"
+#include <engine/history.h>
 
 namespace qingshu {
 
 // The draw history (data/history.txt, one draw a line in the engine's history format)
 // and the back-test's entries (data/backtest.json).
+//
+// Every write of the history happens under a lock in the data folder and merges into
+// what is on disk at that moment, so two copies of the program never lose each other's
+// draws, and no write but "清空历史" ever makes the stored history smaller.
 
 /// The largest history file that is read or imported, in bytes.
-inline constexpr qint64 kMaxHistoryFileBytes = qint64{16} * 1024 * 1024;
+inline constexpr qint64 kMaxHistoryFileBytes = static_cast<qint64>(engine::kMaxHistoryBytes);
 
 /// data/history.txt beside the executable.
 QString history_path();
 /// data/backtest.json beside the executable.
 QString backtest_entries_path();
 
-/// The history stored at `path`, or why it was not loaded.
+/// The history stored at `path`, as far as it reads.
 struct StoredHistory {
-  std::vector<history::Draw> draws;
-  /// Empty when the draws were read (a missing file is an empty history).
+  /// Every draw that reads, in period order.
+  std::vector<engine::Draw> draws;
+  /// Empty when the whole file was read (a missing file is an empty history); otherwise a
+  /// Chinese sentence for the status line.
   QString problem;
 };
 
-/// Reads the stored history. A file that cannot be read, or that has a line without a
-/// number, gives no draws and a Chinese description of the problem.
+/// Reads the stored history. Lines that do not read are passed over and named in
+/// `problem`; a file that cannot be read at all gives no draws.
 StoredHistory read_history_file(const QString& path);
-/// Replaces the stored history through a temporary file. On failure returns false and
-/// sets `*error` to a Chinese reason; the old file stays whole.
-bool write_history_file(const QString& path, const std::vector<history::Draw>& draws,
-                        QString* error);
 
-/// The text of a file of draws to import: UTF-16 with a byte-order mark, or else UTF-8
-/// with every invalid byte dropped. Throws engine::EngineError with a Chinese reason.
-QString read_import_file(const QString& path);
+/// What a write of the stored history did.
+struct HistoryWrite {
+  /// The stored history after the write, oldest first.
+  std::vector<engine::Draw> draws;
+  /// Draws new to the file, and stored draws whose number changed.
+  long long added = 0;
+  long long updated = 0;
+  /// The name of the copy of a damaged file kept beside it before this write; empty when none.
+  QString kept_copy;
+};
+
+/// Merges `imported` into the history on disk (re-read under the lock) and stores the
+/// result. On failure returns false, sets `*error` to a Chinese reason and leaves the
+/// file as it was.
+bool merge_into_history_file(const QString& path, const std::vector<engine::Draw>& imported,
+                             HistoryWrite* result, QString* error);
+/// Empties the history on disk (the player has said yes). A damaged file is kept as a
+/// copy first. On failure returns false and sets `*error`.
+bool clear_history_file(const QString& path, HistoryWrite* result, QString* error);
+
+/// The bytes of a file of draws to import, in whatever encoding it has (the engine reads
+/// UTF-8, UTF-16 and GBK). Throws engine::EngineError with a Chinese reason.
+QByteArray read_import_file(const QString& path);
 
 /// The back-test's entries as the player typed them.
 struct BacktestEntries {

@@ -43,6 +43,8 @@ QVariant DrawResultModel::data(const QModelIndex& index, int role) const {
     case kNumber:
       return history::number_text(line.number);
     case kKept:
+      // In 组选 a group ticket wins when some ordering of the draw survives.
+      if (line.kept && !line.exact) return QStringLiteral("组选命中");
       return line.kept ? QStringLiteral("留下") : QStringLiteral("被过滤");
     case kFailed:
       return line.failed ? failed_text(*line.failed) : QString();

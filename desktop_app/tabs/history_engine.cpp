@@ -4,14 +4,6 @@
 
 namespace qingshu::history {
 
-ParsedText parse_text(const std::string& text) { return engine::parse_history(text); }
-
-std::vector<Draw> merge(const std::vector<Draw>& stored, const std::vector<Draw>& imported) {
-  return engine::merge_history(stored, imported);
-}
-
-std::string file_text(const std::vector<Draw>& draws) { return engine::format_history(draws); }
-
 QString number_text(int number) { return QString::fromStdString(engine::number_text(number)); }
 
 QString shape_text(int number) {

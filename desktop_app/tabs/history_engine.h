@@ -16,18 +16,8 @@ namespace qingshu::history {
 
 /// One past draw: its period (期号, may be empty) and its number.
 using Draw = engine::Draw;
-/// The draws that a text holds, oldest first, and how many of its lines hold no number.
-using ParsedText = engine::HistoryText;
 /// What a kept draw pays one ticket, in yuan.
 using Prizes = engine::Prizes;
-
-/// Reads draws from text, one a line.
-ParsedText parse_text(const std::string& text);
-/// The stored history with the imported draws merged in: a known period is replaced,
-/// the others are appended in order.
-std::vector<Draw> merge(const std::vector<Draw>& stored, const std::vector<Draw>& imported);
-/// The text of data/history.txt for the draws.
-std::string file_text(const std::vector<Draw>& draws);
 
 /// The number of a draw, as shown.
 QString number_text(int number);

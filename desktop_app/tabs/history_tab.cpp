@@ -1,5 +1,7 @@
 #include "tabs/history_tab.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -62,7 +64,8 @@ QTableView* table_view(QWidget* parent, const QString& id, const QString& captio
 
 // An entry's whole number; empty gives `fallback`, and negative values are refused.
 long long read_amount(const QLineEdit* entry, long long fallback, const QString& name) {
-  const long long value = read_entry_number(entry->text(), fallback, name);
+  const long long value =
+      read_entry_number(entry->text(), fallback, name, QString::number(fallback));
   if (value < 0) {
     throw engine::EngineError(
         QStringLiteral("「%1」不能是负数，请填写 0 或更大的整数。").arg(name).toStdString());
@@ -212,59 +215,65 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
   if (!loaded.problem.isEmpty() && hooks_.set_status) hooks_.set_status(loaded.problem);
 }
 
-const std::vector<history::Draw>& HistoryTab::draws() const { return history_model_->draws(); }
+const std::vector<engine::Draw>& HistoryTab::draws() const { return history_model_->draws(); }
 
 void HistoryTab::show_count() {
   history_count_->setText(
       QStringLiteral("开奖历史：%1 期（新的在上）").arg(static_cast<qulonglong>(draws().size())));
 }
 
-bool HistoryTab::import_text(const QString& text) {
-  history::ParsedText parsed;
-  std::vector<history::Draw> merged;
+bool HistoryTab::import_text(const QByteArray& bytes) {
+  engine::HistoryText parsed;
   try {
-    parsed = history::parse_text(text.toStdString());
-    if (parsed.draws.empty()) {
-      Dialogs::error(this, QStringLiteral("没有读到开奖号，开奖历史没有改动。每行写一期，"
-                                          "例如“2026341 123”或“123”。"));
-      return false;
-    }
-    merged = history::merge(draws(), parsed.draws);
+    parsed =
+        engine::parse_history(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   } catch (const std::exception& failure) {
     Dialogs::error(this, QString::fromUtf8(failure.what()));
     return false;
   }
+  if (parsed.draws.empty()) {
+    Dialogs::error(this, QStringLiteral("没有读到开奖号，开奖历史没有改动。每行写一期，"
+                                        "例如“2026341 123”或“123”。"));
+    return false;
+  }
+  HistoryWrite written;
   QString error;
-  if (!write_history_file(history_path(), merged, &error)) {
+  if (!merge_into_history_file(history_path(), parsed.draws, &written, &error)) {
     Dialogs::error(this, QStringLiteral("无法保存开奖历史：") + error);
     return false;
   }
-  history_model_->set_draws(std::move(merged));
+  history_model_->set_draws(std::move(written.draws));
   show_count();
-  if (hooks_.set_status) {
-    hooks_.set_status(QStringLiteral("导入 %1 期，跳过 %2 行")
-                          .arg(static_cast<qulonglong>(parsed.draws.size()))
-                          .arg(parsed.skipped));
-  }
+  QString said = QStringLiteral("导入 %1 期：新增 %2，更新 %3，跳过 %4 行")
+                     .arg(static_cast<qulonglong>(parsed.draws.size()))
+                     .arg(written.added)
+                     .arg(written.updated)
+                     .arg(parsed.skipped);
+  const auto newest = std::find_if(draws().rbegin(), draws().rend(),
+                                   [](const engine::Draw& draw) { return !draw.period.empty(); });
+  if (newest != draws().rend()) said += QStringLiteral("；最新 %1").arg(QString::fromStdString(newest->period));
+  if (!written.kept_copy.isEmpty())
+    said += QStringLiteral("；读不出的原文件另存为 %1").arg(written.kept_copy);
+  if (hooks_.set_status) hooks_.set_status(said);
   return true;
 }
 
 void HistoryTab::import_history() {
-  if (import_text(history_text_->toPlainText())) history_text_->clear();
+  if (import_text(history_text_->toPlainText().toUtf8())) history_text_->clear();
 }
 
 void HistoryTab::load_history_file() {
   const QString path = Dialogs::open_file(this, QStringLiteral("读入开奖历史"),
                                           QStringLiteral("文本 (*.txt);;所有文件 (*.*)"));
   if (path.isEmpty()) return;
-  QString text;
+  QByteArray bytes;
   try {
-    text = read_import_file(path);
+    bytes = read_import_file(path);
   } catch (const std::exception& failure) {
     Dialogs::error(this, QStringLiteral("无法读取开奖历史：") + QString::fromUtf8(failure.what()));
     return;
   }
-  import_text(text);
+  import_text(bytes);
 }
 
 void HistoryTab::clear_history() {
@@ -274,14 +283,26 @@ void HistoryTab::clear_history() {
                                   .arg(static_cast<qulonglong>(draws().size())))) {
     return;
   }
+  HistoryWrite written;
   QString error;
-  if (!write_history_file(history_path(), {}, &error)) {
+  if (!clear_history_file(history_path(), &written, &error)) {
     Dialogs::error(this, QStringLiteral("无法保存开奖历史：") + error);
     return;
   }
   history_model_->set_draws({});
   show_count();
-  if (hooks_.set_status) hooks_.set_status(QStringLiteral("开奖历史已清空。"));
+  clear_backtest();
+  QString said = QStringLiteral("开奖历史已清空。");
+  if (!written.kept_copy.isEmpty())
+    said += QStringLiteral("读不出的原文件另存为 %1。").arg(written.kept_copy);
+  if (hooks_.set_status) hooks_.set_status(said);
+}
+
+void HistoryTab::clear_backtest() {
+  backtest_summary_->clear();
+  backtest_summary_->hide();
+  rule_model_->set_rules({}, 0);
+  draw_model_->set_results({});
 }
 
 void HistoryTab::run_backtest() {
@@ -292,7 +313,8 @@ void HistoryTab::run_backtest() {
     }
     std::optional<long long> last;
     if (!backtest_n_->text().isEmpty()) {
-      last = read_entry_number(backtest_n_->text(), 0, QStringLiteral("回测期数"));
+      last = read_entry_number(backtest_n_->text(), 0, QStringLiteral("回测期数"),
+                               QStringLiteral("30；空着表示全部"));
       if (*last <= 0) {
         throw engine::EngineError("「回测期数」要填大于 0 的整数；空着表示回测全部开奖历史。");
       }
@@ -315,6 +337,11 @@ void HistoryTab::run_backtest() {
   draw_model_->set_results(std::move(result.test.results));
   write_backtest_entries(backtest_entries_path(), {backtest_n_->text(), prize_direct_->text(),
                                                    prize_zu3_->text(), prize_zu6_->text()});
+  if (hooks_.set_status) {
+    hooks_.set_status(
+        QStringLiteral("回测完成：命中 %1/%2").arg(result.test.kept).arg(result.test.draws));
+  }
+  if (hooks_.save_session) hooks_.save_session();
 }
 
 }  // namespace qingshu

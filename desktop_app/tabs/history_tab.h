@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <engine/history.h>
+
 #include "tabs/history_engine.h"
 #include "tabs/tab_hooks.h"
 
@@ -40,12 +42,14 @@ class HistoryTab : public QWidget {
   void run_backtest();
 
   /// The stored draws, oldest first.
-  const std::vector<history::Draw>& draws() const;
+  const std::vector<engine::Draw>& draws() const;
 
  private:
-  // Merges `text` into the history; returns false (having said why) when nothing was stored.
-  bool import_text(const QString& text);
+  // Merges the draws of `bytes` into the history; returns false (having said why) when
+  // nothing was stored.
+  bool import_text(const QByteArray& bytes);
   void show_count();
+  void clear_backtest();
 
   TabHooks hooks_;
 

@@ -26,6 +26,8 @@ struct TabHooks {
   /// collect_shrink of the main window: the request "开始缩水" would run. Throws
   /// engine::EngineError on a bad entry.
   std::function<engine::json()> collect_shrink;
+  /// Keeps the window's conditions as the session, when they form a valid request.
+  std::function<void()> save_session;
 };
 
 }  // namespace qingshu

@@ -15,9 +15,9 @@ std::optional<long long> parse(const QString& text, long long fallback) {
   return engine::parse_whole(text.toStdString());
 }
 
-QString not_whole(const QString& entry_name, const QString& text) {
-  return QStringLiteral("「%1」里的“%2”不是整数，请填写整数，例如 0、2 或 -1。")
-      .arg(entry_name, text);
+QString not_whole(const QString& entry_name, const QString& text, const QString& example = {}) {
+  return QStringLiteral("「%1」里的“%2”不是整数，请填写整数，例如 %3。")
+      .arg(entry_name, text, example.isEmpty() ? QStringLiteral("0、2 或 -1") : example);
 }
 
 }  // namespace
@@ -25,9 +25,10 @@ QString not_whole(const QString& entry_name, const QString& text) {
 EntryError::EntryError(const std::string& message, QWidget* entry)
     : engine::EngineError(message), entry_(entry) {}
 
-long long read_entry_number(const QString& text, long long fallback, const QString& entry_name) {
+long long read_entry_number(const QString& text, long long fallback, const QString& entry_name,
+                            const QString& example) {
   const auto value = parse(text, fallback);
-  if (!value) throw engine::EngineError(not_whole(entry_name, text).toStdString());
+  if (!value) throw engine::EngineError(not_whole(entry_name, text, example).toStdString());
   return *value;
 }
 

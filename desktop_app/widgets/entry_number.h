@@ -26,8 +26,10 @@ class EntryError : public engine::EngineError {
 
 /// Reads a whole-number entry: the empty text gives `fallback`; any other text
 /// must be a decimal integer, optionally signed and surrounded by white space
-/// (full-width digits count). Throws engine::EngineError naming the entry and the text.
-long long read_entry_number(const QString& text, long long fallback, const QString& entry_name);
+/// (full-width digits count). Throws engine::EngineError naming the entry and the text,
+/// with `example` as the values the entry takes ("0、2 或 -1" when empty).
+long long read_entry_number(const QString& text, long long fallback, const QString& entry_name,
+                            const QString& example = {});
 
 /// The same for the text of `entry`. `place`, when given, names where the entry stands
 /// (a page's title), so the message reads "断组 · 「本页容错」…". Throws EntryError.

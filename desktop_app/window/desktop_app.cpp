@@ -28,7 +28,9 @@
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <engine/error.h>
 #include <engine/evaluate.h>
@@ -321,6 +323,28 @@ void DesktopApp::_body() {
   notebook_->addTab(_build_sets(), QStringLiteral("集合运算"));
   notebook_->addTab(_build_history(), QStringLiteral("开奖历史"));
   notebook_->setCurrentIndex(0);
+  // In a narrow window the last tabs sit behind the tab bar's arrows; this list reaches
+  // every tab in one step.
+  auto* tab_list = new QToolButton(notebook_);
+  tab_list->setObjectName(QStringLiteral("tab_list"));
+  tab_list->setText(QStringLiteral("全部页面"));
+  tab_list->setAccessibleName(QStringLiteral("全部页面"));
+  tab_list->setToolTip(QStringLiteral("列出全部页面，点一项就切换过去"));
+  tab_list->setPopupMode(QToolButton::InstantPopup);
+  tab_list->setAutoRaise(true);
+  auto* tab_menu = new QMenu(tab_list);
+  tab_menu->setObjectName(QStringLiteral("tab_menu"));
+  connect(tab_menu, &QMenu::aboutToShow, this, [this, tab_menu] {
+    tab_menu->clear();
+    for (int i = 0; i < notebook_->count(); ++i) {
+      QAction* go = tab_menu->addAction(notebook_->tabText(i), this,
+                                        [this, i] { notebook_->setCurrentIndex(i); });
+      go->setCheckable(true);
+      go->setChecked(i == notebook_->currentIndex());
+    }
+  });
+  tab_list->setMenu(tab_menu);
+  notebook_->setCornerWidget(tab_list, Qt::TopRightCorner);
 
   QWidget* results = _build_result_pane();
   pane_->addWidget(notebook_);
@@ -361,6 +385,7 @@ QWidget* DesktopApp::_build_history() {
   TabHooks hooks;
   hooks.set_status = [this](const QString& text) { set_status(text); };
   hooks.collect_shrink = [this] { return collect_shrink(); };
+  hooks.save_session = [this] { remember_session(); };
   history_tab_ = new HistoryTab(notebook_, hooks);
   return history_tab_;
 }
@@ -426,7 +451,13 @@ void DesktopApp::restore_window_place() {
   const std::optional<WindowPlace> saved = read_window_place(window_place_path());
   if (!saved) return;
   saved_divider_ = saved->divider;
-  if (on_some_screen(saved->geometry)) root_->setGeometry(saved->geometry);
+  // The native window knows its frame once it exists.
+  root_->winId();
+  const QMargins frame = root_->windowHandle() ? root_->windowHandle()->frameMargins() : QMargins();
+  if (const std::optional<QRect> fitted =
+          fitted_on_screens(saved->geometry, root_->minimumSize(), frame)) {
+    root_->setGeometry(*fitted);
+  }
   if (saved->maximized) root_->setWindowState(root_->windowState() | Qt::WindowMaximized);
 }
 
@@ -439,7 +470,10 @@ void DesktopApp::save_window_place() const {
 }
 
 bool DesktopApp::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == root_ && event->type() == QEvent::Close) save_window_place();
+  if (watched == root_ && event->type() == QEvent::Close) {
+    save_window_place();
+    remember_session();
+  }
   return QObject::eventFilter(watched, event);
 }
 
@@ -611,6 +645,18 @@ void DesktopApp::load_conditions() {
     return;
   }
   set_status(QStringLiteral("条件已载入。"));
+}
+
+void DesktopApp::remember_session() {
+  engine::json request;
+  try {
+    request = collect_shrink();
+    // Only a request the shrink accepts may stand for the last good session.
+    engine::evaluate(request);
+  } catch (...) {
+    return;
+  }
+  write_session(request);
 }
 
 void DesktopApp::load_session() {

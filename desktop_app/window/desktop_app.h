@@ -62,6 +62,9 @@ class DesktopApp : public QObject {
   void load_conditions();
   /// Applies the request of the last successful shrink, if there is one.
   void load_session();
+  /// Keeps the window's conditions as the session when they form a valid request; any
+  /// other state leaves the last good session as it is.
+  void remember_session();
 
   /// Replaces the status line's text.
   void set_status(const QString& text);

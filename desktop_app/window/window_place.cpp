@@ -1,5 +1,7 @@
 #include "window/window_place.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -62,11 +64,32 @@ std::string window_place_text(const WindowPlace& place) {
   return record.dump();
 }
 
-bool on_some_screen(const QRect& rect) {
+QRect fit_into(const QRect& saved, const QRect& area, const QSize& minimum) {
+  const int width = std::max(std::min(saved.width(), area.width()), minimum.width());
+  const int height = std::max(std::min(saved.height(), area.height()), minimum.height());
+  // Right and bottom edges first, so a window wider than the area keeps its left edge on it.
+  const int x = std::max(std::min(saved.x(), area.right() + 1 - width), area.x());
+  const int y = std::max(std::min(saved.y(), area.bottom() + 1 - height), area.y());
+  return {x, y, width, height};
+}
+
+std::optional<QRect> fitted_on_screens(const QRect& saved, const QSize& minimum,
+                                      const QMargins& frame) {
+  std::optional<QRect> best_area;
+  long long best_overlap = 0;
   for (const QScreen* screen : QGuiApplication::screens()) {
-    if (screen->availableGeometry().intersects(rect)) return true;
+    const QRect overlap = screen->availableGeometry().intersected(saved);
+    const long long size = static_cast<long long>(overlap.width()) * overlap.height();
+    if (!overlap.isEmpty() && size > best_overlap) {
+      best_overlap = size;
+      best_area = screen->availableGeometry();
+    }
   }
-  return false;
+  if (!best_area) return std::nullopt;
+  // The frame (title bar, borders) has to be on the screen too.
+  const QSize frame_size(frame.left() + frame.right(), frame.top() + frame.bottom());
+  return fit_into(saved.marginsAdded(frame), *best_area, minimum + frame_size)
+      .marginsRemoved(frame);
 }
 
 }  // namespace qingshu

@@ -3,7 +3,9 @@
 #include <optional>
 #include <string>
 
+#include <QMargins>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 namespace qingshu {
@@ -26,7 +28,13 @@ std::optional<WindowPlace> read_window_place(const QString& path);
 /// The file's text: one JSON record with x, y, width, height, maximized and divider.
 std::string window_place_text(const WindowPlace& place);
 
-/// Whether `rect` overlaps the available area of one of the screens.
-bool on_some_screen(const QRect& rect);
+/// `saved` made to lie inside `area`: no larger than it, though never below `minimum`,
+/// and moved on where it stands partly outside.
+QRect fit_into(const QRect& saved, const QRect& area, const QSize& minimum);
+
+/// The saved geometry (without the window frame) fitted, frame and all, into the
+/// available area of the screen it overlaps most; nothing when it overlaps none.
+std::optional<QRect> fitted_on_screens(const QRect& saved, const QSize& minimum,
+                                       const QMargins& frame);
 
 }  // namespace qingshu

@@ -1,5 +1,5 @@
 // What players expect of a desktop tool: keys, a way to the entry that is wrong, export,
-// a window that stays where it was put, the version, the cost and Qt's texts in Chinese.
+// the version, the cost and Qt's texts in Chinese.
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QSplitter>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -22,7 +21,6 @@
 #include "widgets/dialogs.h"
 #include "window/app_info.h"
 #include "window/startup.h"
-#include "window/window_place.h"
 
 using namespace qingshu;
 using qingshu::test::AppFixture;
@@ -206,50 +204,6 @@ class TestConveniences : public QObject {
     QCOMPARE(read_bytes(path), expected.toUtf8());
     QVERIFY(expected.startsWith(QStringLiteral("000 001")));
     QVERIFY(expected.contains(QLatin1Char('\n')));
-  }
-
-  void window_returns_where_it_was_closed() {
-    AppFixture fx;
-    fx.window()->setGeometry(40, 30, 1180, 720);
-    auto* pane = fx.find<QSplitter>("pane");
-    QTRY_COMPARE(pane->width(), 1160);
-    pane->setSizes({700, 1160 - 700 - pane->handleWidth()});
-    fx.stop();
-    const auto saved = read_window_place(QDir(fx.data_dir()).filePath("window.json"));
-    QVERIFY(saved.has_value());
-    QCOMPARE(saved->geometry, QRect(40, 30, 1180, 720));
-    QCOMPARE(saved->divider, 700);
-
-    fx.start();
-    QCOMPARE(fx.window()->geometry(), QRect(40, 30, 1180, 720));
-    pane = fx.find<QSplitter>("pane");
-    QTRY_COMPARE(pane->sizes().value(0), 700);
-  }
-
-  void window_falls_back_to_the_usual_place_data() {
-    QTest::addColumn<QByteArray>("record");
-    QTest::newRow("off every screen") << QByteArray(
-        R"({"x": 9000, "y": 9000, "width": 1200, "height": 800, "maximized": false, "divider": 700})");
-    QTest::newRow("damaged") << QByteArray(R"({"x": 40, "y": 30, "width": 1)");
-    QTest::newRow("not numbers") << QByteArray(
-        R"({"x": "40", "y": 30, "width": 1200, "height": 800})");
-    QTest::newRow("absurd size") << QByteArray(R"({"x": 0, "y": 0, "width": 0, "height": 1e12})");
-    QTest::newRow("too large") << QByteArray(8192, ' ').append(
-        R"({"x": 40, "y": 30, "width": 1200, "height": 800})");
-  }
-
-  void window_falls_back_to_the_usual_place() {
-    QFETCH(QByteArray, record);
-    AppFixture usual;
-    const QRect placed = usual.window()->geometry();
-    usual.stop();
-
-    AppFixture fx(false);
-    QVERIFY(QDir(fx.dir()).mkdir("data"));
-    QVERIFY(write_bytes(QDir(fx.data_dir()).filePath("window.json"), record));
-    QVERIFY(fx.start() != nullptr);
-    QCOMPARE(fx.window()->geometry(), placed);
-    QVERIFY(!fx.window()->isMaximized());
   }
 
   void about_shows_the_version() {

@@ -73,9 +73,11 @@ class TestFiles : public QObject {
     QCOMPARE(read_bytes(path),
              QByteArray::fromStdString(conditions_file_text(saved, kPlatformCrLf)));
 
-    // Changed in place, then in a freshly started window.
-    change_option_bar(fx, "321");
+    // Changed in place, then in a freshly started window (which comes back with the
+    // conditions it was closed with).
     for (int round = 0; round < 2; ++round) {
+      if (round == 1) QCOMPARE(fx.app()->collect_shrink(), saved);
+      change_option_bar(fx, "321");
       QVERIFY(fx.app()->collect_shrink() != saved);
       load_from(fx, path);
       QCOMPARE(Dialogs::take_errors().join("|"), QString());

@@ -11,16 +11,19 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
 
 #include <engine/evaluate.h>
+#include <engine/history.h>
 
 #include "app_fixture.h"
 #include "files/history_file.h"
-#include "tabs/history_engine.h"
+#include "tab_fixture.h"
 #include "tabs/history_tab.h"
 #include "widgets/dialogs.h"
 #include "window/app_info.h"
@@ -78,8 +81,8 @@ QStringList rows(const AppFixture& fx, const char* view_name) {
 
 QString status(const AppFixture& fx) { return text_of(fx, "status"); }
 
-QByteArray stored_bytes(const std::vector<history::Draw>& draws) {
-  return QByteArray::fromStdString(history::file_text(draws));
+QByteArray stored_bytes(const std::vector<engine::Draw>& draws) {
+  return QByteArray::fromStdString(engine::format_history(draws));
 }
 
 // `count` draws with seven-digit periods from 2025001 on and numbers spread over the space.
@@ -126,16 +129,16 @@ class TestHistoryTab : public QObject {
   void import_merges_by_period_and_counts_skipped_lines() {
     AppFixture fx;
     import(fx, QStringLiteral("2026340 111\n2026341 1 2 3\n试机号\n2026342,789 05 12\n１２３\n"));
-    QCOMPARE(status(fx), QStringLiteral("导入 4 期，跳过 1 行"));
+    QCOMPARE(status(fx), QStringLiteral("导入 4 期：新增 4，更新 0，跳过 1 行；最新 2026342"));
     QCOMPARE(rows(fx, "history_view"), (QStringList{"|123|组六", "2026342|789|组六",
                                                     "2026341|123|组六", "2026340|111|豹子"}));
     QCOMPARE(text_of(fx, "history_text"), QString());
     QCOMPARE(text_of(fx, "history_count"), QStringLiteral("开奖历史：4 期（新的在上）"));
     QCOMPARE(read_bytes(history_path()), stored_bytes(tab(fx)->draws()));
 
-    // A known period replaces its draw; a new one is appended.
-    import(fx, QStringLiteral("2026341 122\n2026343 456 2026-12-09\n"));
-    QCOMPARE(status(fx), QStringLiteral("导入 2 期，跳过 0 行"));
+    // A known period replaces its draw; a new one is added. An equal draw changes nothing.
+    import(fx, QStringLiteral("2026341 122\n2026343 456 2026-12-09\n2026340 111\n"));
+    QCOMPARE(status(fx), QStringLiteral("导入 3 期：新增 1，更新 1，跳过 0 行；最新 2026343"));
     const QStringList merged = rows(fx, "history_view");
     QCOMPARE(merged.size(), 5);
     QCOMPARE(merged.first(), QStringLiteral("2026343|456|组六"));
@@ -147,6 +150,59 @@ class TestHistoryTab : public QObject {
     fx.start();
     QCOMPARE(rows(fx, "history_view"), merged);
     QCOMPARE(status(fx), kInitialStatus);
+  }
+
+  void newest_first_pastes_and_older_periods_find_their_place() {
+    AppFixture fx;
+    // As websites list them: newest first, with dates and weekdays.
+    import(fx, QStringLiteral("2026106 2026-04-20（一） 5 6 7\n2026105 2026-04-19（日） 1 2 3\n"));
+    QCOMPARE(rows(fx, "history_view"), (QStringList{"2026106|567|组六", "2026105|123|组六"}));
+    // The daily update, pasted newest first.
+    import(fx, QStringLiteral("第2026108期 890\n第2026107期 789\n"));
+    QCOMPARE(status(fx), QStringLiteral("导入 2 期：新增 2，更新 0，跳过 0 行；最新 2026108"));
+    // Older periods imported later go below the stored ones.
+    import(fx, QStringLiteral("2026101 111\n2026102 222\n"));
+    QCOMPARE(status(fx), QStringLiteral("导入 2 期：新增 2，更新 0，跳过 0 行；最新 2026108"));
+    const QStringList shown = rows(fx, "history_view");
+    QCOMPARE(shown, (QStringList{"2026108|890|组六", "2026107|789|组六", "2026106|567|组六",
+                                 "2026105|123|组六", "2026102|222|豹子", "2026101|111|豹子"}));
+    QCOMPARE(read_bytes(history_path()), stored_bytes(tab(fx)->draws()));
+    QVERIFY(read_bytes(history_path()).startsWith("2026101 111\n"));
+  }
+
+  void two_copies_keep_each_others_draws() {
+    AppFixture first;
+    import(first, numbered_draws(3, 2026101));
+    // A second copy of the program on the same data folder.
+    test::TabHarness<HistoryTab> second;
+    QCOMPARE(second.tab->draws().size(), std::size_t{3});
+    import(first, QStringLiteral("2026108 108"));
+    second.set(QStringLiteral("history_text"), QStringLiteral("2026109 109"));
+    second.click(QStringLiteral("import_history"));
+    QCOMPARE(second.status, QStringLiteral("导入 1 期：新增 1，更新 0，跳过 0 行；最新 2026109"));
+    const std::vector<engine::Draw> stored =
+        engine::parse_history(read_bytes(history_path()).toStdString()).draws;
+    QCOMPARE(stored.size(), std::size_t{5});
+    QCOMPARE(stored[3].period, std::string("2026108"));
+    QCOMPARE(stored[4].period, std::string("2026109"));
+    // Each copy shows what the file holds after its own write.
+    QCOMPARE(second.tab->draws(), stored);
+  }
+
+  void every_tab_is_reachable_in_the_smallest_window() {
+    AppFixture fx;
+    fx.window()->resize(1100, 700);
+    auto* notebook = fx.find<QTabWidget>("notebook");
+    auto* list = fx.find<QToolButton>("tab_list");
+    QVERIFY(list != nullptr);
+    QTRY_VERIFY(list->isVisible() && list->width() > 0);
+    auto* menu = fx.find<QMenu>("tab_menu");
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    const QList<QAction*> actions = menu->actions();
+    QCOMPARE(actions.size(), notebook->count());
+    QCOMPARE(actions.last()->text(), QStringLiteral("开奖历史"));
+    actions.last()->trigger();
+    QCOMPARE(notebook->currentWidget(), static_cast<QWidget*>(tab(fx)));
   }
 
   void text_without_a_number_is_refused() {
@@ -176,8 +232,19 @@ class TestHistoryTab : public QObject {
     fx.find<QPlainTextEdit>("history_text")->setPlainText(QStringLiteral("keep"));
     Dialogs::set_next_file_name(fx.path("开奖.txt"));
     press(fx, "load_history_file");
-    QCOMPARE(status(fx), QStringLiteral("导入 2 期，跳过 0 行"));
+    QCOMPARE(status(fx), QStringLiteral("导入 2 期：新增 2，更新 0，跳过 0 行；最新 2026342"));
     QCOMPARE(rows(fx, "history_view"), (QStringList{"2026342|456|组六", "2026341|123|组六"}));
+
+    // GBK, as many players' files are, and UTF-16 without a byte-order mark.
+    QVERIFY(write_bytes(fx.path("gbk.txt"), "\xB5\xDA" "2026343" "\xC6\xDA 789\r\n"));
+    Dialogs::set_next_file_name(fx.path("gbk.txt"));
+    press(fx, "load_history_file");
+    QByteArray bare;
+    for (const char c : QByteArray("2026344 890\n")) bare.append(c).append('\0');
+    QVERIFY(write_bytes(fx.path("bare.txt"), bare));
+    Dialogs::set_next_file_name(fx.path("bare.txt"));
+    press(fx, "load_history_file");
+    QCOMPARE(rows(fx, "history_view").mid(0, 2), (QStringList{"2026344|890|组六", "2026343|789|组六"}));
     QCOMPARE(text_of(fx, "history_text"), QStringLiteral("keep"));
 
     // Cancelled, missing and a folder: nothing changes.
@@ -191,7 +258,7 @@ class TestHistoryTab : public QObject {
                      errors[0].contains(QDir::toNativeSeparators(path)),
                  qPrintable(errors[0]));
       }
-      QCOMPARE(tab(fx)->draws().size(), std::size_t{2});
+      QCOMPARE(tab(fx)->draws().size(), std::size_t{4});
     }
   }
 
@@ -244,48 +311,65 @@ class TestHistoryTab : public QObject {
     QCOMPARE(left, QStringList{});
   }
 
-  void damaged_history_is_reported_once_and_kept_data() {
-    QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("line without a number")
-        << QByteArray("2026341 123\nxyz\n") << "1 行读不出开奖号";
-    QTest::newRow("not utf-8") << QByteArray("2026341 123\n\xFF\xFE\x80\n") << "不是有效的 UTF-8";
-    QTest::newRow("folder") << QByteArray() << "是文件夹";
-  }
-
-  void damaged_history_is_reported_once_and_kept() {
-    QFETCH(QByteArray, content);
-    QFETCH(QString, reason);
+  void damaged_history_loads_what_reads_and_is_kept() {
     AppFixture fx(false);
     QVERIFY(QDir().mkpath(fx.data_dir()));
-    const bool folder = content.isEmpty();
-    if (folder) {
-      QVERIFY(QDir().mkpath(history_path()));
-    } else {
-      QVERIFY(write_bytes(history_path(), content));
-    }
+    // A half line at the end, and a GBK line that makes the file GBK as a whole.
+    const QByteArray damaged = numbered_draws(30).toUtf8() +
+                               "\n\xB5\xDA" "2026001" "\xC6\xDA 456\n2017335 4\nxyz\n";
+    QVERIFY(write_bytes(history_path(), damaged));
     QVERIFY(fx.start() != nullptr);
+    QCOMPARE(status(fx), QStringLiteral("开奖历史第 32 行读不出（共 2 行），其余 31 期已载入"));
+    QCOMPARE(tab(fx)->draws().size(), std::size_t{31});
+    QCOMPARE(read_bytes(history_path()), damaged);
 
-    QVERIFY2(
-        status(fx).startsWith(QStringLiteral("开奖历史没有载入：")) && status(fx).contains(reason),
-        qPrintable(status(fx)));
+    // The next write keeps the damaged original first and loses no draw.
+    import(fx, QStringLiteral("2026350 567"));
+    QVERIFY2(status(fx).startsWith(QStringLiteral("导入 1 期：新增 1，更新 0，跳过 0 行；最新 2026350；"
+                                                  "读不出的原文件另存为 history.damaged-")),
+             qPrintable(status(fx)));
+    const QStringList copies =
+        QDir(fx.data_dir()).entryList({QStringLiteral("history.damaged-*.txt")}, QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    QVERIFY(status(fx).endsWith(copies[0]));
+    QCOMPARE(read_bytes(QDir(fx.data_dir()).filePath(copies[0])), damaged);
+    QCOMPARE(tab(fx)->draws().size(), std::size_t{32});
+    QCOMPARE(read_bytes(history_path()), stored_bytes(tab(fx)->draws()));
+    // Once mended, later writes keep no more copies.
+    import(fx, QStringLiteral("2026351 678"));
+    QCOMPARE(QDir(fx.data_dir()).entryList({QStringLiteral("history.damaged-*.txt")}).size(), 1);
+  }
+
+  void unreadable_history_is_never_written() {
+    AppFixture fx(false);
+    QVERIFY(QDir().mkpath(history_path()));  // a folder where the file should be
+    QVERIFY(fx.start() != nullptr);
+    QVERIFY2(status(fx).startsWith(QStringLiteral("开奖历史没有载入：")) &&
+                 status(fx).contains(QStringLiteral("是文件夹")) &&
+                 status(fx).endsWith(QStringLiteral("这个文件不会被改动。")),
+             qPrintable(status(fx)));
     QVERIFY(tab(fx)->draws().empty());
-    // Nothing to clear and nothing to test: the file stays as it is.
+    // Nothing to clear and nothing to test, and an import is refused.
     press(fx, "clear_history");
     QCOMPARE(Dialogs::take_questions(), QStringList{});
     press(fx, "run_backtest");
     QCOMPARE(Dialogs::take_errors().size(), 1);
-    if (!folder) QCOMPARE(read_bytes(history_path()), content);
-
-    if (folder) return;
     import(fx, QStringLiteral("2026350 567"));
-    QCOMPARE(rows(fx, "history_view"), QStringList{"2026350|567|组六"});
-    QCOMPARE(read_bytes(history_path()), stored_bytes(tab(fx)->draws()));
+    const QStringList errors = Dialogs::take_errors();
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].startsWith(QStringLiteral("无法保存开奖历史：")) &&
+                 errors[0].endsWith(QStringLiteral("开奖历史没有改动。")),
+             qPrintable(errors[0]));
+    QVERIFY(tab(fx)->draws().empty());
+    QVERIFY(QFileInfo(history_path()).isDir());
+    QCOMPARE(text_of(fx, "history_text"), QStringLiteral("2026350 567"));
   }
 
   void clear_asks_first() {
     AppFixture fx;
     import(fx, numbered_draws(3));
+    press(fx, "run_backtest");
+    QCOMPARE(rows(fx, "draw_view").size(), 3);
     const QByteArray before = read_bytes(history_path());
     press(fx, "clear_history");  // answered no
     QCOMPARE(Dialogs::take_questions(), QStringList{QStringLiteral("清空全部 3 期开奖历史？")});
@@ -297,6 +381,10 @@ class TestHistoryTab : public QObject {
     QCOMPARE(Dialogs::take_questions().size(), 1);
     QCOMPARE(rows(fx, "history_view"), QStringList{});
     QCOMPARE(status(fx), QStringLiteral("开奖历史已清空。"));
+    // The old back-test goes with it.
+    QCOMPARE(rows(fx, "draw_view"), QStringList{});
+    QCOMPARE(rows(fx, "rule_view"), QStringList{});
+    QVERIFY(fx.find<QLabel>("backtest_summary")->isHidden());
     QCOMPARE(read_bytes(history_path()), stored_bytes({}));
     fx.start();
     QVERIFY(tab(fx)->draws().empty());
@@ -349,6 +437,12 @@ class TestHistoryTab : public QObject {
     const QStringList drawn = rows(fx, "draw_view");
     QCOMPARE(drawn.size(), tested);
     long long kept = 0, prize = 0;
+    const auto survives = [&](const std::string& number) {
+      json one = shrink;
+      one["prize"] = number;
+      return engine::evaluate(one).verify->kept;
+    };
+    long long group_only = 0;
     for (int row = 0; row < tested; ++row) {
       const int i = 44 - row;
       json one = shrink;
@@ -358,18 +452,29 @@ class TestHistoryTab : public QObject {
       QStringList failed;
       for (const std::string& title : checked.verify->failed)
         failed << QString::fromStdString(title);
+      // A group ticket wins when any ordering of the draw survives.
+      bool won = checked.verify->kept;
+      if (mode == "group") {
+        for (const std::string& order : engine::expand_group(checked.verify->number))
+          won = won || survives(order);
+      }
+      group_only += won && !checked.verify->kept;
       QCOMPARE(drawn[row],
                QStringLiteral("%1|%2|%3|%4")
                    .arg(2025001 + i)
                    .arg(QString::fromStdString(checked.verify->number),
-                        checked.verify->kept ? QStringLiteral("留下") : QStringLiteral("被过滤"),
+                        checked.verify->kept ? QStringLiteral("留下")
+                        : won                ? QStringLiteral("组选命中")
+                                             : QStringLiteral("被过滤"),
                         failed.join(QStringLiteral("；"))));
-      if (!checked.verify->kept) continue;
+      if (!won) continue;
       ++kept;
       const std::string kind = engine::kind_of(checked.verify->number);
       prize += mode == "direct" ? 1000 : kind == "zu3" ? 300 : kind == "zu6" ? 150 : 0;
     }
     QVERIFY(kept > 0 && kept < tested);
+    if (mode == "group") QVERIFY(group_only > 0);
+    QCOMPARE(status(fx), QStringLiteral("回测完成：命中 %1/%2").arg(kept).arg(tested));
     const long long cost = plain.count * 2 * tested;
     const QString summary = text_of(fx, "backtest_summary");
     for (const QString& part :
@@ -392,7 +497,7 @@ class TestHistoryTab : public QObject {
                qPrintable(rules[static_cast<qsizetype>(n)]));
     }
 
-    // The shrink's side of the window is untouched.
+    // The shrink's side of the window is untouched; the session holds the same conditions.
     QCOMPARE(read_bytes(session_path()), session);
     QCOMPARE(text_of(fx, "output"), output);
     QCOMPARE(text_of(fx, "verify_label"), verify);
@@ -483,6 +588,35 @@ class TestHistoryTab : public QObject {
     QVERIFY(!QFileInfo::exists(backtest_entries_path()));
   }
 
+  void backtested_conditions_survive_a_quit() {
+    AppFixture fx;
+    json first = max_request();
+    fx.app()->apply_payload(first);
+    press(fx, "run_shrink");
+    const QByteArray shrunk = read_bytes(session_path());
+    // Changed and back-tested, never shrunk: the back-test keeps them.
+    json second = first;
+    second["mode"] = "group";
+    fx.app()->apply_payload(second);
+    const json tested = fx.app()->collect_shrink();
+    import(fx, numbered_draws(5));
+    press(fx, "run_backtest");
+    QVERIFY(read_bytes(session_path()) != shrunk);
+    fx.start();
+    QCOMPARE(fx.app()->collect_shrink(), tested);
+
+    // Changed again and closed: the close keeps them, unless they cannot be read.
+    fx.app()->apply_payload(first);
+    const json closed = fx.app()->collect_shrink();
+    fx.stop();
+    fx.start();
+    QCOMPARE(fx.app()->collect_shrink(), closed);
+    const QByteArray good = read_bytes(session_path());
+    set_entry(fx, "per_line", QStringLiteral("x"));
+    fx.stop();
+    QCOMPARE(read_bytes(session_path()), good);
+  }
+
   void entries_come_back_at_start() {
     AppFixture fx;
     import(fx, numbered_draws(5));
@@ -512,7 +646,7 @@ class TestHistoryTab : public QObject {
     AppFixture fx;
     fx.app()->apply_payload(max_request());
     import(fx, numbered_draws(10000, 2000001));
-    QCOMPARE(status(fx), QStringLiteral("导入 10000 期，跳过 0 行"));
+    QCOMPARE(status(fx), QStringLiteral("导入 10000 期：新增 10000，更新 0，跳过 0 行；最新 2010000"));
     set_entry(fx, "backtest_n", QString());
     press(fx, "run_backtest");
     QCOMPARE(fx.find<QTableView>("history_view")->model()->rowCount(), 10000);

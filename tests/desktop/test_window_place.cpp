@@ -1,0 +1,156 @@
+// The main window comes back where it was closed, fitted to the screen it is opened on.
+// The tests run on an offscreen screen of 1366×768, set up before the application starts.
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSplitter>
+#include <QtTest>
+
+#include "app_fixture.h"
+#include "window/window_place.h"
+
+using namespace qingshu;
+using qingshu::test::AppFixture;
+using qingshu::test::write_bytes;
+
+namespace {
+
+const QRect kScreen(0, 0, 1366, 768);
+const QSize kMinimum(1100, 700);
+
+QString place_file(const AppFixture& fx) { return QDir(fx.data_dir()).filePath("window.json"); }
+
+QByteArray place_record(const QRect& rect) {
+  return QStringLiteral(R"({"x": %1, "y": %2, "width": %3, "height": %4, "maximized": false})")
+      .arg(rect.x())
+      .arg(rect.y())
+      .arg(rect.width())
+      .arg(rect.height())
+      .toUtf8();
+}
+
+}  // namespace
+
+class TestWindowPlace : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void the_test_screen_is_set_up() {
+    QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry(), kScreen);
+  }
+
+  void fit_into_data() {
+    QTest::addColumn<QRect>("saved");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QRect>("fitted");
+    QTest::newRow("inside stays") << QRect(40, 30, 1180, 720) << kScreen << QRect(40, 30, 1180, 720);
+    QTest::newRow("larger is fitted")
+        << QRect(0, 0, 1920, 1080) << kScreen << QRect(0, 0, 1366, 768);
+    QTest::newRow("partly off is moved on")
+        << QRect(600, 200, 1180, 720) << kScreen << QRect(186, 48, 1180, 720);
+    QTest::newRow("above and left is moved on")
+        << QRect(-300, -50, 1180, 720) << kScreen << QRect(0, 0, 1180, 720);
+    QTest::newRow("never below the minimum")
+        << QRect(100, 100, 1920, 1080) << QRect(0, 0, 1024, 600) << QRect(0, 0, 1100, 700);
+    QTest::newRow("a second screen to the right")
+        << QRect(2000, 40, 2000, 1200) << QRect(1920, 0, 1920, 1040)
+        << QRect(1920, 0, 1920, 1040);
+  }
+
+  void fit_into() {
+    QFETCH(QRect, saved);
+    QFETCH(QRect, area);
+    QFETCH(QRect, fitted);
+    QCOMPARE(qingshu::fit_into(saved, area, kMinimum), fitted);
+  }
+
+  void window_returns_where_it_was_closed() {
+    AppFixture fx;
+    fx.window()->setGeometry(40, 30, 1180, 720);
+    auto* pane = fx.find<QSplitter>("pane");
+    QTRY_COMPARE(pane->width(), 1160);
+    pane->setSizes({700, 1160 - 700 - pane->handleWidth()});
+    fx.stop();
+    const auto saved = read_window_place(place_file(fx));
+    QVERIFY(saved.has_value());
+    QCOMPARE(saved->geometry, QRect(40, 30, 1180, 720));
+    QCOMPARE(saved->divider, 700);
+
+    fx.start();
+    QCOMPARE(fx.window()->geometry(), QRect(40, 30, 1180, 720));
+    pane = fx.find<QSplitter>("pane");
+    QTRY_COMPARE(pane->sizes().value(0), 700);
+  }
+
+  void a_place_saved_on_a_larger_screen_is_fitted_data() {
+    QTest::addColumn<QRect>("saved");
+    QTest::addColumn<QRect>("shown");  // with its frame, 2 pixels wide on this platform
+    QTest::newRow("saved at 1920×1080") << QRect(0, 0, 1920, 1050) << QRect(0, 0, 1366, 768);
+    QTest::newRow("partly off screen") << QRect(900, 400, 1200, 760) << QRect(162, 4, 1204, 764);
+  }
+
+  void a_place_saved_on_a_larger_screen_is_fitted() {
+    QFETCH(QRect, saved);
+    QFETCH(QRect, shown);
+    AppFixture fx(false);
+    QVERIFY(QDir(fx.dir()).mkdir("data"));
+    QVERIFY(write_bytes(place_file(fx), place_record(saved)));
+    QVERIFY(fx.start() != nullptr);
+    QCOMPARE(fx.window()->frameGeometry(), shown);
+  }
+
+  void window_falls_back_to_the_usual_place_data() {
+    QTest::addColumn<QByteArray>("record");
+    QTest::newRow("off every screen") << QByteArray(
+        R"({"x": 9000, "y": 9000, "width": 1200, "height": 800, "maximized": false, "divider": 700})");
+    QTest::newRow("damaged") << QByteArray(R"({"x": 40, "y": 30, "width": 1)");
+    QTest::newRow("not numbers") << QByteArray(
+        R"({"x": "40", "y": 30, "width": 1200, "height": 800})");
+    QTest::newRow("absurd size") << QByteArray(R"({"x": 0, "y": 0, "width": 0, "height": 1e12})");
+    QTest::newRow("too large") << QByteArray(8192, ' ').append(
+        R"({"x": 40, "y": 30, "width": 1200, "height": 800})");
+  }
+
+  void window_falls_back_to_the_usual_place() {
+    QFETCH(QByteArray, record);
+    AppFixture usual;
+    const QRect placed = usual.window()->geometry();
+    usual.stop();
+
+    AppFixture fx(false);
+    QVERIFY(QDir(fx.dir()).mkdir("data"));
+    QVERIFY(write_bytes(place_file(fx), record));
+    QVERIFY(fx.start() != nullptr);
+    QCOMPARE(fx.window()->geometry(), placed);
+    QVERIFY(!fx.window()->isMaximized());
+  }
+};
+
+// The offscreen platform's screen is 800×600 unless a configuration file says otherwise;
+// a later "-platform" wins over the one the test runner passes.
+int main(int argc, char** argv) {
+  const std::filesystem::path config =
+      std::filesystem::temp_directory_path() / "qingshu-test-screen-1366x768.json";
+  std::ofstream(config) << R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": 1366,)"
+                        << R"( "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+  const std::string platform = "offscreen:configfile=" + config.generic_string();
+  std::vector<char*> args(argv, argv + argc);
+  std::string flag = "-platform";
+  args.push_back(flag.data());
+  args.push_back(const_cast<char*>(platform.c_str()));
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  QApplication app(count, args.data());
+  TestWindowPlace test;
+  QTEST_SET_MAIN_SOURCE_PATH
+  return QTest::qExec(&test, count, args.data());
+}
+
+#include "test_window_place.moc"
