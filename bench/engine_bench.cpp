@@ -80,4 +80,14 @@ void backtest_max_10000(benchmark::State& state) {
 }
 BENCHMARK(backtest_max_10000);
 
+// Every block of the statistics over 10 000 draws.
+void stats_all_10000(benchmark::State& state) {
+  std::mt19937 random(20261215);
+  std::uniform_int_distribution<int> pick(0, engine::kNumberCount - 1);
+  std::vector<engine::Draw> draws;
+  for (int i = 0; i < 10000; ++i) draws.push_back({std::to_string(2000001 + i), pick(random)});
+  for (auto _ : state) benchmark::DoNotOptimize(engine::history_stats(draws));
+}
+BENCHMARK(stats_all_10000);
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "conditions.h"
+#include "draw_list.h"
 #include "engine/error.h"
 #include "engine/record.h"
 #include "engine/text.h"
@@ -73,22 +74,6 @@ BacktestResult run(const json& shrink_payload, const std::vector<Draw>& draws) {
     }
   }
   return result;
-}
-
-std::vector<Draw> read_draws(const json& list) {
-  std::vector<Draw> draws;
-  draws.reserve(list.size());
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const json& entry = list[i];
-    const std::string where = "「draws」的第 " + std::to_string(i + 1) + " 项";
-    if (!entry.is_object()) throw EngineError(where + "不是一个 JSON 对象。");
-    const std::string number = read_text(entry, "number");
-    const std::string digits = digits_of(number);
-    if (digits.size() < 3) throw EngineError(where + "的号码“" + number + "”不足三位数字。");
-    draws.push_back(
-        {read_text(entry, "period"), number_index(std::string_view(digits).substr(0, 3))});
-  }
-  return draws;
 }
 
 }  // namespace

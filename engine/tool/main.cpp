@@ -30,6 +30,7 @@ constexpr std::string_view kUsage =
     "  base [文件]      大底处理：读入一个请求，输出结果\n"
     "  sets [文件]      集合运算：读入一个请求，输出结果\n"
     "  backtest [文件]  回测：读入缩水条件和历次开奖号，输出每期的检查结果\n"
+    "  stats [文件]     遗漏统计：读入历次开奖号，输出每个条件选项的出现次数和遗漏\n"
     "  history [文件]   读入一段开奖历史文字（不是 JSON），按期号顺序输出读到的开奖号\n"
     "  schema          输出条件目录\n"
     "  --help          显示本说明\n"
@@ -92,6 +93,8 @@ int run(const std::string& command, const std::string& file) {
       print(engine::to_json(engine::evaluate(request)));
     } else if (command == "backtest") {
       print(engine::to_json(engine::backtest(request)));
+    } else if (command == "stats") {
+      print(engine::to_json(engine::history_stats(request)));
     } else if (command == "base") {
       print(engine::to_json(engine::process_base(request)));
     } else {
@@ -124,7 +127,7 @@ int main(int argc, char** argv) {
   }
   const bool takes_file =
       command == "evaluate" || command == "base" || command == "sets" || command == "backtest" ||
-      command == "history";
+      command == "history" || command == "stats";
   const bool bare = command == "self-check" || command == "schema";
   if (!(takes_file || bare)) return usage_error();
   if (bare && argc > 2) return usage_error();

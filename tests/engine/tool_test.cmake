@@ -7,6 +7,9 @@ file(WRITE ${WORK}/base.json [[{"pools":[{"name":"甲","text":"001 002 003"},{"t
 file(WRITE ${WORK}/shrink.json [[{"pages":[{"id":"sum","rules":[{"type":"metric","metric":"sum","values":["0"]}]}]}]])
 file(WRITE ${WORK}/history.txt "2026107 2026-06-14 4 0 9\n666\n第2026106期 123\n期号 开奖号\n")
 file(WRITE ${WORK}/backtest.json [[{"shrink":{"pages":[{"title":"和值设定","rules":[{"type":"metric","metric":"sum","values":["0"],"title":"和值"}]}]},"draws":[{"period":"2026001","number":"000"},{"period":"2026002","number":"123"}]}]])
+file(WRITE ${WORK}/stats.json [[{"draws":[{"period":"2026001","number":"000"},{"period":"2026002","number":"123"}],"last":1}]])
+file(WRITE ${WORK}/stats_negative.json [[{"draws":[],"last":-2}]])
+file(WRITE ${WORK}/stats_fraction.json [[{"draws":[],"last":0.5}]])
 file(WRITE ${WORK}/bad_draws.json [[{"shrink":{},"draws":[{"number":"12"}]}]])
 file(WRITE ${WORK}/invalid.json [[{"a": "001",]])
 file(WRITE ${WORK}/bad_request.json [[{"per_line":"x"}]])
@@ -63,6 +66,14 @@ run_tool("backtest" 0
   "^$" ARGS backtest ${WORK}/backtest.json)
 run_tool("backtest from standard input" 0 "^{\"draws\":2," "^$" INPUT ${WORK}/backtest.json ARGS backtest -)
 run_tool("backtest with a bad draw" 1 "^$" "draws.*12" ARGS backtest ${WORK}/bad_draws.json)
+run_tool("stats" 0
+  "^{\"draws\":1,\"blocks\":\\[{\"id\":\"dan_bai\",\"title\":\"百位\",\"items\":\\[{\"value\":\"0\",\"label\":\"0\",\"numbers\":100,\"count\":0,\"current\":1,\"max_miss\":1,\"average_miss\":1.0,\"ratio\":1.0,\"run\":0,\"max_run\":0,\"heat\":\"温\"},{\"value\":\"1\",\"label\":\"1\",\"numbers\":100,\"count\":1,.*\"id\":\"trend\".*}\\]}\n$"
+  "^$" ARGS stats ${WORK}/stats.json)
+run_tool("stats from standard input" 0 "^{\"draws\":1," "^$" INPUT ${WORK}/stats.json ARGS stats -)
+run_tool("stats with a bad draw" 1 "^$" "draws.*12" ARGS stats ${WORK}/bad_draws.json)
+run_tool("stats of invalid JSON" 1 "^$" "JSON" ARGS stats ${WORK}/invalid.json)
+run_tool("stats with a negative last" 1 "^$" "「last」要填 0 或更大的整数" ARGS stats ${WORK}/stats_negative.json)
+run_tool("stats with a fractional last" 1 "^$" "「last」.*不是整数" ARGS stats ${WORK}/stats_fraction.json)
 run_tool("schema" 0 "^{\"pages\":\\[{\"id\":\"common\",\"title\":\"常规条件\",\"blocks\":\\[{\"id\":\"dan_bai\",.*\"kind\":\"kill_fushi\"}\\]}\\]}\n$"
   "^$" ARGS schema)
 

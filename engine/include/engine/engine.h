@@ -15,4 +15,5 @@
 #include "engine/rules.h"
 #include "engine/schema.h"
 #include "engine/self_check.h"
+#include "engine/stats.h"
 #include "engine/text.h"
