@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -21,6 +22,7 @@
 #include "tabs/history_format.h"
 #include "tabs/history_model.h"
 #include "tabs/rule_model.h"
+#include "tabs/stats_view.h"
 #include "widgets/dialogs.h"
 #include "widgets/entry_number.h"
 #include "widgets/layout.h"
@@ -29,38 +31,6 @@
 
 namespace qingshu {
 namespace {
-
-// A read-only table whose rows all have one height, so that views of ten thousand rows
-// neither measure every row nor wrap cells.
-QTableView* table_view(QWidget* parent, const QString& id, const QString& caption,
-                       QAbstractItemModel* model, const std::vector<int>& widths_in_chars) {
-  auto* view = new QTableView(parent);
-  view->setObjectName(id);
-  view->setAccessibleName(caption);
-  view->setModel(model);
-  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  view->setSelectionBehavior(QAbstractItemView::SelectRows);
-  view->setAlternatingRowColors(true);
-  view->setWordWrap(false);
-  view->setTextElideMode(Qt::ElideRight);
-  view->verticalHeader()->hide();
-  view->setCornerButtonEnabled(false);
-  // The corner is zero pixels wide without row headers, but assistive tools still list it.
-  if (auto* corner = view->findChild<QAbstractButton*>()) corner->setAccessibleName(caption);
-  view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
-  QHeaderView* header = view->horizontalHeader();
-  header->setSectionResizeMode(QHeaderView::Interactive);
-  header->setStretchLastSection(true);
-  header->setHighlightSections(false);
-  const int unit = char_width(view);
-  for (std::size_t column = 0; column < widths_in_chars.size(); ++column) {
-    header->resizeSection(static_cast<int>(column), widths_in_chars[column] * unit + 16);
-  }
-  const int row = view->verticalHeader()->defaultSectionSize();
-  view->setMinimumHeight(header->sizeHint().height() + 3 * row + 2 * view->frameWidth());
-  return view;
-}
 
 // An entry's whole number; empty gives `fallback`, and negative values are refused.
 long long read_amount(const QLineEdit* entry, long long fallback, const QString& name) {
@@ -124,13 +94,13 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
   history_count_->setObjectName(QStringLiteral("history_count"));
   list_column->addWidget(history_count_);
   history_model_ = new HistoryModel(this);
-  history_view_ = table_view(stored, QStringLiteral("history_view"), QStringLiteral("开奖历史"),
+  history_view_ = row_table(stored, QStringLiteral("history_view"), QStringLiteral("开奖历史"),
                              history_model_, {9, 5, 5});
   list_column->addWidget(history_view_, 1);
   stored_row->addLayout(list_column, 2);
 
   // The back-test: its entries, the summary, then the conditions and the draws.
-  auto* testing = new QWidget(split);
+  auto* testing = new QWidget();
   testing->setObjectName(QStringLiteral("backtest_part"));
   auto* column = new QVBoxLayout(testing);
   column->setContentsMargins(0, 6, 0, 0);
@@ -187,19 +157,27 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
   rule_sort_ = new QSortFilterProxyModel(this);
   rule_sort_->setSourceModel(rule_model_);
   rule_sort_->setSortRole(Qt::UserRole);
-  rule_view_ = table_view(tables, QStringLiteral("rule_view"), QStringLiteral("各条件回测"),
+  rule_view_ = row_table(tables, QStringLiteral("rule_view"), QStringLiteral("各条件回测"),
                           rule_sort_, {4, 18, 9, 5, 11, 7, 9, 10});
   rule_view_->setSortingEnabled(true);
   rule_view_->sortByColumn(0, Qt::AscendingOrder);
   draw_model_ = new DrawResultModel(this);
-  draw_view_ = table_view(tables, QStringLiteral("draw_view"), QStringLiteral("各期回测"),
+  draw_view_ = row_table(tables, QStringLiteral("draw_view"), QStringLiteral("各期回测"),
                           draw_model_, {9, 5, 7});
   tables->addWidget(rule_view_);
   tables->addWidget(draw_view_);
   column->addWidget(tables, 1);
 
+  // The back-test and the statistics share the lower part, one page each.
+  auto* analysis = new QTabWidget(split);
+  analysis->setObjectName(QStringLiteral("analysis_tabs"));
+  analysis->setDocumentMode(true);
+  analysis->addTab(testing, QStringLiteral("回测"));
+  stats_ = new StatsView(analysis, hooks_);
+  analysis->addTab(stats_, QStringLiteral("遗漏统计"));
+
   split->addWidget(stored);
-  split->addWidget(testing);
+  split->addWidget(analysis);
   split->setStretchFactor(0, 2);
   split->setStretchFactor(1, 3);
 
@@ -211,15 +189,16 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
 
   StoredHistory loaded = read_history_file(history_path());
   history_model_->set_draws(std::move(loaded.draws));
-  show_count();
+  history_changed();
   if (!loaded.problem.isEmpty() && hooks_.set_status) hooks_.set_status(loaded.problem);
 }
 
 const std::vector<engine::Draw>& HistoryTab::draws() const { return history_model_->draws(); }
 
-void HistoryTab::show_count() {
+void HistoryTab::history_changed() {
   history_count_->setText(
       QStringLiteral("开奖历史：%1 期（新的在上）").arg(static_cast<qulonglong>(draws().size())));
+  stats_->set_draws(draws());
 }
 
 bool HistoryTab::import_text(const QByteArray& bytes) {
@@ -243,7 +222,7 @@ bool HistoryTab::import_text(const QByteArray& bytes) {
     return false;
   }
   history_model_->set_draws(std::move(written.draws));
-  show_count();
+  history_changed();
   QString said = QStringLiteral("导入 %1 期：新增 %2，更新 %3，跳过 %4 行")
                      .arg(static_cast<qulonglong>(parsed.draws.size()))
                      .arg(written.added)
@@ -290,7 +269,7 @@ void HistoryTab::clear_history() {
     return;
   }
   history_model_->set_draws({});
-  show_count();
+  history_changed();
   clear_backtest();
   QString said = QStringLiteral("开奖历史已清空。");
   if (!written.kept_copy.isEmpty())

@@ -22,6 +22,7 @@ namespace qingshu {
 class DrawResultModel;
 class HistoryModel;
 class RuleModel;
+class StatsView;
 
 /// The tab "开奖历史": the player's past draws, and a back-test of the window's
 /// conditions against them.
@@ -48,7 +49,8 @@ class HistoryTab : public QWidget {
   // Merges the draws of `bytes` into the history; returns false (having said why) when
   // nothing was stored.
   bool import_text(const QByteArray& bytes);
-  void show_count();
+  // Shows the new count and brings the statistics up to date.
+  void history_changed();
   void clear_backtest();
 
   TabHooks hooks_;
@@ -67,6 +69,7 @@ class HistoryTab : public QWidget {
   QSortFilterProxyModel* rule_sort_;
   QTableView* draw_view_;
   DrawResultModel* draw_model_;
+  StatsView* stats_;
 };
 
 }  // namespace qingshu

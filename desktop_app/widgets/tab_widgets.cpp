@@ -1,12 +1,15 @@
 #include "widgets/tab_widgets.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
+#include <QTableView>
 
 #include "widgets/layout.h"
 #include "window/app_info.h"
@@ -55,6 +58,36 @@ QPlainTextEdit* number_area(QWidget* parent, const QString& id, const QString& c
   const int margin = static_cast<int>(area->document()->documentMargin() * 2);
   area->setFixedHeight(area->fontMetrics().lineSpacing() * lines + frame + margin);
   return area;
+}
+
+QTableView* row_table(QWidget* parent, const QString& id, const QString& caption,
+                       QAbstractItemModel* model, const std::vector<int>& widths_in_chars) {
+  auto* view = new QTableView(parent);
+  view->setObjectName(id);
+  view->setAccessibleName(caption);
+  view->setModel(model);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view->setAlternatingRowColors(true);
+  view->setWordWrap(false);
+  view->setTextElideMode(Qt::ElideRight);
+  view->verticalHeader()->hide();
+  view->setCornerButtonEnabled(false);
+  // The corner is zero pixels wide without row headers, but assistive tools still list it.
+  if (auto* corner = view->findChild<QAbstractButton*>()) corner->setAccessibleName(caption);
+  view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+  QHeaderView* header = view->horizontalHeader();
+  header->setSectionResizeMode(QHeaderView::Interactive);
+  header->setStretchLastSection(true);
+  header->setHighlightSections(false);
+  const int unit = char_width(view);
+  for (std::size_t column = 0; column < widths_in_chars.size(); ++column) {
+    header->resizeSection(static_cast<int>(column), widths_in_chars[column] * unit + 16);
+  }
+  const int row = view->verticalHeader()->defaultSectionSize();
+  view->setMinimumHeight(header->sizeHint().height() + 3 * row + 2 * view->frameWidth());
+  return view;
 }
 
 }  // namespace qingshu

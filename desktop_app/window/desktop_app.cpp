@@ -37,6 +37,7 @@
 
 #include "editors/block_editor.h"
 #include "editors/page_editor.h"
+#include "editors/stat_choice.h"
 #include "files/conditions_file.h"
 #include "help/help.h"
 #include "tabs/base_tab.h"
@@ -388,6 +389,10 @@ QWidget* DesktopApp::_build_history() {
   hooks.set_status = [this](const QString& text) { set_status(text); };
   hooks.collect_shrink = [this] { return collect_shrink(); };
   hooks.save_session = [this] { remember_session(); };
+  hooks.choose_condition = [this](const std::string& block, const std::vector<StatOption>& options,
+                                  bool keep) {
+    return choose_condition(notebook_, block, options, keep);
+  };
   history_tab_ = new HistoryTab(notebook_, hooks);
   return history_tab_;
 }

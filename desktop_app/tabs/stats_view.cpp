@@ -1,0 +1,189 @@
+#include "tabs/stats_view.h"
+
+#include <algorithm>
+#include <optional>
+
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <engine/error.h>
+#include <engine/schema.h>
+#include <engine/text.h>
+
+#include "tabs/stats_model.h"
+#include "widgets/dialogs.h"
+#include "widgets/layout.h"
+#include "widgets/tab_widgets.h"
+#include "widgets/wrap_bar.h"
+
+namespace qingshu {
+namespace {
+
+// The page title of a catalogue block, for the chooser's groups.
+QString page_of(const std::string& block) {
+  static const engine::ConditionSchema schema = engine::schema();
+  for (const engine::SchemaPage& page : schema.pages)
+    for (const engine::SchemaBlock& b : page.blocks)
+      if (b.id == block) return QString::fromStdString(page.title);
+  return {};
+}
+
+// A group heading in the chooser: shown, never chosen.
+void add_heading(QComboBox* combo, const QString& text) {
+  combo->addItem(QStringLiteral("— %1 —").arg(text));
+  auto* model = qobject_cast<QStandardItemModel*>(combo->model());
+  model->item(combo->count() - 1)->setFlags(Qt::NoItemFlags);
+}
+
+}  // namespace
+
+StatsView::StatsView(QWidget* parent, TabHooks hooks) : QWidget(parent), hooks_(std::move(hooks)) {
+  setObjectName(QStringLiteral("stats_part"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 6, 0, 0);
+  column->setSpacing(4);
+
+  auto* bar = new WrapBar(this);
+  bar->setObjectName(QStringLiteral("stats_options"));
+  block_ = tab_combo(bar, QStringLiteral("stats_block"), QStringLiteral("统计项目"), 10);
+  last_ = tab_entry(bar, QStringLiteral("stats_n"), QStringLiteral("统计期数"), 5,
+                    QStringLiteral("30"));
+  const auto bar_label = [&](const QString& text, int gap) {
+    QLabel* label = caption_label(bar, text);
+    label->setMinimumHeight(last_->sizeHint().height());
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    bar->add(label, gap);
+  };
+  bar_label(QStringLiteral("统计"), 2);
+  bar->add(block_, 12);
+  bar_label(QStringLiteral("最近"), 2);
+  bar->add(last_, 2);
+  bar_label(QStringLiteral("期（空着表示全部）"), 12);
+  auto* keep = action_button(bar, QStringLiteral("保留所选"), [this] { choose(true); });
+  keep->setObjectName(QStringLiteral("stats_keep"));
+  bar->add(keep);
+  auto* drop = action_button(bar, QStringLiteral("排除所选"), [this] { choose(false); });
+  drop->setObjectName(QStringLiteral("stats_exclude"));
+  bar->add(drop);
+  column->addWidget(bar);
+
+  count_ = caption_label(this, QString());
+  count_->setObjectName(QStringLiteral("stats_count"));
+  count_->setWordWrap(true);
+  column->addWidget(count_);
+
+  model_ = new StatsModel(this);
+  sort_ = new QSortFilterProxyModel(this);
+  sort_->setSourceModel(model_);
+  sort_->setSortRole(Qt::UserRole);
+  table_ = row_table(this, QStringLiteral("stats_table"), QStringLiteral("遗漏统计"), sort_,
+                     {6, 4, 4, 6, 6, 6, 6, 6, 6, 4});
+  table_->setSortingEnabled(true);
+  table_->sortByColumn(0, Qt::AscendingOrder);
+  // Figures stay beside their headings; spare width stays empty.
+  table_->horizontalHeader()->setStretchLastSection(false);
+  table_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  for (const bool keeping : {true, false}) {
+    auto* action = new QAction(keeping ? QStringLiteral("保留所选") : QStringLiteral("排除所选"),
+                               table_);
+    action->setObjectName(keeping ? QStringLiteral("stats_keep_action")
+                                  : QStringLiteral("stats_exclude_action"));
+    connect(action, &QAction::triggered, this, [this, keeping] { choose(keeping); });
+    table_->addAction(action);
+  }
+  column->addWidget(table_, 1);
+
+  auto* caution = hint_label(
+      this,
+      QStringLiteral("每期开奖相互独立：遗漏再久的选项也不会因此更该开出，热的也不会因此继续热。"
+                     "这些数字只描述过去。"),
+      0);
+  caution->setWordWrap(true);
+  caution->setObjectName(QStringLiteral("stats_hint"));
+  column->addWidget(caution);
+
+  // The chooser: the digit blocks and 形态 first, then the catalogue's blocks by page.
+  const engine::HistoryStats layout = engine::history_stats(std::vector<engine::Draw>());
+  QString group;
+  for (std::size_t i = 0; i < layout.blocks.size(); ++i) {
+    const engine::StatBlock& block = layout.blocks[i];
+    // The four digit blocks and 形态 come before the catalogue's own.
+    const QString page = i < 5 ? QStringLiteral("号码") : page_of(block.id);
+    if (page != group) {
+      add_heading(block_, page);
+      group = page;
+    }
+    block_->addItem(QString::fromStdString(block.title), QString::fromStdString(block.id));
+  }
+  block_->setCurrentIndex(1);
+  connect(block_, &QComboBox::currentIndexChanged, this, [this] { show_block(); });
+  connect(last_, &QLineEdit::textChanged, this, [this] { recount(); });
+}
+
+void StatsView::set_draws(const std::vector<engine::Draw>& draws) {
+  draws_ = draws;
+  recount();
+}
+
+void StatsView::recount() {
+  long long last = 0;
+  const QString text = last_->text().trimmed();
+  if (!text.isEmpty()) {
+    const std::optional<long long> value = engine::parse_whole(text.toStdString());
+    if (!value || *value <= 0) {
+      count_->setText(QStringLiteral("「统计期数」要填大于 0 的整数，例如 30；空着表示全部。"));
+      return;
+    }
+    last = *value;
+  }
+  stats_ = engine::history_stats(draws_, last);
+  if (draws_.empty()) {
+    count_->setText(QStringLiteral("还没有开奖历史。先在上面导入开奖号。"));
+  } else {
+    count_->setText(QStringLiteral("统计最近 %1 期（共 %2 期）。").arg(stats_.draws).arg(draws_.size()));
+  }
+  show_block();
+}
+
+void StatsView::show_block() {
+  const QString id = block_->currentData().toString();
+  for (const engine::StatBlock& block : stats_.blocks) {
+    if (QString::fromStdString(block.id) == id) {
+      model_->set_items(block.items);
+      return;
+    }
+  }
+  model_->set_items({});
+}
+
+void StatsView::choose(bool keep) {
+  std::vector<StatOption> options;
+  const QModelIndexList rows = table_->selectionModel()->selectedRows();
+  std::vector<int> chosen;
+  for (const QModelIndex& row : rows) chosen.push_back(sort_->mapToSource(row).row());
+  std::sort(chosen.begin(), chosen.end());
+  for (int row : chosen) {
+    const engine::StatItem& item = model_->rows()[static_cast<std::size_t>(row)];
+    options.push_back({item.value, QString::fromStdString(item.label)});
+  }
+  try {
+    if (!hooks_.choose_condition) throw engine::EngineError("这里不能设定条件。");
+    const QString said =
+        hooks_.choose_condition(block_->currentData().toString().toStdString(), options, keep);
+    if (hooks_.set_status) hooks_.set_status(said);
+  } catch (const std::exception& failure) {
+    Dialogs::error(this, QString::fromUtf8(failure.what()));
+  }
+}
+
+}  // namespace qingshu

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QWidget>
+
+#include <engine/history.h>
+#include <engine/stats.h>
+
+#include "tabs/tab_hooks.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QSortFilterProxyModel;
+class QTableView;
+
+namespace qingshu {
+
+class StatsModel;
+
+/// "遗漏统计": the statistics of the newest draws, block by block, and the chosen
+/// options turned into a condition with "保留所选" or "排除所选".
+class StatsView : public QWidget {
+  Q_OBJECT
+ public:
+  StatsView(QWidget* parent, TabHooks hooks);
+
+  /// Follows the history: the statistics of these draws (oldest first).
+  void set_draws(const std::vector<engine::Draw>& draws);
+  /// "保留所选" (`keep`) or "排除所选": the selected options into their condition.
+  void choose(bool keep);
+
+ private:
+  void recount();
+  void show_block();
+
+  TabHooks hooks_;
+  std::vector<engine::Draw> draws_;
+  engine::HistoryStats stats_;
+  QComboBox* block_;
+  QLineEdit* last_;
+  QLabel* count_;
+  StatsModel* model_;
+  QSortFilterProxyModel* sort_;
+  QTableView* table_;
+};
+
+}  // namespace qingshu
