@@ -102,7 +102,37 @@ bool locked(const QString& path, QString* error, Write write) {
 
 }  // namespace
 
-QString history_path() { return QDir(data_dir()).filePath(QStringLiteral("history.txt")); }
+QString game_name(Game game) {
+  return game == Game::pl3 ? QStringLiteral("排列3") : QStringLiteral("福彩3D");
+}
+
+QString game_key(Game game) {
+  return game == Game::pl3 ? QStringLiteral("pl3") : QStringLiteral("3d");
+}
+
+Game game_of_key(const QString& key) {
+  return key == QStringLiteral("pl3") ? Game::pl3 : Game::fc3d;
+}
+
+QString history_path(Game game) {
+  return QDir(data_dir()).filePath(QStringLiteral("history-%1.txt").arg(game_key(game)));
+}
+
+QString old_history_path() { return QDir(data_dir()).filePath(QStringLiteral("history.txt")); }
+
+bool adopt_old_history() {
+  const QString fc3d = history_path(Game::fc3d);
+  if (!QFileInfo(old_history_path()).isFile() || QFileInfo::exists(fc3d) ||
+      QFileInfo::exists(history_path(Game::pl3))) {
+    return false;
+  }
+  const FileBytes file = read_file_bytes(old_history_path(), kMaxHistoryFileBytes);
+  if (!file.ok()) return false;
+  QString error;
+  return locked(fc3d, &error, [&] {
+    return !QFileInfo::exists(fc3d) && write_file_atomic(fc3d, file.bytes.toStdString(), &error);
+  });
+}
 
 QString backtest_entries_path() {
   return QDir(data_dir()).filePath(QStringLiteral("backtest.json"));
@@ -163,6 +193,38 @@ bool clear_history_file(const QString& path, HistoryWrite* result, QString* erro
   });
 }
 
+bool move_history_draws(const QString& from, const QString& to,
+                        const std::function<bool(const engine::Draw&)>& which, long long* moved,
+                        QString* error) {
+  return locked(from, error, [&] {
+    return locked(to, error, [&] {
+      OnDisk source;
+      OnDisk target;
+      if (!read_for_write(from, &source, error) || !read_for_write(to, &target, error))
+        return false;
+      std::vector<engine::Draw> moving;
+      std::vector<engine::Draw> staying;
+      for (const engine::Draw& draw : source.parsed.draws)
+        (which(draw) ? moving : staying).push_back(draw);
+      if (moving.empty()) {
+        *error = QStringLiteral("没有要移动的开奖号。");
+        return false;
+      }
+      QString kept;
+      if (source.parsed.skipped > 0 && !keep_damaged_copy(from, source.bytes, &kept, error))
+        return false;
+      if (target.parsed.skipped > 0 && !keep_damaged_copy(to, target.bytes, &kept, error))
+        return false;
+      // The draws reach their new file before they leave the old one.
+      const engine::MergedHistory merged = engine::merge_history(target.parsed.draws, moving);
+      if (!write_file_atomic(to, engine::format_history(merged.draws), error)) return false;
+      if (!write_file_atomic(from, engine::format_history(staying), error)) return false;
+      *moved = static_cast<long long>(moving.size());
+      return true;
+    });
+  });
+}
+
 QByteArray read_import_file(const QString& path) {
   const FileBytes file = read_file_bytes(path, kMaxHistoryFileBytes);
   if (!file.ok()) throw engine::EngineError(read_problem(file, path).toStdString());
@@ -190,6 +252,9 @@ BacktestEntries read_backtest_entries(const QString& path) {
   take("direct", entries.direct);
   take("zu3", entries.zu3);
   take("zu6", entries.zu6);
+  take("game", entries.game);
+  const auto offer = record.find("offer_move");
+  if (offer != record.end() && offer->is_boolean()) entries.offer_move = offer->get<bool>();
   return entries;
 }
 
@@ -199,6 +264,8 @@ void write_backtest_entries(const QString& path, const BacktestEntries& entries)
   record["direct"] = entries.direct.toStdString();
   record["zu3"] = entries.zu3.toStdString();
   record["zu6"] = entries.zu6.toStdString();
+  record["game"] = entries.game.toStdString();
+  record["offer_move"] = entries.offer_move;
   write_file_atomic(path, record.dump(-1, ' ', false, engine::json::error_handler_t::replace),
                     nullptr);
 }

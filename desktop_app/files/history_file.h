@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <QByteArray>
@@ -19,10 +20,27 @@ namespace qingshu {
 /// The largest history file that is read or imported, in bytes.
 inline constexpr qint64 kMaxHistoryFileBytes = static_cast<qint64>(engine::kMaxHistoryBytes);
 
-/// data/history.txt beside the executable.
-QString history_path();
-/// data/backtest.json beside the executable.
+/// The two games; each keeps a history of its own.
+enum class Game { fc3d, pl3 };
+/// "福彩3D" or "排列3".
+QString game_name(Game game);
+/// "3d" or "pl3", as data/backtest.json keeps the choice.
+QString game_key(Game game);
+/// The game of a key; 福彩3D for any other text.
+Game game_of_key(const QString& key);
+/// The other game.
+inline Game other_game(Game game) { return game == Game::fc3d ? Game::pl3 : Game::fc3d; }
+
+/// data/history-3d.txt or data/history-pl3.txt.
+QString history_path(Game game);
+/// data/history.txt, the one history earlier versions kept.
+QString old_history_path();
+/// data/backtest.json.
 QString backtest_entries_path();
+
+/// At the first start after the upgrade, when neither game has a file yet, copies
+/// data/history.txt as the 福彩3D history; the old file stays as it is. True when it did.
+bool adopt_old_history();
 
 /// The history stored at `path`, as far as it reads.
 struct StoredHistory {
@@ -57,6 +75,13 @@ bool merge_into_history_file(const QString& path, const std::vector<engine::Draw
 /// copy first. On failure returns false and sets `*error`.
 bool clear_history_file(const QString& path, HistoryWrite* result, QString* error);
 
+/// Moves the draws `which` picks from the history at `from` into the one at `to`, both
+/// re-read under their locks; `*moved` says how many. Refuses, changing nothing, when
+/// there is nothing to move or either file cannot be read or written.
+bool move_history_draws(const QString& from, const QString& to,
+                        const std::function<bool(const engine::Draw&)>& which, long long* moved,
+                        QString* error);
+
 /// The bytes of a file of draws to import, in whatever encoding it has (the engine reads
 /// UTF-8, UTF-16 and GBK). Throws engine::EngineError with a Chinese reason.
 QByteArray read_import_file(const QString& path);
@@ -67,6 +92,10 @@ struct BacktestEntries {
   QString direct = QStringLiteral("1040");
   QString zu3 = QStringLiteral("346");
   QString zu6 = QStringLiteral("173");
+  /// The chosen game's key.
+  QString game = QStringLiteral("3d");
+  /// Whether the tab still offers to move an adopted data/history.txt to 排列3.
+  bool offer_move = false;
 };
 
 /// The entries saved at `path`; a missing or damaged file gives the defaults, silently.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -59,9 +61,34 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
   // The history: paste area and its buttons at the left, the stored draws at the right.
   auto* stored = new QWidget(split);
   stored->setObjectName(QStringLiteral("history_part"));
-  auto* stored_row = new QHBoxLayout(stored);
-  stored_row->setContentsMargins(0, 0, 0, 6);
+  auto* stored_column = new QVBoxLayout(stored);
+  stored_column->setContentsMargins(0, 0, 0, 6);
+  stored_column->setSpacing(6);
+
+  // The game whose history the whole tab shows, and the offers for a history adopted
+  // from an earlier version.
+  auto* game_bar = new WrapBar(stored);
+  game_bar->setObjectName(QStringLiteral("game_bar"));
+  game_ = tab_combo(game_bar, QStringLiteral("game"), QStringLiteral("彩种"), 6);
+  game_->addItem(game_name(Game::fc3d), game_key(Game::fc3d));
+  game_->addItem(game_name(Game::pl3), game_key(Game::pl3));
+  QLabel* game_caption = caption_label(game_bar, QStringLiteral("彩种"));
+  game_caption->setMinimumHeight(game_->sizeHint().height());
+  game_caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  game_bar->add(game_caption, 4);
+  game_bar->add(game_, 16);
+  move_all_ = action_button(game_bar, QStringLiteral("移到排列3"), [this] { move_to_pl3(false); });
+  move_all_->setObjectName(QStringLiteral("move_to_pl3"));
+  game_bar->add(move_all_);
+  move_five_ = action_button(game_bar, QStringLiteral("把五位期号的开奖号移到排列3"),
+                             [this] { move_to_pl3(true); });
+  move_five_->setObjectName(QStringLiteral("move_five_digit_to_pl3"));
+  game_bar->add(move_five_);
+  stored_column->addWidget(game_bar);
+
+  auto* stored_row = new QHBoxLayout();
   stored_row->setSpacing(12);
+  stored_column->addLayout(stored_row, 1);
   auto* input_column = new QVBoxLayout();
   input_column->setSpacing(4);
   auto* input_hint = hint_label(
@@ -186,19 +213,89 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
   prize_direct_->setText(entries.direct);
   prize_zu3_->setText(entries.zu3);
   prize_zu6_->setText(entries.zu6);
+  offer_move_ = entries.offer_move;
+  Game game = game_of_key(entries.game);
+  const bool adopted = adopt_old_history();
+  if (adopted) {
+    game = Game::fc3d;
+    offer_move_ = true;
+  }
+  game_->setCurrentIndex(game == Game::pl3 ? 1 : 0);
+  connect(game_, &QComboBox::currentIndexChanged, this, [this] {
+    load_game();
+    save_entries();
+  });
+  load_game();
+  if (adopted) {
+    save_entries();
+    if (hooks_.set_status) {
+      hooks_.set_status(QStringLiteral("原来的开奖历史（data\\history.txt）已作为福彩3D的开奖历史载入，"
+                                       "原文件保留不动。如果它是排列3的，点“移到排列3”。"));
+    }
+  }
+}
 
-  StoredHistory loaded = read_history_file(history_path());
+Game HistoryTab::game() const { return game_of_key(game_->currentData().toString()); }
+
+void HistoryTab::load_game() {
+  StoredHistory loaded = read_history_file(history_path(game()));
   history_model_->set_draws(std::move(loaded.draws));
   history_changed();
+  clear_backtest();
   if (!loaded.problem.isEmpty() && hooks_.set_status) hooks_.set_status(loaded.problem);
+}
+
+void HistoryTab::save_entries() const {
+  write_backtest_entries(backtest_entries_path(),
+                         {backtest_n_->text(), prize_direct_->text(), prize_zu3_->text(),
+                          prize_zu6_->text(), game_key(game()), offer_move_});
+}
+
+void HistoryTab::show_offers() {
+  const bool offered = offer_move_ && game() == Game::fc3d && !draws().empty();
+  bool five = false;
+  bool seven = false;
+  for (const engine::Draw& draw : draws()) {
+    five = five || draw.period.size() == 5;
+    seven = seven || draw.period.size() == 7;
+  }
+  move_all_->setVisible(offered);
+  move_five_->setVisible(offered && five && seven);
+}
+
+void HistoryTab::move_to_pl3(bool five_digit_only) {
+  long long moved = 0;
+  QString error;
+  const auto which = [five_digit_only](const engine::Draw& draw) {
+    return !five_digit_only || draw.period.size() == 5;
+  };
+  if (!move_history_draws(history_path(Game::fc3d), history_path(Game::pl3), which, &moved,
+                          &error)) {
+    Dialogs::error(this, QStringLiteral("没有移动开奖号：") + error);
+    return;
+  }
+  if (!five_digit_only) offer_move_ = false;
+  {
+    const QSignalBlocker quiet(game_);
+    game_->setCurrentIndex(five_digit_only ? 0 : 1);
+  }
+  load_game();
+  save_entries();
+  if (hooks_.set_status) {
+    hooks_.set_status(QStringLiteral("已把 %1 期%2开奖号移到排列3。")
+                          .arg(moved)
+                          .arg(five_digit_only ? QStringLiteral("五位期号的") : QString()));
+  }
 }
 
 const std::vector<engine::Draw>& HistoryTab::draws() const { return history_model_->draws(); }
 
 void HistoryTab::history_changed() {
-  history_count_->setText(
-      QStringLiteral("开奖历史：%1 期（新的在上）").arg(static_cast<qulonglong>(draws().size())));
+  history_count_->setText(QStringLiteral("开奖历史（%1）：%2 期（新的在上）")
+                              .arg(game_name(game()))
+                              .arg(static_cast<qulonglong>(draws().size())));
   stats_->set_draws(draws());
+  show_offers();
 }
 
 bool HistoryTab::import_text(const QByteArray& bytes) {
@@ -215,12 +312,40 @@ bool HistoryTab::import_text(const QByteArray& bytes) {
                                         "例如“2026341 123”或“123”。"));
     return false;
   }
+  // Draws that look like the other game's ask where they belong.
+  const bool five_digit_periods =
+      std::any_of(parsed.draws.begin(), parsed.draws.end(),
+                  [](const engine::Draw& d) { return !d.period.empty(); }) &&
+      std::all_of(parsed.draws.begin(), parsed.draws.end(),
+                  [](const engine::Draw& d) { return d.period.empty() || d.period.size() == 5; });
+  const bool other_looking = game() == Game::fc3d ? parsed.names_pl3 || five_digit_periods
+                                                  : parsed.names_fc3d;
+  Game target = game();
+  if (other_looking) {
+    const QString other = game_name(other_game(game()));
+    switch (Dialogs::ask(this, QStringLiteral("这些像是%1的开奖号，导入到%1？").arg(other))) {
+      case Dialogs::Reply::yes:
+        target = other_game(game());
+        break;
+      case Dialogs::Reply::no:
+        break;
+      case Dialogs::Reply::cancel:
+        return false;
+    }
+  }
   HistoryWrite written;
   QString error;
-  if (!merge_into_history_file(history_path(), parsed.draws, &written, &error)) {
+  if (!merge_into_history_file(history_path(target), parsed.draws, &written, &error)) {
     Dialogs::error(this, QStringLiteral("无法保存开奖历史：") + error);
     return false;
   }
+  offer_move_ = false;
+  if (target != game()) {
+    const QSignalBlocker quiet(game_);
+    game_->setCurrentIndex(target == Game::pl3 ? 1 : 0);
+    clear_backtest();
+  }
+  save_entries();
   history_model_->set_draws(std::move(written.draws));
   history_changed();
   QString said = QStringLiteral("导入 %1 期：新增 %2，更新 %3，跳过 %4 行")
@@ -264,7 +389,7 @@ void HistoryTab::clear_history() {
   }
   HistoryWrite written;
   QString error;
-  if (!clear_history_file(history_path(), &written, &error)) {
+  if (!clear_history_file(history_path(game()), &written, &error)) {
     Dialogs::error(this, QStringLiteral("无法保存开奖历史：") + error);
     return;
   }
@@ -314,8 +439,7 @@ void HistoryTab::run_backtest() {
   backtest_summary_->show();
   rule_model_->set_rules(std::move(result.test.rules), result.test.draws);
   draw_model_->set_results(std::move(result.test.results));
-  write_backtest_entries(backtest_entries_path(), {backtest_n_->text(), prize_direct_->text(),
-                                                   prize_zu3_->text(), prize_zu6_->text()});
+  save_entries();
   if (hooks_.set_status) {
     hooks_.set_status(
         QStringLiteral("回测完成：命中 %1/%2").arg(result.test.kept).arg(result.test.draws));

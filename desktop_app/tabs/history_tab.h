@@ -8,12 +8,15 @@
 
 #include <engine/history.h>
 
+#include "files/history_file.h"
 #include "tabs/history_engine.h"
 #include "tabs/tab_hooks.h"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QSortFilterProxyModel;
 class QTableView;
 
@@ -42,8 +45,10 @@ class HistoryTab : public QWidget {
   /// shows an error box and changes nothing.
   void run_backtest();
 
-  /// The stored draws, oldest first.
+  /// The stored draws of the chosen game, oldest first.
   const std::vector<engine::Draw>& draws() const;
+  /// The chosen game ("彩种").
+  Game game() const;
 
  private:
   // Merges the draws of `bytes` into the history; returns false (having said why) when
@@ -52,9 +57,21 @@ class HistoryTab : public QWidget {
   // Shows the new count and brings the statistics up to date.
   void history_changed();
   void clear_backtest();
+  // Shows the chosen game's stored history.
+  void load_game();
+  // Keeps the entries, the game and the offer in data/backtest.json.
+  void save_entries() const;
+  // Offers to move an adopted history to 排列3 while that can still help.
+  void show_offers();
+  // "移到排列3" and "把五位期号的开奖号移到排列3".
+  void move_to_pl3(bool five_digit_only);
 
   TabHooks hooks_;
 
+  QComboBox* game_;
+  QPushButton* move_all_;
+  QPushButton* move_five_;
+  bool offer_move_ = false;
   QPlainTextEdit* history_text_;
   QLabel* history_count_;
   QTableView* history_view_;

@@ -13,6 +13,7 @@ struct AnswerState {
   QStringList file_names;
   QStringList errors;
   QList<bool> answers;
+  QList<Dialogs::Reply> replies;
   QStringList questions;
 };
 
@@ -63,6 +64,24 @@ bool Dialogs::confirm(QWidget* parent, const QString& text) {
                                QMessageBox::No) == QMessageBox::Yes;
 }
 
+Dialogs::Reply Dialogs::ask(QWidget* parent, const QString& text) {
+  auto& state = answers();
+  if (state.on) {
+    state.questions.append(text);
+    return state.replies.isEmpty() ? Reply::cancel : state.replies.takeFirst();
+  }
+  switch (QMessageBox::question(parent, APP_NAME, text,
+                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                QMessageBox::Yes)) {
+    case QMessageBox::Yes:
+      return Reply::yes;
+    case QMessageBox::No:
+      return Reply::no;
+    default:
+      return Reply::cancel;
+  }
+}
+
 void Dialogs::set_answer_mode(bool on) {
   answers() = AnswerState{};
   answers().on = on;
@@ -73,6 +92,8 @@ bool Dialogs::answer_mode() { return answers().on; }
 void Dialogs::set_next_file_name(const QString& name) { answers().file_names.append(name); }
 
 void Dialogs::set_next_answer(bool yes) { answers().answers.append(yes); }
+
+void Dialogs::set_next_reply(Reply reply) { answers().replies.append(reply); }
 
 QStringList Dialogs::take_questions() {
   QStringList questions;

@@ -68,9 +68,15 @@ bool real_date(int year, int month, int day) {
 
 bool real_month_day(int month, int day) { return real_date(2000, month, day); }
 
+// The games a text names.
+struct Names {
+  bool fc3d = false;
+  bool pl3 = false;
+};
+
 // Marks the tokens of dates and of lottery names that hold digits, which are
-// not part of the period or the number.
-std::vector<bool> passed_over(const std::vector<Token>& t) {
+// not part of the period or the number, and notes the games named.
+std::vector<bool> passed_over(const std::vector<Token>& t, Names& names) {
   std::vector<bool> skip(t.size(), false);
   const auto run = [&](std::size_t i, std::size_t shortest, std::size_t longest) {
     return i < t.size() && t[i].digits && t[i].text.size() >= shortest &&
@@ -103,10 +109,13 @@ std::vector<bool> passed_over(const std::vector<Token>& t) {
       mark(i, 3);
     } else if (is(i, "3") && (is(i + 1, "D") || is(i + 1, "d"))) {
       mark(i, 2);  // 3D, 福彩3D
+      names.fc3d = true;
     } else if ((is(i, "P") || is(i, "p")) && is(i + 1, "3")) {
       mark(i, 2);
-    } else if (is(i, "排") && is(i + 1, "列") && is(i + 2, "3")) {
+      names.pl3 = true;
+    } else if (is(i, "排") && is(i + 1, "列") && (is(i + 2, "3") || is(i + 2, "三"))) {
       mark(i, 3);
+      names.pl3 = true;
     }
   }
   return skip;
@@ -127,11 +136,11 @@ bool blank(std::string_view line) {
 
 enum class LineRead { blank, draw, no_number };
 
-LineRead read_line(std::string_view raw, Draw& draw) {
+LineRead read_line(std::string_view raw, Draw& draw, Names& names) {
   const std::string line = normalize_digits(raw);
   if (blank(line)) return LineRead::blank;
   const std::vector<Token> tokens = tokens_of(line);
-  const std::vector<bool> skip = passed_over(tokens);
+  const std::vector<bool> skip = passed_over(tokens, names);
   std::vector<std::string_view> runs;
   for (std::size_t i = 0; i < tokens.size(); ++i)
     if (tokens[i].digits && !skip[i]) runs.push_back(tokens[i].text);
@@ -209,9 +218,10 @@ HistoryText parse_history(std::string_view bytes) {
     long long line;
   };
   std::vector<Read> read;
+  Names names;
   for_each_line(decode_any_text(bytes), [&](std::string_view line, long long number) {
     Draw draw;
-    switch (read_line(line, draw)) {
+    switch (read_line(line, draw, names)) {
       case LineRead::blank:
         return;
       case LineRead::no_number:
@@ -223,6 +233,8 @@ HistoryText parse_history(std::string_view bytes) {
     }
   });
 
+  out.names_fc3d = names.fc3d;
+  out.names_pl3 = names.pl3;
   const auto has_period = [](const Read& r) { return !r.draw.period.empty(); };
   const auto first = std::find_if(read.begin(), read.end(), has_period);
   const auto last = std::find_if(read.rbegin(), read.rend(), has_period);

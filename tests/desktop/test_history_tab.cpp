@@ -113,7 +113,7 @@ class TestHistoryTab : public QObject {
     QCOMPARE(text_of(fx, "prize_direct"), QStringLiteral("1040"));
     QCOMPARE(text_of(fx, "prize_zu3"), QStringLiteral("346"));
     QCOMPARE(text_of(fx, "prize_zu6"), QStringLiteral("173"));
-    QCOMPARE(text_of(fx, "history_count"), QStringLiteral("开奖历史：0 期（新的在上）"));
+    QCOMPARE(text_of(fx, "history_count"), QStringLiteral("开奖历史（福彩3D）：0 期（新的在上）"));
     for (QWidget* widget : tab(fx)->findChildren<QWidget*>()) {
       if (!widget->isVisibleTo(tab(fx))) continue;
       if (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget) ||
@@ -133,8 +133,8 @@ class TestHistoryTab : public QObject {
     QCOMPARE(rows(fx, "history_view"), (QStringList{"|123|组六", "2026342|789|组六",
                                                     "2026341|123|组六", "2026340|111|豹子"}));
     QCOMPARE(text_of(fx, "history_text"), QString());
-    QCOMPARE(text_of(fx, "history_count"), QStringLiteral("开奖历史：4 期（新的在上）"));
-    QCOMPARE(read_bytes(history_path()), stored_bytes(tab(fx)->draws()));
+    QCOMPARE(text_of(fx, "history_count"), QStringLiteral("开奖历史（福彩3D）：4 期（新的在上）"));
+    QCOMPARE(read_bytes(history_path(Game::fc3d)), stored_bytes(tab(fx)->draws()));
 
     // A known period replaces its draw; a new one is added. An equal draw changes nothing.
     import(fx, QStringLiteral("2026341 122\n2026343 456 2026-12-09\n2026340 111\n"));
@@ -144,7 +144,7 @@ class TestHistoryTab : public QObject {
     QCOMPARE(merged.first(), QStringLiteral("2026343|456|组六"));
     QVERIFY(merged.contains(QStringLiteral("2026341|122|组三")));
     QVERIFY(!merged.contains(QStringLiteral("2026341|123|组六")));
-    QCOMPARE(read_bytes(history_path()), stored_bytes(tab(fx)->draws()));
+    QCOMPARE(read_bytes(history_path(Game::fc3d)), stored_bytes(tab(fx)->draws()));
 
     // The file brings the same history back at the next start.
     fx.start();
@@ -166,8 +166,8 @@ class TestHistoryTab : public QObject {
     const QStringList shown = rows(fx, "history_view");
     QCOMPARE(shown, (QStringList{"2026108|890|组六", "2026107|789|组六", "2026106|567|组六",
                                  "2026105|123|组六", "2026102|222|豹子", "2026101|111|豹子"}));
-    QCOMPARE(read_bytes(history_path()), stored_bytes(tab(fx)->draws()));
-    QVERIFY(read_bytes(history_path()).startsWith("2026101 111\n"));
+    QCOMPARE(read_bytes(history_path(Game::fc3d)), stored_bytes(tab(fx)->draws()));
+    QVERIFY(read_bytes(history_path(Game::fc3d)).startsWith("2026101 111\n"));
   }
 
   void two_copies_keep_each_others_draws() {
@@ -181,7 +181,7 @@ class TestHistoryTab : public QObject {
     second.click(QStringLiteral("import_history"));
     QCOMPARE(second.status, QStringLiteral("导入 1 期：新增 1，更新 0，跳过 0 行；最新 2026109"));
     const std::vector<engine::Draw> stored =
-        engine::parse_history(read_bytes(history_path()).toStdString()).draws;
+        engine::parse_history(read_bytes(history_path(Game::fc3d)).toStdString()).draws;
     QCOMPARE(stored.size(), std::size_t{5});
     QCOMPARE(stored[3].period, std::string("2026108"));
     QCOMPARE(stored[4].period, std::string("2026109"));
@@ -208,7 +208,7 @@ class TestHistoryTab : public QObject {
   void text_without_a_number_is_refused() {
     AppFixture fx;
     import(fx, QStringLiteral("2026341 123\n"));
-    const QByteArray before = read_bytes(history_path());
+    const QByteArray before = read_bytes(history_path(Game::fc3d));
     const QString shown = status(fx);
     for (const QString& text : {QString(), QStringLiteral("期号 开奖号\n12\n\n")}) {
       import(fx, text);
@@ -216,7 +216,7 @@ class TestHistoryTab : public QObject {
       QCOMPARE(errors.size(), 1);
       QVERIFY2(errors[0].startsWith(QStringLiteral("没有读到开奖号")), qPrintable(errors[0]));
       QCOMPARE(text_of(fx, "history_text"), text);
-      QCOMPARE(read_bytes(history_path()), before);
+      QCOMPARE(read_bytes(history_path(Game::fc3d)), before);
       QCOMPARE(tab(fx)->draws().size(), std::size_t{1});
       QCOMPARE(status(fx), shown);
     }
@@ -272,11 +272,11 @@ class TestHistoryTab : public QObject {
     QFETCH(QString, kind);
     AppFixture fx;
     import(fx, numbered_draws(3));
-    const QByteArray old_file = read_bytes(history_path());
+    const QByteArray old_file = read_bytes(history_path(Game::fc3d));
     const QStringList old_rows = rows(fx, "history_view");
     if (kind == "folder") {
-      QVERIFY(QFile::remove(history_path()));
-      QVERIFY(QDir().mkpath(history_path()));
+      QVERIFY(QFile::remove(history_path(Game::fc3d)));
+      QVERIFY(QDir().mkpath(history_path(Game::fc3d)));
     }
     const QString pasted = numbered_draws(200, 2026001);
 #ifdef _WIN32
@@ -302,12 +302,13 @@ class TestHistoryTab : public QObject {
     QVERIFY2(errors[0].startsWith(QStringLiteral("无法保存开奖历史：")), qPrintable(errors[0]));
     QCOMPARE(rows(fx, "history_view"), old_rows);
     QCOMPARE(text_of(fx, "history_text"), pasted);
-    if (kind == "full") QCOMPARE(read_bytes(history_path()), old_file);
-    if (kind == "folder") QVERIFY(QFileInfo(history_path()).isDir());
+    if (kind == "full") QCOMPARE(read_bytes(history_path(Game::fc3d)), old_file);
+    if (kind == "folder") QVERIFY(QFileInfo(history_path(Game::fc3d)).isDir());
     // Only the history file itself was ever in the data folder: no temporary is left.
     QStringList left =
         QDir(fx.data_dir()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
-    left.removeAll(QStringLiteral("history.txt"));
+    left.removeAll(QStringLiteral("history-3d.txt"));
+    left.removeAll(QStringLiteral("backtest.json"));
     QCOMPARE(left, QStringList{});
   }
 
@@ -317,32 +318,32 @@ class TestHistoryTab : public QObject {
     // A half line at the end, and a GBK line that makes the file GBK as a whole.
     const QByteArray damaged = numbered_draws(30).toUtf8() +
                                "\n\xB5\xDA" "2026001" "\xC6\xDA 456\n2017335 4\nxyz\n";
-    QVERIFY(write_bytes(history_path(), damaged));
+    QVERIFY(write_bytes(history_path(Game::fc3d), damaged));
     QVERIFY(fx.start() != nullptr);
     QCOMPARE(status(fx), QStringLiteral("开奖历史第 32 行读不出（共 2 行），其余 31 期已载入"));
     QCOMPARE(tab(fx)->draws().size(), std::size_t{31});
-    QCOMPARE(read_bytes(history_path()), damaged);
+    QCOMPARE(read_bytes(history_path(Game::fc3d)), damaged);
 
     // The next write keeps the damaged original first and loses no draw.
     import(fx, QStringLiteral("2026350 567"));
     QVERIFY2(status(fx).startsWith(QStringLiteral("导入 1 期：新增 1，更新 0，跳过 0 行；最新 2026350；"
-                                                  "读不出的原文件另存为 history.damaged-")),
+                                                  "读不出的原文件另存为 history-3d.damaged-")),
              qPrintable(status(fx)));
     const QStringList copies =
-        QDir(fx.data_dir()).entryList({QStringLiteral("history.damaged-*.txt")}, QDir::Files);
+        QDir(fx.data_dir()).entryList({QStringLiteral("history-3d.damaged-*.txt")}, QDir::Files);
     QCOMPARE(copies.size(), 1);
     QVERIFY(status(fx).endsWith(copies[0]));
     QCOMPARE(read_bytes(QDir(fx.data_dir()).filePath(copies[0])), damaged);
     QCOMPARE(tab(fx)->draws().size(), std::size_t{32});
-    QCOMPARE(read_bytes(history_path()), stored_bytes(tab(fx)->draws()));
+    QCOMPARE(read_bytes(history_path(Game::fc3d)), stored_bytes(tab(fx)->draws()));
     // Once mended, later writes keep no more copies.
     import(fx, QStringLiteral("2026351 678"));
-    QCOMPARE(QDir(fx.data_dir()).entryList({QStringLiteral("history.damaged-*.txt")}).size(), 1);
+    QCOMPARE(QDir(fx.data_dir()).entryList({QStringLiteral("history-3d.damaged-*.txt")}).size(), 1);
   }
 
   void unreadable_history_is_never_written() {
     AppFixture fx(false);
-    QVERIFY(QDir().mkpath(history_path()));  // a folder where the file should be
+    QVERIFY(QDir().mkpath(history_path(Game::fc3d)));  // a folder where the file should be
     QVERIFY(fx.start() != nullptr);
     QVERIFY2(status(fx).startsWith(QStringLiteral("开奖历史没有载入：")) &&
                  status(fx).contains(QStringLiteral("是文件夹")) &&
@@ -361,7 +362,7 @@ class TestHistoryTab : public QObject {
                  errors[0].endsWith(QStringLiteral("开奖历史没有改动。")),
              qPrintable(errors[0]));
     QVERIFY(tab(fx)->draws().empty());
-    QVERIFY(QFileInfo(history_path()).isDir());
+    QVERIFY(QFileInfo(history_path(Game::fc3d)).isDir());
     QCOMPARE(text_of(fx, "history_text"), QStringLiteral("2026350 567"));
   }
 
@@ -370,11 +371,11 @@ class TestHistoryTab : public QObject {
     import(fx, numbered_draws(3));
     press(fx, "run_backtest");
     QCOMPARE(rows(fx, "draw_view").size(), 3);
-    const QByteArray before = read_bytes(history_path());
+    const QByteArray before = read_bytes(history_path(Game::fc3d));
     press(fx, "clear_history");  // answered no
     QCOMPARE(Dialogs::take_questions(), QStringList{QStringLiteral("清空全部 3 期开奖历史？")});
     QCOMPARE(rows(fx, "history_view").size(), 3);
-    QCOMPARE(read_bytes(history_path()), before);
+    QCOMPARE(read_bytes(history_path(Game::fc3d)), before);
 
     Dialogs::set_next_answer(true);
     press(fx, "clear_history");
@@ -385,7 +386,7 @@ class TestHistoryTab : public QObject {
     QCOMPARE(rows(fx, "draw_view"), QStringList{});
     QCOMPARE(rows(fx, "rule_view"), QStringList{});
     QVERIFY(fx.find<QLabel>("backtest_summary")->isHidden());
-    QCOMPARE(read_bytes(history_path()), stored_bytes({}));
+    QCOMPARE(read_bytes(history_path(Game::fc3d)), stored_bytes({}));
     fx.start();
     QVERIFY(tab(fx)->draws().empty());
     QCOMPARE(status(fx), kInitialStatus);

@@ -97,6 +97,25 @@ TEST(history_test, names_the_first_line_without_a_number) {
   EXPECT_EQ(engine::parse_history("2026341 123").first_skipped_line, 0);
 }
 
+TEST(history_test, notes_the_games_a_text_names) {
+  struct Case {
+    const char* text;
+    bool fc3d, pl3;
+  };
+  const Case cases[] = {
+      {"2026143 376", false, false},         {"3D 2026143 376", true, false},
+      {"福彩3D 2026143 376", true, false},   {"排列3 25158 123", false, true},
+      {"排列三 25158 123", false, true},     {"p3 25158 123\n福彩3d 2026143 376", true, true},
+      {"期号 排列三 开奖号\n25158 123", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto history = engine::parse_history(c.text);
+    EXPECT_EQ(history.names_fc3d, c.fc3d);
+    EXPECT_EQ(history.names_pl3, c.pl3);
+  }
+}
+
 TEST(history_test, keeps_period_order) {
   struct Case {
     const char* name;

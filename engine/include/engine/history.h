@@ -32,6 +32,9 @@ struct HistoryText {
   long long skipped = 0;
   /// The 1-based line number of the first such line; 0 when none.
   long long first_skipped_line = 0;
+  /// Some line names 福彩3D (3D, 福彩3D), or 排列3 (排列3, 排列三, P3).
+  bool names_fc3d = false;
+  bool names_pl3 = false;
 };
 
 /// Reads a history text in any encoding decode_any_text reads. On each line,
