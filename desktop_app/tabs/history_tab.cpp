@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
@@ -25,6 +26,7 @@
 #include "tabs/history_model.h"
 #include "tabs/rule_model.h"
 #include "tabs/stats_view.h"
+#include "trend/trend_window.h"
 #include "widgets/dialogs.h"
 #include "widgets/entry_number.h"
 #include "widgets/layout.h"
@@ -112,6 +114,13 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
   auto* clear = action_button(buttons, QStringLiteral("清空历史"), [this] { clear_history(); });
   clear->setObjectName(QStringLiteral("clear_history"));
   buttons->add(clear);
+  auto* trend = action_button(buttons, QStringLiteral("走势图…"), [this] { open_trend(); });
+  trend->setObjectName(QStringLiteral("open_trend"));
+  trend->setToolTip(QStringLiteral("打开基本走势图（F7）"));
+  buttons->add(trend);
+  auto* trend_key = new QShortcut(QKeySequence(Qt::Key_F7), this);
+  trend_key->setContext(Qt::ApplicationShortcut);
+  connect(trend_key, &QShortcut::activated, this, [this] { open_trend(); });
   input_column->addWidget(buttons);
   stored_row->addLayout(input_column, 3);
 
@@ -295,7 +304,16 @@ void HistoryTab::history_changed() {
                               .arg(game_name(game()))
                               .arg(static_cast<qulonglong>(draws().size())));
   stats_->set_draws(draws());
+  if (trend_ != nullptr) trend_->set_draws(draws(), game_name(game()));
   show_offers();
+}
+
+void HistoryTab::open_trend() {
+  if (trend_ == nullptr) {
+    trend_ = new TrendWindow(this, hooks_.set_status);
+    trend_->set_draws(draws(), game_name(game()));
+  }
+  trend_->open();
 }
 
 bool HistoryTab::import_text(const QByteArray& bytes) {

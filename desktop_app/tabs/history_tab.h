@@ -26,6 +26,7 @@ class DrawResultModel;
 class HistoryModel;
 class RuleModel;
 class StatsView;
+class TrendWindow;
 
 /// The tab "开奖历史": the player's past draws, and a back-test of the window's
 /// conditions against them.
@@ -44,6 +45,9 @@ class HistoryTab : public QWidget {
   /// "开始回测": checks the window's conditions against the newest draws; a failure
   /// shows an error box and changes nothing.
   void run_backtest();
+
+  /// "走势图…" (F7): opens the trend chart's window.
+  void open_trend();
 
   /// The stored draws of the chosen game, oldest first.
   const std::vector<engine::Draw>& draws() const;
@@ -87,6 +91,7 @@ class HistoryTab : public QWidget {
   QTableView* draw_view_;
   DrawResultModel* draw_model_;
   StatsView* stats_;
+  TrendWindow* trend_ = nullptr;
 };
 
 }  // namespace qingshu
