@@ -74,10 +74,7 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
   game_ = tab_combo(game_bar, QStringLiteral("game"), QStringLiteral("彩种"), 6);
   game_->addItem(game_name(Game::fc3d), game_key(Game::fc3d));
   game_->addItem(game_name(Game::pl3), game_key(Game::pl3));
-  QLabel* game_caption = caption_label(game_bar, QStringLiteral("彩种"));
-  game_caption->setMinimumHeight(game_->sizeHint().height());
-  game_caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  game_bar->add(game_caption, 4);
+  bar_caption(game_bar, QStringLiteral("彩种"), game_->sizeHint().height(), 4);
   game_bar->add(game_, 16);
   move_all_ = action_button(game_bar, QStringLiteral("移到排列3"), [this] { move_to_pl3(false); });
   move_all_->setObjectName(QStringLiteral("move_to_pl3"));
@@ -146,10 +143,7 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
   backtest_n_ = tab_entry(bar, QStringLiteral("backtest_n"), QStringLiteral("回测期数"), 5);
   // Captions as high as the entries, so that their text sits level with the entries' text.
   const auto bar_label = [&](const QString& text, int gap) {
-    QLabel* label = caption_label(bar, text);
-    label->setMinimumHeight(backtest_n_->sizeHint().height());
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    bar->add(label, gap);
+    bar_caption(bar, text, backtest_n_->sizeHint().height(), gap);
   };
   bar_label(QStringLiteral("回测最近"), 2);
   bar->add(backtest_n_, 2);
@@ -231,6 +225,9 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
   }
   game_->setCurrentIndex(game == Game::pl3 ? 1 : 0);
   connect(game_, &QComboBox::currentIndexChanged, this, [this] {
+    if (hooks_.set_status) {
+      hooks_.set_status(QStringLiteral("开奖历史换成%1的。").arg(game_name(this->game())));
+    }
     load_game();
     save_entries();
   });

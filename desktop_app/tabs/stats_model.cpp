@@ -47,36 +47,37 @@ QVariant StatsModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::ForegroundRole && column == kHeat && !item.heat.empty()) {
     return QBrush(QColor(0x20, 0x20, 0x20));
   }
-  if (role == Qt::UserRole) {
+  // What differs between what a cell shows and how it sorts.
+  if (role == Qt::DisplayRole) {
+    switch (column) {
+      case kOption:
+        return QString::fromStdString(item.label);
+      case kAverage:
+        return two_places(item.average_miss);
+      case kRatio:
+        return item.ratio ? two_places(*item.ratio) : QStringLiteral("—");
+      case kHeat:
+        return item.heat.empty() ? QStringLiteral("—") : QString::fromStdString(item.heat);
+      default:
+        break;
+    }
+  } else if (role == Qt::UserRole) {
     switch (column) {
       case kOption:
         return index.row();
-      case kNumbers:
-        return item.numbers;
-      case kCount:
-        return item.count;
-      case kCurrent:
-        return item.current;
-      case kMaxMiss:
-        return item.max_miss;
       case kAverage:
         return item.average_miss;
       case kRatio:
         return item.ratio ? *item.ratio : -1.0;
-      case kRun:
-        return item.run;
-      case kMaxRun:
-        return item.max_run;
       case kHeat:
         return item.heat == "热" ? 2 : item.heat == "温" ? 1 : item.heat == "冷" ? 0 : -1;
       default:
-        return {};
+        break;
     }
+  } else {
+    return {};
   }
-  if (role != Qt::DisplayRole) return {};
   switch (column) {
-    case kOption:
-      return QString::fromStdString(item.label);
     case kNumbers:
       return item.numbers;
     case kCount:
@@ -85,16 +86,10 @@ QVariant StatsModel::data(const QModelIndex& index, int role) const {
       return item.current;
     case kMaxMiss:
       return item.max_miss;
-    case kAverage:
-      return two_places(item.average_miss);
-    case kRatio:
-      return item.ratio ? two_places(*item.ratio) : QStringLiteral("—");
     case kRun:
       return item.run;
     case kMaxRun:
       return item.max_run;
-    case kHeat:
-      return item.heat.empty() ? QStringLiteral("—") : QString::fromStdString(item.heat);
     default:
       return {};
   }

@@ -59,10 +59,7 @@ StatsView::StatsView(QWidget* parent, TabHooks hooks) : QWidget(parent), hooks_(
   last_ = tab_entry(bar, QStringLiteral("stats_n"), QStringLiteral("统计期数"), 5,
                     QStringLiteral("30"));
   const auto bar_label = [&](const QString& text, int gap) {
-    QLabel* label = caption_label(bar, text);
-    label->setMinimumHeight(last_->sizeHint().height());
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    bar->add(label, gap);
+    bar_caption(bar, text, last_->sizeHint().height(), gap);
   };
   bar_label(QStringLiteral("统计"), 2);
   bar->add(block_, 12);

@@ -12,6 +12,7 @@
 #include <QTableView>
 
 #include "widgets/layout.h"
+#include "widgets/wrap_bar.h"
 #include "window/app_info.h"
 
 namespace qingshu {
@@ -45,6 +46,14 @@ QComboBox* tab_combo(QWidget* parent, const QString& id, const QString& caption,
 }
 
 QLabel* caption_label(QWidget* parent, const QString& text) { return new QLabel(text, parent); }
+
+QLabel* bar_caption(WrapBar* bar, const QString& text, int height, int gap) {
+  QLabel* label = caption_label(bar, text);
+  label->setMinimumHeight(height);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  bar->add(label, gap);
+  return label;
+}
 
 QPlainTextEdit* number_area(QWidget* parent, const QString& id, const QString& caption, int lines,
                             bool read_only) {

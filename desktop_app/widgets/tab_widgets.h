@@ -14,6 +14,8 @@ class QWidget;
 
 namespace qingshu {
 
+class WrapBar;
+
 // Small builders shared by the tabs after the condition pages.
 
 /// An entry `chars` average characters wide, with its object and accessible names.
@@ -23,6 +25,9 @@ QLineEdit* tab_entry(QWidget* parent, const QString& id, const QString& caption,
 QComboBox* tab_combo(QWidget* parent, const QString& id, const QString& caption, int chars);
 /// A plain caption beside an entry; a screen reader reads its text.
 QLabel* caption_label(QWidget* parent, const QString& text);
+/// A caption added to `bar`, `height` high so that its text sits level with the entries
+/// beside it, with `gap` pixels after it.
+QLabel* bar_caption(WrapBar* bar, const QString& text, int height, int gap);
 /// A read-only table of whole rows whose rows all have one height, so that views of ten
 /// thousand rows neither measure every row nor wrap cells; columns `widths_in_chars` wide.
 QTableView* row_table(QWidget* parent, const QString& id, const QString& caption,

@@ -27,10 +27,6 @@ namespace {
 
 const QString kInitialStatus = QStringLiteral("福彩 3D / 排列 3 缩水。条件在本机计算。");
 
-void press(const AppFixture& fx, const char* button) {
-  QTest::mouseClick(fx.find<QPushButton>(button), Qt::LeftButton);
-}
-
 void save_to(const AppFixture& fx, const QString& path) {
   Dialogs::set_next_file_name(path);
   press(fx, "save_conditions");

@@ -11,6 +11,7 @@
 #include <engine/history.h>
 
 #include "app_fixture.h"
+#include "test_support_fixture.h"
 #include "files/history_file.h"
 #include "tab_fixture.h"
 #include "tabs/history_tab.h"
@@ -18,21 +19,14 @@
 
 using namespace qingshu;
 using qingshu::test::AppFixture;
+using qingshu::test::import_draws;
+using qingshu::test::press;
 using qingshu::test::read_bytes;
 using qingshu::test::write_bytes;
 
 namespace {
 
 HistoryTab* tab(const AppFixture& fx) { return fx.find<HistoryTab>("history_tab"); }
-
-void press(const AppFixture& fx, const char* button) {
-  QTest::mouseClick(fx.find<QPushButton>(button), Qt::LeftButton);
-}
-
-void import(const AppFixture& fx, const QString& text) {
-  fx.find<QPlainTextEdit>("history_text")->setPlainText(text);
-  press(fx, "import_history");
-}
 
 void choose_game(const AppFixture& fx, Game game) {
   fx.find<QComboBox>("game")->setCurrentIndex(game == Game::pl3 ? 1 : 0);
@@ -63,14 +57,14 @@ class TestGames : public QObject {
   void each_game_shows_its_own_list_and_back_test() {
     AppFixture fx;
     QCOMPARE(count(fx), QStringLiteral("开奖历史（福彩3D）：0 期（新的在上）"));
-    import(fx, QStringLiteral("2026001 123\n2026002 456\n2026003 789"));
+    import_draws(fx, QStringLiteral("2026001 123\n2026002 456\n2026003 789"));
     press(fx, "run_backtest");
     QCOMPARE(fx.find<QTableView>("draw_view")->model()->rowCount(), 3);
 
     choose_game(fx, Game::pl3);
     QCOMPARE(count(fx), QStringLiteral("开奖历史（排列3）：0 期（新的在上）"));
     QCOMPARE(fx.find<QTableView>("draw_view")->model()->rowCount(), 0);
-    import(fx, QStringLiteral("排列3 26001 111\n排列3 26002 222"));
+    import_draws(fx, QStringLiteral("排列3 26001 111\n排列3 26002 222"));
     QCOMPARE(Dialogs::take_questions(), QStringList{});
     QCOMPARE(count(fx), QStringLiteral("开奖历史（排列3）：2 期（新的在上）"));
     QCOMPARE(periods_in(history_path(Game::pl3)), (std::vector<std::string>{"26001", "26002"}));
@@ -123,7 +117,7 @@ class TestGames : public QObject {
     QVERIFY(write_bytes(old_history_path(), "2026001 123\n"));
     QVERIFY(fx.start() != nullptr);
     QVERIFY(shown(fx, "move_to_pl3"));
-    import(fx, QStringLiteral("2026002 456"));
+    import_draws(fx, QStringLiteral("2026002 456"));
     QVERIFY(!shown(fx, "move_to_pl3"));
     fx.start();
     QVERIFY(!shown(fx, "move_to_pl3"));
@@ -141,20 +135,20 @@ class TestGames : public QObject {
     AppFixture fx;
     const QString question = QStringLiteral("这些像是排列3的开奖号，导入到排列3？");
     // Cancel: nothing is imported and the paste stays.
-    import(fx, paste);
+    import_draws(fx, paste);
     QCOMPARE(Dialogs::take_questions(), QStringList{question});
     QCOMPARE(fx.find<QPlainTextEdit>("history_text")->toPlainText(), paste);
     QVERIFY(!QFileInfo::exists(history_path(Game::fc3d)) && !QFileInfo::exists(history_path(Game::pl3)));
     // No: into 福彩3D as chosen.
     Dialogs::set_next_reply(Dialogs::Reply::no);
-    import(fx, paste);
+    import_draws(fx, paste);
     QCOMPARE(Dialogs::take_questions().size(), 1);
     QCOMPARE(tab(fx)->game(), Game::fc3d);
     QVERIFY(!tab(fx)->draws().empty());
     QVERIFY(!QFileInfo::exists(history_path(Game::pl3)));
     // Yes: into 排列3, which is then shown.
     Dialogs::set_next_reply(Dialogs::Reply::yes);
-    import(fx, paste);
+    import_draws(fx, paste);
     QCOMPARE(Dialogs::take_questions().size(), 1);
     QCOMPARE(tab(fx)->game(), Game::pl3);
     QCOMPARE(tab(fx)->draws(),
@@ -162,19 +156,19 @@ class TestGames : public QObject {
     QVERIFY(!tab(fx)->draws().empty());
     // From 排列3 a paste naming 福彩3D asks the other way.
     Dialogs::set_next_reply(Dialogs::Reply::no);
-    import(fx, QStringLiteral("福彩3D 2026150 111"));
+    import_draws(fx, QStringLiteral("福彩3D 2026150 111"));
     QCOMPARE(Dialogs::take_questions(),
              QStringList{QStringLiteral("这些像是福彩3D的开奖号，导入到福彩3D？")});
   }
 
   void two_copies_keep_both_files_whole() {
     AppFixture first;
-    import(first, QStringLiteral("2026001 123"));
+    import_draws(first, QStringLiteral("2026001 123"));
     test::TabHarness<HistoryTab> second;
     second.get<QComboBox>(QStringLiteral("game"))->setCurrentIndex(1);
     second.set(QStringLiteral("history_text"), QStringLiteral("26001 111"));
     second.click(QStringLiteral("import_history"));
-    import(first, QStringLiteral("2026002 456"));
+    import_draws(first, QStringLiteral("2026002 456"));
     second.set(QStringLiteral("history_text"), QStringLiteral("26002 222"));
     second.click(QStringLiteral("import_history"));
     QCOMPARE(periods_in(history_path(Game::fc3d)), (std::vector<std::string>{"2026001", "2026002"}));

@@ -51,19 +51,11 @@ QString text_of(const AppFixture& fx, const char* name) {
   return fx.find<QPlainTextEdit>(name)->toPlainText();
 }
 
-void press(const AppFixture& fx, const char* button) {
-  QTest::mouseClick(fx.find<QPushButton>(button), Qt::LeftButton);
-}
-
 void set_entry(const AppFixture& fx, const char* name, const QString& text) {
   fx.find<QLineEdit>(name)->setText(text);
 }
 
-// Pastes `text` and presses "导入".
-void import(const AppFixture& fx, const QString& text) {
-  fx.find<QPlainTextEdit>("history_text")->setPlainText(text);
-  press(fx, "import_history");
-}
+void import(const AppFixture& fx, const QString& text) { qingshu::test::import_draws(fx, text); }
 
 // The rows of a view as shown, cells joined by "|".
 QStringList rows(const AppFixture& fx, const char* view_name) {

@@ -41,10 +41,6 @@ namespace {
 
 const QString kLoadFailed = QStringLiteral("无法读取条件：");
 
-void press(const AppFixture& fx, const char* button) {
-  QTest::mouseClick(fx.find<QPushButton>(button), Qt::LeftButton);
-}
-
 void load_from(const AppFixture& fx, const QString& path) {
   Dialogs::set_next_file_name(path);
   press(fx, "load_conditions");

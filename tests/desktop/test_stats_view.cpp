@@ -16,22 +16,16 @@
 #include <engine/evaluate.h>
 
 #include "app_fixture.h"
+#include "test_support_fixture.h"
 #include "window/app_info.h"
 #include "widgets/dialogs.h"
 
 using namespace qingshu;
 using qingshu::test::AppFixture;
+using qingshu::test::import_draws;
+using qingshu::test::press;
 
 namespace {
-
-void press(const AppFixture& fx, const char* button) {
-  QTest::mouseClick(fx.find<QPushButton>(button), Qt::LeftButton);
-}
-
-void import(const AppFixture& fx, const QString& text) {
-  fx.find<QPlainTextEdit>("history_text")->setPlainText(text);
-  press(fx, "import_history");
-}
 
 QTableView* table(const AppFixture& fx) { return fx.find<QTableView>("stats_table"); }
 
@@ -103,7 +97,7 @@ class TestStatsView : public QObject {
     AppFixture fx;
     show_block(fx, QStringLiteral("百位"));
     QVERIFY(fx.find<QLabel>("stats_count")->text().startsWith(QStringLiteral("还没有开奖历史")));
-    import(fx, QStringLiteral("2026001 123\n2026002 456\n2026003 189\n2026004 100\n2026005 777"));
+    import_draws(fx, QStringLiteral("2026001 123\n2026002 456\n2026003 189\n2026004 100\n2026005 777"));
     QCOMPARE(fx.find<QLabel>("stats_count")->text(), QStringLiteral("统计最近 5 期（共 5 期）。"));
     auto* count = fx.find<QLabel>("stats_count");
     QTRY_VERIFY(count->isVisible() && count->width() >= count->sizeHint().width());
@@ -137,7 +131,7 @@ class TestStatsView : public QObject {
 
   void every_column_sorts_and_the_option_column_restores_the_order() {
     AppFixture fx;
-    import(fx, QStringLiteral("2026001 123\n2026002 456\n2026003 189\n2026004 100\n2026005 777"));
+    import_draws(fx, QStringLiteral("2026001 123\n2026002 456\n2026003 189\n2026004 100\n2026005 777"));
     show_block(fx, QStringLiteral("百位"));
     QTableView* view = table(fx);
     const QStringList in_order = rows(fx);
@@ -154,7 +148,7 @@ class TestStatsView : public QObject {
 
   void kept_and_excluded_options_reach_their_conditions() {
     AppFixture fx;
-    import(fx, QStringLiteral("2026001 123\n2026002 456"));
+    import_draws(fx, QStringLiteral("2026001 123\n2026002 456"));
 
     // 和值 starts all checked: 排除 unchecks, and the shrink leaves those sums out.
     show_block(fx, QStringLiteral("和值"));
@@ -228,7 +222,7 @@ class TestStatsView : public QObject {
 
   void a_choice_that_changes_nothing_is_refused() {
     AppFixture fx;
-    import(fx, QStringLiteral("2026001 123"));
+    import_draws(fx, QStringLiteral("2026001 123"));
     show_block(fx, QStringLiteral("和值"));
     const engine::json before = fx.app()->collect_shrink();
     const QString said = status(fx);

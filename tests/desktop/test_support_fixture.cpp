@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QByteArray>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
@@ -38,6 +40,16 @@ void set_entry(QLineEdit* entry, const QString& text) {
 
 void set_entry(const AppFixture& fx, const QString& name, const QString& text) {
   set_entry(find_or_fail<QLineEdit>(fx.window(), name), text);
+}
+
+void press(const AppFixture& fx, const char* button) {
+  QTest::mouseClick(find_or_fail<QPushButton>(fx.window(), QString::fromLatin1(button)),
+                    Qt::LeftButton);
+}
+
+void import_draws(const AppFixture& fx, const QString& text) {
+  find_or_fail<QPlainTextEdit>(fx.window(), QStringLiteral("history_text"))->setPlainText(text);
+  press(fx, "import_history");
 }
 
 void change_option_bar(const AppFixture& fx, const std::string& mask) {

@@ -46,6 +46,11 @@ void set_entry(QLineEdit* entry, const QString& text);
 /// set_entry on the main window's entry of that object name.
 void set_entry(const AppFixture& fx, const QString& name, const QString& text);
 
+/// Clicks the main window's push button of that object name.
+void press(const AppFixture& fx, const char* button);
+/// Pastes `text` into the 开奖历史 tab's paste area and presses "导入".
+void import_draws(const AppFixture& fx, const QString& text);
+
 /// Moves every option of the bar away from its default and from what max_request()
 /// holds, and attaches the mask {`mask`}.
 void change_option_bar(const AppFixture& fx, const std::string& mask);

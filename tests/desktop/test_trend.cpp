@@ -15,6 +15,7 @@
 #include <engine/stats.h>
 
 #include "app_fixture.h"
+#include "test_support_fixture.h"
 #include "trend/trend_chart.h"
 #include "trend/trend_model.h"
 #include "trend/trend_window.h"
@@ -22,18 +23,11 @@
 
 using namespace qingshu;
 using qingshu::test::AppFixture;
+using qingshu::test::import_draws;
+using qingshu::test::press;
 using qingshu::test::read_bytes;
 
 namespace {
-
-void press(const AppFixture& fx, const char* button) {
-  QTest::mouseClick(fx.find<QPushButton>(button), Qt::LeftButton);
-}
-
-void import(const AppFixture& fx, const QString& text) {
-  fx.find<QPlainTextEdit>("history_text")->setPlainText(text);
-  press(fx, "import_history");
-}
 
 QString draws_text(int count) {
   QStringList lines;
@@ -108,7 +102,7 @@ class TestTrend : public QObject {
 
   void the_window_follows_the_history_and_its_row_choice() {
     AppFixture fx;
-    import(fx, draws_text(35));
+    import_draws(fx, draws_text(35));
     press(fx, "open_trend");
     auto* window = fx.find<TrendWindow>("trend_window");
     QVERIFY(window != nullptr);
@@ -126,7 +120,7 @@ class TestTrend : public QObject {
     for (int i = 0; i < rows->count(); ++i) QCOMPARE(rows->itemText(i), choices[i]);
     rows->setCurrentIndex(4);
     QCOMPARE(chart->model()->rows().size(), std::size_t{35});
-    import(fx, QStringLiteral("2024036 999"));
+    import_draws(fx, QStringLiteral("2024036 999"));
     QCOMPARE(chart->model()->rows().size(), std::size_t{36});
     QCOMPARE(chart->model()->rows().back().number, 999);
     QCOMPARE(fx.find<QLabel>("trend_title")->text(), QStringLiteral("走势图（福彩3D）：36 期"));
@@ -134,7 +128,7 @@ class TestTrend : public QObject {
 
   void the_toggles_change_the_picture() {
     AppFixture fx;
-    import(fx, draws_text(12));
+    import_draws(fx, draws_text(12));
     press(fx, "open_trend");
     auto* chart = fx.find<TrendChart>("trend_chart");
     const QImage both = picture_of(chart);
@@ -164,13 +158,13 @@ class TestTrend : public QObject {
     const QStringList errors = Dialogs::take_errors();
     QCOMPARE(errors.size(), 1);
     QVERIFY(errors[0].startsWith(QStringLiteral("还没有开奖历史")));
-    import(fx, draws_text(3));
+    import_draws(fx, draws_text(3));
     QVERIFY(!fx.find<QLabel>("trend_empty")->isVisible());
   }
 
   void the_picture_is_saved_whole_and_refused_when_too_long() {
     AppFixture fx;
-    import(fx, draws_text(1001));
+    import_draws(fx, draws_text(1001));
     press(fx, "open_trend");
     auto* chart = fx.find<TrendChart>("trend_chart");
     const QString path = fx.path(QStringLiteral("走势图.png"));
