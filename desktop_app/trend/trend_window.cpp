@@ -75,6 +75,13 @@ TrendWindow::TrendWindow(QWidget* parent, std::function<void(const QString&)> se
   scroll_->setWidget(chart_);
   column->addWidget(scroll_, 1);
 
+  // The view stays at the newest draw through resizes until the player scrolls away.
+  QScrollBar* vertical = scroll_->verticalScrollBar();
+  connect(vertical, &QScrollBar::rangeChanged, this, [this, vertical](int, int maximum) {
+    if (follow_newest_) vertical->setValue(maximum);
+  });
+  connect(vertical, &QScrollBar::valueChanged, this,
+          [this, vertical](int value) { follow_newest_ = value == vertical->maximum(); });
   connect(rows_, &QComboBox::currentIndexChanged, this, [this] { rebuild(); });
   connect(miss_, &QCheckBox::toggled, chart_, &TrendChart::set_show_miss);
   connect(lines_, &QCheckBox::toggled, chart_, &TrendChart::set_show_lines);
@@ -101,6 +108,7 @@ void TrendWindow::rebuild() {
 }
 
 void TrendWindow::scroll_to_newest() {
+  follow_newest_ = true;
   scroll_->verticalScrollBar()->setValue(scroll_->verticalScrollBar()->maximum());
 }
 

@@ -47,6 +47,7 @@ class TrendWindow : public QWidget {
   std::vector<engine::Draw> draws_;
   QString game_;
   bool placed_ = false;
+  bool follow_newest_ = true;
   QComboBox* rows_;
   QCheckBox* miss_;
   QCheckBox* lines_;
