@@ -62,6 +62,8 @@ QPlainTextEdit* number_area(QWidget* parent, const QString& id, const QString& c
   area->setAccessibleName(caption);
   area->setFont(number_font(10));
   area->setReadOnly(read_only);
+  // A tab character means nothing in a number list: Tab moves on, as everywhere else.
+  area->setTabChangesFocus(true);
   area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   const int frame = area->frameWidth() * 2;
   const int margin = static_cast<int>(area->document()->documentMargin() * 2);
@@ -76,6 +78,8 @@ QTableView* row_table(QWidget* parent, const QString& id, const QString& caption
   view->setAccessibleName(caption);
   view->setModel(model);
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab leaves the table instead of walking it cell by cell; the arrows move inside.
+  view->setTabKeyNavigation(false);
   view->setSelectionBehavior(QAbstractItemView::SelectRows);
   view->setAlternatingRowColors(true);
   view->setWordWrap(false);

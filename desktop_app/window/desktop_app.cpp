@@ -111,6 +111,7 @@ QPlainTextEdit* text_area(QWidget* parent, const QString& name, const QString& c
   area->setObjectName(name);
   area->setAccessibleName(caption);
   area->setFont(font);
+  area->setTabChangesFocus(true);
   area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   area->setWordWrapMode(QTextOption::WordWrap);
   return area;

@@ -181,6 +181,22 @@ class TestHistoryTab : public QObject {
     QCOMPARE(second.tab->draws(), stored);
   }
 
+  void tab_leaves_the_history_list_and_the_paste_box() {
+    AppFixture fx;
+    import(fx, numbered_draws(34));
+    fx.find<QTabWidget>("notebook")->setCurrentWidget(tab(fx));
+    fx.window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(fx.window()));
+    for (const char* name : {"history_view", "history_text"}) {
+      auto* widget = fx.find<QWidget>(name);
+      widget->setFocus();
+      QTRY_VERIFY(widget->hasFocus());
+      QTest::keyClick(widget, Qt::Key_Tab);
+      QTRY_VERIFY2(!widget->hasFocus(), name);
+    }
+    QCOMPARE(text_of(fx, "history_text"), QString());
+  }
+
   void every_tab_is_reachable_in_the_smallest_window() {
     AppFixture fx;
     fx.window()->resize(1100, 700);
