@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QApplication>
@@ -136,12 +137,20 @@ class TestWindowPlace : public QObject {
 // The offscreen platform's screen is 800×600 unless a configuration file says otherwise;
 // a later "-platform" wins over the one the test runner passes.
 int main(int argc, char** argv) {
-  const std::filesystem::path config =
-      std::filesystem::temp_directory_path() / "qingshu-test-screen-1366x768.json";
+  // A relative name: the platform's options are split at colons, which a drive letter has.
+  const std::string config = "qingshu-test-screen-1366x768.json";
   std::ofstream(config) << R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": 1366,)"
                         << R"( "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
-  const std::string platform = "offscreen:configfile=" + config.generic_string();
-  std::vector<char*> args(argv, argv + argc);
+  const std::string platform = "offscreen:configfile=" + config;
+  // This screen replaces whatever platform the caller named.
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "-platform" && i + 1 < argc) {
+      ++i;
+      continue;
+    }
+    args.push_back(argv[i]);
+  }
   std::string flag = "-platform";
   args.push_back(flag.data());
   args.push_back(const_cast<char*>(platform.c_str()));
