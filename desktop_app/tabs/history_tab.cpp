@@ -74,6 +74,7 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
   game_ = tab_combo(game_bar, QStringLiteral("game"), QStringLiteral("彩种"), 6);
   game_->addItem(game_name(Game::fc3d), game_key(Game::fc3d));
   game_->addItem(game_name(Game::pl3), game_key(Game::pl3));
+  fit_to_items(game_);
   bar_caption(game_bar, QStringLiteral("彩种"), game_->sizeHint().height(), 4);
   game_bar->add(game_, 16);
   move_all_ = action_button(game_bar, QStringLiteral("移到排列3"), [this] { move_to_pl3(false); });

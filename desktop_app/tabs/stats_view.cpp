@@ -122,6 +122,7 @@ StatsView::StatsView(QWidget* parent, TabHooks hooks) : QWidget(parent), hooks_(
     }
     block_->addItem(QString::fromStdString(block.title), QString::fromStdString(block.id));
   }
+  fit_to_items(block_);
   block_->setCurrentIndex(1);
   connect(block_, &QComboBox::currentIndexChanged, this, [this] { show_block(); });
   connect(last_, &QLineEdit::textChanged, this, [this] { recount(); });

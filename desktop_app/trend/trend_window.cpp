@@ -44,6 +44,7 @@ TrendWindow::TrendWindow(QWidget* parent, std::function<void(const QString&)> se
   for (const int rows : {30, 50, 100, 200})
     rows_->addItem(QStringLiteral("近 %1 期").arg(rows), rows);
   rows_->addItem(QStringLiteral("全部"), 0);
+  fit_to_items(rows_);
   bar->addWidget(rows_);
   miss_ = new QCheckBox(QStringLiteral("显示遗漏"), this);
   miss_->setObjectName(QStringLiteral("trend_miss"));

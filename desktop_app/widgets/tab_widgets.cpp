@@ -1,5 +1,7 @@
 #include "widgets/tab_widgets.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QHeaderView>
@@ -43,6 +45,14 @@ QComboBox* tab_combo(QWidget* parent, const QString& id, const QString& caption,
   combo->setFixedWidth(
       combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, combo).width());
   return combo;
+}
+
+void fit_to_items(QComboBox* combo) {
+  const int chosen = combo->width();
+  combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  combo->setMinimumWidth(0);
+  combo->setMaximumWidth(QWIDGETSIZE_MAX);
+  combo->setFixedWidth(std::max(chosen, combo->sizeHint().width()));
 }
 
 QLabel* caption_label(QWidget* parent, const QString& text) { return new QLabel(text, parent); }

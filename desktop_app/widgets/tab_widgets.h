@@ -23,6 +23,8 @@ QLineEdit* tab_entry(QWidget* parent, const QString& id, const QString& caption,
                      const QString& text = {});
 /// A read-only drop-down `chars` average characters wide; it takes the wheel only when focused.
 QComboBox* tab_combo(QWidget* parent, const QString& id, const QString& caption, int chars);
+/// Widens a combo box made by tab_combo, once its items are in, so that the longest shows whole.
+void fit_to_items(QComboBox* combo);
 /// A plain caption beside an entry; a screen reader reads its text.
 QLabel* caption_label(QWidget* parent, const QString& text);
 /// A caption added to `bar`, `height` high so that its text sits level with the entries

@@ -329,8 +329,11 @@ void DesktopApp::_body() {
   // every tab in one step.
   auto* tab_list = new QToolButton(notebook_);
   tab_list->setObjectName(QStringLiteral("tab_list"));
-  tab_list->setText(QStringLiteral("全部页面 ▾"));
-  // The arrow is part of the text; the style's own indicator would sit on the last character.
+  tab_list->setText(QStringLiteral("全部页面"));
+  // The style draws the arrow beside the text (not every font has an arrow character); its
+  // own menu indicator would sit on the last character.
+  tab_list->setArrowType(Qt::DownArrow);
+  tab_list->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   tab_list->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
   tab_list->setAccessibleName(QStringLiteral("全部页面"));
   tab_list->setToolTip(QStringLiteral("列出全部页面，点一项就切换过去"));

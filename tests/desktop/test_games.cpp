@@ -57,6 +57,10 @@ class TestGames : public QObject {
   void each_game_shows_its_own_list_and_back_test() {
     AppFixture fx;
     QCOMPARE(count(fx), QStringLiteral("开奖历史（福彩3D）：0 期（新的在上）"));
+    // Both names show whole in the choice.
+    auto* games = fx.find<QComboBox>("game");
+    QVERIFY(games->isVisibleTo(tab(fx)));
+    QVERIFY(games->width() >= games->sizeHint().width());
     import_draws(fx, QStringLiteral("2026001 123\n2026002 456\n2026003 789"));
     press(fx, "run_backtest");
     QCOMPARE(fx.find<QTableView>("draw_view")->model()->rowCount(), 3);
