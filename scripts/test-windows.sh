@@ -70,7 +70,7 @@ cp -r "$portable" "$tests"
 qt_prefix=$(sed -n 's/^Qt6_DIR:PATH=\(.*\)\/lib\/cmake\/Qt6$/\1/p' "$build/CMakeCache.txt")
 cp "$qt_prefix/bin/Qt6Test.dll" "$tests/"
 cp "$qt_prefix/plugins/platforms/qoffscreen.dll" "$tests/platforms/"
-cp "$build"/bin/engine_tests.exe "$build"/bin/test_*.exe "$tests/"
+cp "$build"/bin/engine_tests.exe "$build"/bin/test_*.exe "$build"/bin/screen-1920x1080.json "$tests/"
 
 cd "$tests"
 # GoogleTest: each case counts.
@@ -101,7 +101,7 @@ for exe in test_*.exe; do
   for attempt in 1 2; do
     rc=0
     rm -f "$out"
-    timeout 600 wine "$exe" -platform offscreen -o "$(winpath "$out"),txt" \
+    timeout 600 wine "$exe" -platform offscreen:configfile=screen-1920x1080.json -o "$(winpath "$out"),txt" \
       >"$run/results/$test_name.log" 2>&1 </dev/null || rc=$?
     totals=$(grep -m1 '^Totals:' "$out" 2>/dev/null || true)
     [ -z "$totals" ] && [ "$rc" -ne 0 ] && [ "$attempt" -eq 1 ] || break

@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QSplitter>
@@ -50,6 +51,7 @@
 #include "widgets/wrap_bar.h"
 #include "widgets/wrap_label.h"
 #include "window/app_info.h"
+#include "window/startup.h"
 #include "window/window_place.h"
 
 namespace qingshu {
@@ -117,16 +119,32 @@ QPlainTextEdit* text_area(QWidget* parent, const QString& name, const QString& c
   return area;
 }
 
+// The window's column of parts. Around it is a scroll area, which would take the wrap
+// bars' preferred height for a minimum and scroll long before anything is squeezed;
+// the column therefore reports only its plain minimum size outward.
+class ColumnLayout : public QVBoxLayout {
+ public:
+  using QVBoxLayout::QVBoxLayout;
+  bool hasHeightForWidth() const override { return false; }
+};
+
 }  // namespace
 
 DesktopApp::DesktopApp(QMainWindow* root) : QObject(root), root_(root), schema_(engine::schema()) {
   setObjectName(QStringLiteral("desktop_app"));
-  auto* central = new QWidget(root_);
+  // On a screen too small for the window's minimum (a small or highly scaled display)
+  // the content scrolls inside the window; elsewhere no scroll bar shows.
+  auto* scroller = new QScrollArea(root_);
+  scroller->setObjectName(QStringLiteral("central_scroll"));
+  scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setWidgetResizable(true);
+  auto* central = new QWidget(scroller);
   central->setObjectName(QStringLiteral("central"));
-  column_ = new QVBoxLayout(central);
+  column_ = new ColumnLayout(central);
   column_->setContentsMargins(0, 0, 0, 0);
   column_->setSpacing(0);
-  root_->setCentralWidget(central);
+  scroller->setWidget(central);
+  root_->setCentralWidget(scroller);
 
   _style();
   _menu();
@@ -201,7 +219,7 @@ void DesktopApp::_menu() {
 }
 
 void DesktopApp::_toolbar() {
-  auto* central = root_->centralWidget();
+  auto* central = column_->parentWidget();
 
   action_bar_ = new WrapBar(central);
   action_bar_->setObjectName(QStringLiteral("action_bar"));
@@ -276,7 +294,7 @@ void DesktopApp::_toolbar() {
 
 void DesktopApp::_status() {
   // The strip goes below the body; _body inserts itself above it.
-  status_strip_ = new QWidget(root_->centralWidget());
+  status_strip_ = new QWidget(column_->parentWidget());
   status_strip_->setObjectName(QStringLiteral("status_strip"));
   auto* lines = new QVBoxLayout(status_strip_);
   lines->setContentsMargins(0, 0, 0, 0);
@@ -296,7 +314,7 @@ void DesktopApp::_status() {
 }
 
 void DesktopApp::_body() {
-  QWidget* central = root_->centralWidget();
+  QWidget* central = column_->parentWidget();
   pane_ = new QSplitter(Qt::Horizontal, central);
   pane_->setObjectName(QStringLiteral("pane"));
   pane_->setChildrenCollapsible(false);
@@ -466,7 +484,10 @@ void DesktopApp::restore_window_place() {
   root_->winId();
   const QMargins frame = root_->windowHandle() ? root_->windowHandle()->frameMargins() : QMargins();
   if (const std::optional<QRect> fitted =
-          fitted_on_screens(saved->geometry, root_->minimumSize(), frame)) {
+          fitted_on_screens(saved->geometry, main_window_minimum(), frame)) {
+    if (const QScreen* screen = QGuiApplication::screenAt(fitted->center())) {
+      limit_to_screen(root_, screen->availableGeometry());
+    }
     root_->setGeometry(*fitted);
   }
   if (saved->maximized) root_->setWindowState(root_->windowState() | Qt::WindowMaximized);
@@ -602,10 +623,7 @@ void DesktopApp::show_failed_entry(const std::exception& failure) {
     }
   }
   for (QWidget* up = entry->parentWidget(); up != nullptr; up = up->parentWidget()) {
-    if (auto* area = qobject_cast<QScrollArea*>(up)) {
-      area->ensureWidgetVisible(entry);
-      break;
-    }
+    if (auto* area = qobject_cast<QScrollArea*>(up)) area->ensureWidgetVisible(entry);
   }
   entry->setFocus(Qt::OtherFocusReason);
   if (auto* edit = qobject_cast<QLineEdit*>(entry)) edit->selectAll();

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTranslator>
+#include <QWindow>
 
 #include <engine/numbers.h>
 
@@ -24,6 +25,7 @@
 #include "widgets/dialogs.h"
 #include "window/app_info.h"
 #include "window/desktop_app.h"
+#include "window/window_place.h"
 
 namespace qingshu {
 
@@ -87,17 +89,44 @@ QRect place_geometry(int screen_width, int screen_height) {
   return {x, y, width, height};
 }
 
+QSize main_window_minimum() { return {kMinWidth, kMinHeight}; }
+
+void limit_to_screen(QWidget* window, const QRect& available) {
+  const QWindow* handle = window->windowHandle();
+  const QMargins frame = handle != nullptr ? handle->frameMargins() : QMargins();
+  window->setMinimumSize(minimum_within(main_window_minimum(), available, frame));
+}
+
 void place_window(QWidget* window) {
   window->ensurePolished();
   if (QLayout* layout = window->layout()) layout->activate();
   QScreen* screen =
       window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
   const QRect area = screen != nullptr ? screen->geometry() : QRect(0, 0, 1920, 1080);
+  const QRect available = screen != nullptr ? screen->availableGeometry() : area;
   const QRect placed = place_geometry(area.width(), area.height());
-  window->resize(placed.size());
-  window->move(area.topLeft() + placed.topLeft());
-  // Set last, so it prevails over a computed size that is too small.
-  window->setMinimumSize(kMinWidth, kMinHeight);
+  // The native window knows its frame once it exists.
+  window->winId();
+  QWindow* handle = window->windowHandle();
+  const QMargins frame = handle != nullptr ? handle->frameMargins() : QMargins();
+  // The minimum prevails over a computed size that is too small, but yields to a screen
+  // that cannot show it whole (a small or highly scaled display), where the window's
+  // content scrolls instead.
+  const QSize minimum = minimum_within(main_window_minimum(), available, frame);
+  const QSize frame_size(frame.left() + frame.right(), frame.top() + frame.bottom());
+  // The placed corner is the frame's, as move() takes it.
+  const QRect wanted(area.topLeft() + placed.topLeft(),
+                     placed.size().expandedTo(minimum) + frame_size);
+  const QRect shown = fit_into(wanted, available, minimum + frame_size);
+  window->resize(shown.size() - frame_size);
+  window->move(shown.topLeft());
+  window->setMinimumSize(minimum);
+  if (handle != nullptr) {
+    // Moved to another screen, the window takes that screen's limit.
+    QObject::connect(handle, &QWindow::screenChanged, window, [window](QScreen* now) {
+      if (now != nullptr) limit_to_screen(window, now->availableGeometry());
+    });
+  }
 }
 
 bool install_qt_translation() {

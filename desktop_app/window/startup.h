@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 class QMainWindow;
@@ -15,6 +16,11 @@ class DesktopApp;
 /// The main window's size and position on a screen `screen_width` × `screen_height`
 /// pixels, before the minimum size is applied.
 QRect place_geometry(int screen_width, int screen_height);
+/// The main window's minimum size (1100×700) where the screen can show it.
+QSize main_window_minimum();
+/// Gives `window` the minimum size, yielding where the screen area `available` cannot
+/// show it whole, frame and all.
+void limit_to_screen(QWidget* window, const QRect& available);
 /// Sizes, centres and limits a top-level window on its screen.
 void place_window(QWidget* window);
 

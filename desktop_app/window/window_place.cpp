@@ -64,6 +64,13 @@ std::string window_place_text(const WindowPlace& place) {
   return record.dump();
 }
 
+QSize minimum_within(const QSize& minimum, const QRect& area, const QMargins& frame) {
+  const int width = area.width() - frame.left() - frame.right();
+  const int height = area.height() - frame.top() - frame.bottom();
+  return {std::max(1, std::min(minimum.width(), width)),
+          std::max(1, std::min(minimum.height(), height))};
+}
+
 QRect fit_into(const QRect& saved, const QRect& area, const QSize& minimum) {
   const int width = std::max(std::min(saved.width(), area.width()), minimum.width());
   const int height = std::max(std::min(saved.height(), area.height()), minimum.height());
@@ -88,7 +95,8 @@ std::optional<QRect> fitted_on_screens(const QRect& saved, const QSize& minimum,
   if (!best_area) return std::nullopt;
   // The frame (title bar, borders) has to be on the screen too.
   const QSize frame_size(frame.left() + frame.right(), frame.top() + frame.bottom());
-  return fit_into(saved.marginsAdded(frame), *best_area, minimum + frame_size)
+  return fit_into(saved.marginsAdded(frame), *best_area,
+                  minimum_within(minimum, *best_area, frame) + frame_size)
       .marginsRemoved(frame);
 }
 

@@ -1,5 +1,6 @@
 // The main window comes back where it was closed, fitted to the screen it is opened on.
-// The tests run on an offscreen screen of 1366×768, set up before the application starts.
+// The tests run on an offscreen screen of 1366×768 and, to its right, a 1366×768 screen at
+// 150 % (about 910×512 in Qt's units), both set up before the application starts.
 
 #include <filesystem>
 #include <fstream>
@@ -10,11 +11,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QtTest>
 
 #include "app_fixture.h"
+#include "window/startup.h"
 #include "window/window_place.h"
 
 using namespace qingshu;
@@ -25,6 +30,18 @@ namespace {
 
 const QRect kScreen(0, 0, 1366, 768);
 const QSize kMinimum(1100, 700);
+
+QScreen* scaled_screen() {
+  for (QScreen* screen : QGuiApplication::screens()) {
+    if (screen->name() == QStringLiteral("zoomed")) return screen;
+  }
+  return nullptr;
+}
+
+// The window, frame and all, lies on the screen's available area.
+bool lies_on(const QWidget* window, const QRect& area) {
+  return area.contains(window->frameGeometry());
+}
 
 QString place_file(const AppFixture& fx) { return QDir(fx.data_dir()).filePath("window.json"); }
 
@@ -45,6 +62,60 @@ class TestWindowPlace : public QObject {
  private slots:
   void the_test_screen_is_set_up() {
     QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry(), kScreen);
+  }
+
+  void minimum_yields_only_to_a_smaller_screen_data() {
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<QSize>("minimum");
+    QTest::newRow("1366×768 keeps it") << kScreen << QMargins(8, 31, 8, 8) << kMinimum;
+    QTest::newRow("1920×1080 at 150 %")
+        << QRect(0, 0, 1280, 693) << QMargins(8, 31, 8, 8) << QSize(1100, 654);
+    QTest::newRow("1366×768 at 150 %")
+        << QRect(0, 0, 910, 485) << QMargins(8, 31, 8, 8) << QSize(894, 446);
+    QTest::newRow("1366×768 at 125 %")
+        << QRect(0, 0, 1092, 582) << QMargins(8, 31, 8, 8) << QSize(1076, 543);
+  }
+
+  void minimum_yields_only_to_a_smaller_screen() {
+    QFETCH(QRect, area);
+    QFETCH(QMargins, frame);
+    QFETCH(QSize, minimum);
+    QCOMPARE(minimum_within(kMinimum, area, frame), minimum);
+  }
+
+  void the_usual_place_is_unchanged_where_the_minimum_fits() {
+    AppFixture fx;
+    QCOMPARE(fx.window()->frameGeometry().topLeft(), QPoint(96, 16));
+    QCOMPARE(fx.window()->size(), QSize(1174, 700));
+    QCOMPARE(fx.window()->minimumSize(), kMinimum);
+    QVERIFY(!fx.find<QScrollArea>("central_scroll")->verticalScrollBar()->isVisible());
+  }
+
+  void a_scaled_screen_shows_the_whole_window() {
+    QScreen* scaled = scaled_screen();
+    QVERIFY(scaled != nullptr);
+    const QRect area = scaled->availableGeometry();
+    QVERIFY(area.width() < kMinimum.width() && area.height() < kMinimum.height());
+    QMainWindow window;
+    window.setScreen(scaled);
+    place_window(&window);
+    QVERIFY(lies_on(&window, area));
+    QVERIFY(window.minimumWidth() < kMinimum.width());
+    QVERIFY(window.minimumHeight() < kMinimum.height());
+  }
+
+  void a_place_on_a_scaled_screen_is_fitted_and_its_content_scrolls() {
+    AppFixture fx(false);
+    QVERIFY(QDir(fx.dir()).mkdir("data"));
+    QVERIFY(write_bytes(place_file(fx), place_record(QRect(1400, 40, 1651, 928))));
+    QVERIFY(fx.start() != nullptr);
+    QTRY_VERIFY(lies_on(fx.window(), scaled_screen()->availableGeometry()));
+    QVERIFY(fx.window()->minimumHeight() < kMinimum.height());
+    // What no longer fits is reached by scrolling inside the window.
+    auto* scroller = fx.find<QScrollArea>("central_scroll");
+    QTRY_VERIFY(scroller->verticalScrollBar()->maximum() > 0);
+    QVERIFY(scroller->verticalScrollBar()->isVisible());
   }
 
   void fit_into_data() {
@@ -139,8 +210,11 @@ class TestWindowPlace : public QObject {
 int main(int argc, char** argv) {
   // A relative name: the platform's options are split at colons, which a drive letter has.
   const std::string config = "qingshu-test-screen-1366x768.json";
+  // The platform adds screens in the order of their names; the first is the primary one.
   std::ofstream(config) << R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": 1366,)"
-                        << R"( "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+                        << R"( "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},)"
+                        << R"( {"name": "zoomed", "x": 1366, "y": 0, "width": 1366,)"
+                        << R"( "height": 768, "logicalDpi": 144, "logicalBaseDpi": 96, "dpr": 1.5}]})";
   const std::string platform = "offscreen:configfile=" + config;
   // This screen replaces whatever platform the caller named.
   std::vector<char*> args;
