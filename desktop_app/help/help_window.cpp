@@ -2,11 +2,13 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
 #include "help/fill_help.h"
 #include "widgets/layout.h"
+#include "widgets/screen_fit.h"
 #include "window/app_info.h"
 
 namespace qingshu {
@@ -55,10 +57,16 @@ HelpWindow::HelpWindow(QWidget* main_window, const QString& text)
   QPushButton* close_button = close_button_row(this, layout, QStringLiteral("help_close"));
   connect(close_button, &QPushButton::clicked, this, &QWidget::close);
 
-  setMinimumSize(560, 420);
+  // Esc closes it, as it closes the About box.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, &QWidget::close);
+
+  frame_margins(this);
   resize(760, 640);
   const QPoint inner = main_window ? main_window->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
   move(inner + QPoint(48, 36));
+  // On a small or highly scaled screen it shrinks, so 关闭 stays in sight.
+  fit_on_screen(this, QSize(560, 420));
 }
 
 }  // namespace qingshu

@@ -92,9 +92,7 @@ QRect place_geometry(int screen_width, int screen_height) {
 QSize main_window_minimum() { return {kMinWidth, kMinHeight}; }
 
 void limit_to_screen(QWidget* window, const QRect& available) {
-  const QWindow* handle = window->windowHandle();
-  const QMargins frame = handle != nullptr ? handle->frameMargins() : QMargins();
-  window->setMinimumSize(minimum_within(main_window_minimum(), available, frame));
+  window->setMinimumSize(minimum_within(main_window_minimum(), available, frame_margins(window)));
 }
 
 void place_window(QWidget* window) {
@@ -105,10 +103,8 @@ void place_window(QWidget* window) {
   const QRect area = screen != nullptr ? screen->geometry() : QRect(0, 0, 1920, 1080);
   const QRect available = screen != nullptr ? screen->availableGeometry() : area;
   const QRect placed = place_geometry(area.width(), area.height());
-  // The native window knows its frame once it exists.
-  window->winId();
+  const QMargins frame = frame_margins(window);
   QWindow* handle = window->windowHandle();
-  const QMargins frame = handle != nullptr ? handle->frameMargins() : QMargins();
   // The minimum prevails over a computed size that is too small, but yields to a screen
   // that cannot show it whole (a small or highly scaled display), where the window's
   // content scrolls instead.

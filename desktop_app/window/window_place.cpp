@@ -64,22 +64,6 @@ std::string window_place_text(const WindowPlace& place) {
   return record.dump();
 }
 
-QSize minimum_within(const QSize& minimum, const QRect& area, const QMargins& frame) {
-  const int width = area.width() - frame.left() - frame.right();
-  const int height = area.height() - frame.top() - frame.bottom();
-  return {std::max(1, std::min(minimum.width(), width)),
-          std::max(1, std::min(minimum.height(), height))};
-}
-
-QRect fit_into(const QRect& saved, const QRect& area, const QSize& minimum) {
-  const int width = std::max(std::min(saved.width(), area.width()), minimum.width());
-  const int height = std::max(std::min(saved.height(), area.height()), minimum.height());
-  // Right and bottom edges first, so a window wider than the area keeps its left edge on it.
-  const int x = std::max(std::min(saved.x(), area.right() + 1 - width), area.x());
-  const int y = std::max(std::min(saved.y(), area.bottom() + 1 - height), area.y());
-  return {x, y, width, height};
-}
-
 std::optional<QRect> fitted_on_screens(const QRect& saved, const QSize& minimum,
                                       const QMargins& frame) {
   std::optional<QRect> best_area;

@@ -8,6 +8,8 @@
 #include <QSize>
 #include <QString>
 
+#include "widgets/screen_fit.h"
+
 namespace qingshu {
 
 /// Where the main window stood when it was last closed, kept in data/window.json.
@@ -27,14 +29,6 @@ std::optional<WindowPlace> read_window_place(const QString& path);
 
 /// The file's text: one JSON record with x, y, width, height, maximized and divider.
 std::string window_place_text(const WindowPlace& place);
-
-/// `minimum` made to yield where `area` cannot hold it together with the window's frame;
-/// unchanged wherever the area is large enough.
-QSize minimum_within(const QSize& minimum, const QRect& area, const QMargins& frame);
-
-/// `saved` made to lie inside `area`: no larger than it, though never below `minimum`,
-/// and moved on where it stands partly outside.
-QRect fit_into(const QRect& saved, const QRect& area, const QSize& minimum);
 
 /// The saved geometry (without the window frame) fitted, frame and all, into the
 /// available area of the screen it overlaps most; nothing when it overlaps none. The

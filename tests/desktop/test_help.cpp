@@ -283,6 +283,11 @@ void TestHelp::one_help_window_at_a_time() {
   QVERIFY(help_);
   QCOMPARE(help_->findChild<QTextEdit*>(QStringLiteral("help_text"))->toPlainText(),
            QStringLiteral("第二版\n"));
+  // Esc closes it, like the About box.
+  help_->activateWindow();
+  QTRY_COMPARE(QApplication::activeWindow(), help_.data());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  QTRY_VERIFY(help_.isNull());
   QVERIFY(Dialogs::take_errors().isEmpty());
 }
 

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -19,6 +21,8 @@
 #include <QtTest>
 
 #include "app_fixture.h"
+#include "help/help.h"
+#include "help/help_window.h"
 #include "window/startup.h"
 #include "window/window_place.h"
 
@@ -116,6 +120,21 @@ class TestWindowPlace : public QObject {
     auto* scroller = fx.find<QScrollArea>("central_scroll");
     QTRY_VERIFY(scroller->verticalScrollBar()->maximum() > 0);
     QVERIFY(scroller->verticalScrollBar()->isVisible());
+  }
+
+  void the_help_window_fits_a_scaled_screen() {
+    AppFixture fx(false);
+    QVERIFY(QDir(fx.dir()).mkdir("data"));
+    QVERIFY(write_bytes(place_file(fx), place_record(QRect(1400, 40, 1651, 928))));
+    QVERIFY(fx.start() != nullptr);
+    const QRect area = scaled_screen()->availableGeometry();
+    QTRY_VERIFY(lies_on(fx.window(), area));
+    QPointer<HelpWindow> help;
+    open_help(fx.window(), help);
+    QVERIFY(help);
+    QVERIFY(lies_on(help, area));
+    auto* close = fx.find<QPushButton>("help_close");
+    QVERIFY(area.contains(QRect(close->mapToGlobal(QPoint(0, 0)), close->size())));
   }
 
   void fit_into_data() {
