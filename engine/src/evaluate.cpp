@@ -2,13 +2,14 @@
 
 #include <utility>
 
+#include "bit_counter.h"
 #include "conditions.h"
-#include "engine/bit_counter.h"
 #include "engine/error.h"
 #include "engine/format.h"
 #include "engine/record.h"
 #include "engine/text.h"
 #include "guarded.h"
+#include "number_words.h"
 
 namespace engine {
 namespace {

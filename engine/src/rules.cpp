@@ -8,10 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "engine/bit_counter.h"
+#include "bit_counter.h"
+#include "digit_pairs.h"
 #include "engine/error.h"
 #include "engine/record.h"
 #include "engine/text.h"
+#include "field_value.h"
+#include "same_text.h"
 
 namespace engine {
 namespace {
