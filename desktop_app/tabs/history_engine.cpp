@@ -14,13 +14,7 @@ QString shape_text(int number) {
 Result run(const engine::json& shrink, const std::vector<Draw>& history,
            std::optional<long long> last, const Prizes& prizes) {
   Result result;
-  if (last && *last < static_cast<long long>(history.size())) {
-    const std::vector<Draw> newest(history.end() - static_cast<std::ptrdiff_t>(*last),
-                                   history.end());
-    result.test = engine::backtest(shrink, newest);
-  } else {
-    result.test = engine::backtest(shrink, history);
-  }
+  result.test = engine::backtest(shrink, history, last.value_or(0));
   result.money = engine::summarize(result.test, prizes);
   return result;
 }

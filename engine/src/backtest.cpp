@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 #include "conditions.h"
 #include "draw_list.h"
@@ -9,11 +10,19 @@
 #include "engine/record.h"
 #include "engine/text.h"
 #include "guarded.h"
+#include "number_words.h"
 
 namespace engine {
 namespace {
 
-BacktestResult run(const json& shrink_payload, const std::vector<Draw>& draws) {
+// The newest `last` of draws given oldest first; 0, or more than there are, means all.
+std::span<const Draw> newest(const std::vector<Draw>& draws, long long last) {
+  const std::span<const Draw> all(draws);
+  if (last <= 0 || static_cast<unsigned long long>(last) >= all.size()) return all;
+  return all.last(static_cast<std::size_t>(last));
+}
+
+BacktestResult run(const json& shrink_payload, std::span<const Draw> draws) {
   const Conditions c = read_conditions(shrink_payload);
   BacktestResult result;
   result.draws = static_cast<long long>(draws.size());
@@ -78,16 +87,18 @@ BacktestResult run(const json& shrink_payload, const std::vector<Draw>& draws) {
 
 }  // namespace
 
-BacktestResult backtest(const json& shrink_payload, const std::vector<Draw>& draws) {
-  return guarded("回测请求", [&] { return run(shrink_payload, draws); });
+BacktestResult backtest(const json& shrink_payload, const std::vector<Draw>& draws,
+                        long long last) {
+  return guarded("回测请求", [&] { return run(shrink_payload, newest(draws, last)); });
 }
 
 BacktestResult backtest(const json& request) {
   return guarded("回测请求", [&] {
     if (!request.is_object()) throw EngineError("回测请求不是一个 JSON 对象。");
     const std::vector<Draw> draws = read_draws(read_list(request, "draws"));
+    const long long last = read_last(request);
     const json* shrink = field(request, "shrink");
-    return run(shrink != nullptr ? *shrink : json(), draws);
+    return run(shrink != nullptr ? *shrink : json(), newest(draws, last));
   });
 }
 

@@ -3,12 +3,14 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/bit_counter.h"
+#include "bit_counter.h"
 #include "engine/error.h"
 #include "engine/format.h"
 #include "engine/record.h"
 #include "engine/text.h"
+#include "field_value.h"
 #include "guarded.h"
+#include "number_words.h"
 
 namespace engine {
 namespace {

@@ -27,4 +27,11 @@ inline std::vector<Draw> read_draws(const json& list) {
   return draws;
 }
 
+// The "last" of a request: how many of the newest draws it reads, 0 or absent for all.
+inline long long read_last(const json& request) {
+  const long long last = read_whole(request, "last", 0, true);
+  if (last < 0) throw EngineError("「last」要填 0 或更大的整数；0 或不填表示全部开奖历史。");
+  return last;
+}
+
 }  // namespace engine

@@ -2,13 +2,14 @@
 
 #include <utility>
 
+#include "bit_counter.h"
 #include "conditions.h"
-#include "engine/bit_counter.h"
 #include "engine/error.h"
 #include "engine/format.h"
 #include "engine/record.h"
 #include "engine/text.h"
 #include "guarded.h"
+#include "number_words.h"
 
 namespace engine {
 namespace {
@@ -60,11 +61,13 @@ Conditions read_conditions(const json& payload) {
 
   const auto& mask_list = read_list(payload, "mask").get_ref<const json::array_t&>();
   c.masked = !mask_list.empty();
+  NumberWords mask{};
   for (const json& entry : mask_list) {
     if (!entry.is_string()) continue;
     if (const int index = number_index(entry.get_ref<const std::string&>()); index >= 0)
-      c.mask.set(static_cast<std::size_t>(index));
+      mask[static_cast<std::size_t>(index) / 64] |= std::uint64_t{1} << (index % 64);
   }
+  c.mask = set_of(mask);
 
   c.survivors = c.masked ? c.mask : NumberSet().set();
   BitCounter global_count;

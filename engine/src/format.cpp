@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 
+#include "heading.h"
+
 namespace engine {
 namespace {
 

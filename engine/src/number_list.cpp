@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "number_words.h"
+
 namespace engine {
 
 NumberList::NumberList(const NumberSet& set) {

@@ -8,6 +8,8 @@
 
 #include "engine/number_list.h"
 #include "engine/text.h"
+#include "number_words.h"
+#include "same_text.h"
 
 namespace engine {
 namespace {

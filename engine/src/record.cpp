@@ -7,6 +7,7 @@
 
 #include "engine/error.h"
 #include "engine/text.h"
+#include "field_value.h"
 
 namespace engine {
 

@@ -8,10 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "engine/bit_counter.h"
+#include "bit_counter.h"
+#include "digit_pairs.h"
 #include "engine/error.h"
 #include "engine/record.h"
 #include "engine/text.h"
+#include "field_value.h"
+#include "same_text.h"
 
 namespace engine {
 namespace {
@@ -184,6 +187,33 @@ std::uint64_t packed(std::string_view text) {
   return key;
 }
 
+// The value places of a text metric by packed text, open addressing with twice the room
+// of the most values a metric has.
+class TextPlaces {
+ public:
+  void add(std::uint64_t key, std::size_t at) {
+    std::size_t i = slot(key);
+    while (slots_[i].at >= 0) i = (i + 1) % slots_.size();
+    slots_[i] = {key, static_cast<int>(at)};
+  }
+  /// The value place of a packed text, or -1.
+  int find(std::uint64_t key) const {
+    for (std::size_t i = slot(key);; i = (i + 1) % slots_.size()) {
+      if (slots_[i].at < 0 || slots_[i].key == key) return slots_[i].at;
+    }
+  }
+
+ private:
+  struct Slot {
+    std::uint64_t key = 0;
+    int at = -1;
+  };
+  static std::size_t slot(std::uint64_t key) {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 55);
+  }
+  std::array<Slot, 512> slots_{};
+};
+
 struct Tables {
   NumberSet digit_at[3][10];
   NumberSet has_digit[10];
@@ -197,6 +227,7 @@ struct Tables {
   // their numbers.
   std::array<std::array<NumberSet, kMaxIntMetric + 1>, kIntMetricCount> by_int;
   std::vector<std::vector<std::uint64_t>> text_keys;
+  std::vector<TextPlaces> text_places;
   std::vector<std::vector<NumberSet>> by_text;
   // For every metric, the value places that some number takes, and how many there are.
   std::vector<ValueMask> taken;
@@ -258,9 +289,12 @@ struct Tables {
         for (std::size_t at = 0; at < text_keys[k - kIntMetricCount].size(); ++at) mark(at);
       }
     }
-    for (const auto& keys : text_keys)
+    for (const auto& keys : text_keys) {
       if (keys.size() > 256)
         throw std::logic_error("a text metric has more values than a value mask holds");
+      TextPlaces& places = text_places.emplace_back();
+      for (std::size_t at = 0; at < keys.size(); ++at) places.add(keys[at], at);
+    }
   }
 };
 
@@ -320,11 +354,12 @@ NumberSet metric_matches(std::string_view key, const json::array_t& values, bool
       });
     }
   } else {
-    const auto& keys = t.text_keys[*k - kIntMetricCount];
+    const TextPlaces& places = t.text_places[*k - kIntMetricCount];
     for (const json& value : values) {
       with_value_text(value, [&](std::string_view text) {
-        const auto at = std::find(keys.begin(), keys.end(), packed(text));
-        if (at != keys.end()) mark(static_cast<std::size_t>(at - keys.begin()));
+        // Texts too long to pack are no metric's value.
+        if (text.size() > 7) return;
+        if (const int at = places.find(packed(text)); at >= 0) mark(static_cast<std::size_t>(at));
       });
     }
   }

@@ -10,6 +10,7 @@
 #include "engine/rules.h"
 #include "engine/schema.h"
 #include "guarded.h"
+#include "number_words.h"
 
 namespace engine {
 namespace {
@@ -184,9 +185,7 @@ HistoryStats history_stats(const json& request) {
   return guarded("统计请求", [&] {
     if (!request.is_object()) throw EngineError("统计请求不是一个 JSON 对象。");
     const std::vector<Draw> draws = read_draws(read_list(request, "draws"));
-    const long long last = read_whole(request, "last", 0, true);
-    if (last < 0) throw EngineError("「last」要填 0 或更大的整数；0 或不填表示全部开奖历史。");
-    return run(draws, last);
+    return run(draws, read_last(request));
   });
 }
 

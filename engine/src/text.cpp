@@ -4,7 +4,9 @@
 #include <array>
 #include <limits>
 
+#include "digit_pairs.h"
 #include "engine/format.h"
+#include "heading.h"
 
 namespace engine {
 namespace {

@@ -233,6 +233,50 @@ TEST(backtest_test, group_mode_counts_every_ordering) {
   EXPECT_EQ(*group.results[1].failed, Strings{"百位定胆"});
 }
 
+TEST(backtest_test, newest_draws_only) {
+  // Sum 6 holds for 123 and 222 only: the rule's counts and runs show which draws were read.
+  const json shrink = {{"pages", {page("和值设定", {metric_rule("和值", "sum", {"6"}, false)})}}};
+  const auto draws = draws_of(
+      {{"2026001", 123}, {"2026002", 0}, {"2026003", 222}, {"2026004", 111}, {"2026005", 555}});
+  struct Case {
+    long long last;
+    const char* first_period;
+    // Here the longest run of misses is the current one, for the rule as for the result.
+    long long draws, kept, passed, miss_run;
+  };
+  const Case cases[] = {
+      {0, "2026001", 5, 2, 2, 2},  {-3, "2026001", 5, 2, 2, 2}, {9, "2026001", 5, 2, 2, 2},
+      {5, "2026001", 5, 2, 2, 2},  {4, "2026002", 4, 1, 1, 2},  {3, "2026003", 3, 1, 1, 2},
+      {2, "2026004", 2, 0, 0, 2},  {1, "2026005", 1, 0, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.last);
+    const auto result = engine::backtest(shrink, draws, c.last);
+    EXPECT_EQ(result.draws, c.draws);
+    ASSERT_EQ(result.results.size(), static_cast<std::size_t>(c.draws));
+    EXPECT_EQ(result.results.front().period, c.first_period);
+    EXPECT_EQ(result.results.back().period, "2026005");
+    EXPECT_EQ(result.kept, c.kept);
+    EXPECT_EQ(result.longest_miss_run, c.miss_run);
+    EXPECT_EQ(result.current_miss_run, c.miss_run);
+    ASSERT_EQ(result.rules.size(), 1u);
+    EXPECT_EQ(result.rules[0].passed, c.passed);
+    EXPECT_EQ(result.rules[0].miss_run, c.miss_run);
+    EXPECT_EQ(result.rules[0].last_miss, "2026005");
+    expect_same_as_draw_checks(shrink, result);
+  }
+
+  // The request form reads "last" as the statistics request does.
+  json request = {{"shrink", shrink}, {"draws", json::array()}, {"last", "2"}};
+  for (const auto& draw : draws)
+    request["draws"].push_back({{"period", draw.period}, {"number", engine::number_text(draw.number)}});
+  const auto result = engine::backtest(request);
+  EXPECT_EQ(result.draws, 2);
+  EXPECT_EQ(result.results.front().period, "2026004");
+  request["last"] = "";
+  EXPECT_EQ(engine::backtest(request).draws, 5);
+}
+
 TEST(backtest_test, every_draw_matches_the_draw_check) {
   std::ifstream in(QINGSHU_FIXTURES "/max_request.json");
   ASSERT_TRUE(in);
@@ -274,6 +318,9 @@ TEST(backtest_test, bad_requests) {
        "「draws」的第 2 项的号码“12”不足三位数字。"},
       {{{"draws", json::array()}}, "缩水请求不是一个 JSON 对象。"},
       {{{"shrink", {{"global_max", "x"}}}}, "「global_max」的值“x”不是整数。"},
+      {{{"draws", json::array()}, {"last", -1}},
+       "「last」要填 0 或更大的整数；0 或不填表示全部开奖历史。"},
+      {{{"draws", json::array()}, {"last", 1.5}}, "「last」的值“1.5”不是整数。"},
   };
   for (const auto& c : cases)
     EXPECT_THROW_MSG(engine::backtest(c.request), engine::EngineError, c.message);

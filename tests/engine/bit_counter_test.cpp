@@ -1,4 +1,4 @@
-#include "engine/bit_counter.h"
+#include "bit_counter.h"
 
 #include <gtest/gtest.h>
 

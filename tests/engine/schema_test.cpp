@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/numbers.h"
+
 namespace {
 
 using engine::json;

@@ -5,6 +5,7 @@
 #include <random>
 #include <set>
 
+#include "digit_pairs.h"
 #include "engine/format.h"
 #include "engine/number_list.h"
 #include "engine/rules.h"

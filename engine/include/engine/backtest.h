@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/history.h"
+#include "engine/json.h"
 #include "engine/numbers.h"
 
 namespace engine {
@@ -72,10 +73,13 @@ struct BacktestSummary {
   long long net = 0;
 };
 
-/// Checks the conditions of a ShrinkPayload record against draws given oldest
-/// first. Throws EngineError on a bad request, as evaluate does.
-BacktestResult backtest(const json& shrink_payload, const std::vector<Draw>& draws);
-/// The same for a back-test request {"shrink": ShrinkPayload, "draws": [{"period", "number"}, …]}.
+/// Checks the conditions of a ShrinkPayload record against the newest `last` of
+/// draws given oldest first (0, or more than there are, means all). Throws
+/// EngineError on a bad request, as evaluate does.
+BacktestResult backtest(const json& shrink_payload, const std::vector<Draw>& draws,
+                        long long last = 0);
+/// The same for a back-test request {"shrink": ShrinkPayload, "draws": [{"period", "number"}, …],
+/// "last": N}. Throws EngineError when `last` is negative.
 BacktestResult backtest(const json& request);
 
 /// What a draw pays one ticket of the result's mode: direct mode the direct

@@ -3,11 +3,11 @@
 /// Everything the desktop program and the tool use of the engine.
 #include "engine/backtest.h"
 #include "engine/base_sets.h"
-#include "engine/bit_counter.h"
 #include "engine/error.h"
 #include "engine/evaluate.h"
 #include "engine/format.h"
 #include "engine/history.h"
+#include "engine/json.h"
 #include "engine/json_io.h"
 #include "engine/number_list.h"
 #include "engine/numbers.h"

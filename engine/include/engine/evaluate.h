@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/format.h"
+#include "engine/json.h"
 #include "engine/number_list.h"
 #include "engine/numbers.h"
 

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/json.h"
 #include "engine/number_list.h"
 #include "engine/numbers.h"
 
@@ -37,7 +38,5 @@ Formatted format_numbers(const NumberList& nums, Form form, long long per_line, 
 Formatted format_numbers(const std::vector<std::string>& nums, std::string_view mode,
                          long long per_line, bool classify);
 
-/// Whether a line is exactly a heading that format_numbers writes when classifying.
-bool is_heading_line(std::string_view line);
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "engine/numbers.h"
+#include "engine/json.h"
 
 namespace engine {
 

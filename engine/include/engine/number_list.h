@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/json.h"
 #include "engine/numbers.h"
 
 namespace engine {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "engine/json.h"
 
 namespace engine {
 
@@ -19,34 +18,11 @@ namespace engine {
 // kinds and orderings. Everything that works on numbers works on indices and
 // sets of indices; texts are made only when a result is printed.
 
-using json = nlohmann::ordered_json;
-
 /// The size of the number space "000".."999"; a number's index is its value.
 inline constexpr int kNumberCount = 1000;
 
 /// A set of numbers, bit n standing for the number whose value is n.
 using NumberSet = std::bitset<kNumberCount>;
-
-/// A NumberSet as 16 words, bit n in word n / 64, for word-wise arithmetic.
-using NumberWords = std::array<std::uint64_t, 16>;
-static_assert(sizeof(NumberSet) == sizeof(NumberWords) &&
-                  std::endian::native == std::endian::little,
-              "a NumberSet is read as its 16 words, bit n in word n / 64");
-/// The words of a set.
-inline NumberWords words_of(const NumberSet& set) { return std::bit_cast<NumberWords>(set); }
-/// The set of some words; bits past the last number must be clear.
-inline NumberSet set_of(const NumberWords& words) { return std::bit_cast<NumberSet>(words); }
-/// How many numbers the set holds.
-int count_of(const NumberSet& set);
-
-/// Calls `f` with the index of every member of the set, ascending.
-template <class F>
-void for_each_member(const NumberSet& set, F f) {
-  const NumberWords words = words_of(set);
-  for (std::size_t w = 0; w < words.size(); ++w)
-    for (std::uint64_t bits = words[w]; bits != 0; bits &= bits - 1)
-      f(static_cast<int>(w * 64) + std::countr_zero(bits));
-}
 
 /// ALL: the 1000 numbers "000".."999" ascending.
 const std::vector<std::string>& all_numbers();
@@ -92,13 +68,81 @@ std::vector<std::string> expand_group(std::string_view num);
 /// (a group result handed on as direct numbers). Texts that are not numbers pass as they are.
 std::vector<std::string> direct_orderings(const std::vector<std::string>& numbers);
 
-/// The 36 measures of one number, in the field order of FeatureRecord.
+/// The 36 measures of one number, in the field order of FeatureRecord. The stored
+/// metric keys are the field names.
 struct FeatureRecord {
-  int sum, ht, hu, tu, hd, hdu, td, hp, hpu, tp, tail, span;
-  int odd_sum, even_sum, big_sum, small_sum, prime_sum, comp_sum;
-  int mx, mid, mn;
-  std::string bms, road, dx, jo, zh, yy, zq, ac, shape, trend;
-  std::string size_ratio, odd_ratio, prime_ratio, group, kind;
+  /// 和值: the sum of the three digits.
+  int sum;
+  /// 百十和: 百位 + 十位.
+  int ht;
+  /// 百个和: 百位 + 个位.
+  int hu;
+  /// 十个和: 十位 + 个位.
+  int tu;
+  /// 百十差: |百位 − 十位|.
+  int hd;
+  /// 百个差: |百位 − 个位|.
+  int hdu;
+  /// 十个差: |十位 − 个位|.
+  int td;
+  /// 百十积: the last digit of 百位 × 十位.
+  int hp;
+  /// 百个积: the last digit of 百位 × 个位.
+  int hpu;
+  /// 十个积: the last digit of 十位 × 个位.
+  int tp;
+  /// 合尾: the last digit of the sum.
+  int tail;
+  /// 跨度: the largest digit minus the smallest.
+  int span;
+  /// 奇数和: the sum of the odd digits.
+  int odd_sum;
+  /// 偶数和: the sum of the even digits.
+  int even_sum;
+  /// 大数和: the sum of the digits 5–9.
+  int big_sum;
+  /// 小数和: the sum of the digits 0–4.
+  int small_sum;
+  /// 质数和: the sum of the digits 1 2 3 5 7.
+  int prime_sum;
+  /// 合数和: the sum of the digits 0 4 6 8 9.
+  int comp_sum;
+  /// 最大号码: the largest digit.
+  int mx;
+  /// 中间号码: the middle digit.
+  int mid;
+  /// 最小号码: the smallest digit.
+  int mn;
+  /// 大中小: per position 3 (大, 7–9), 2 (中, 3–6) or 1 (小, 0–2).
+  std::string bms;
+  /// 012路: per position the digit modulo 3.
+  std::string road;
+  /// 大小: per position 1 (大, 5–9) or 0 (小).
+  std::string dx;
+  /// 奇偶: per position 1 (奇) or 0 (偶).
+  std::string jo;
+  /// 质合: per position 1 (质) or 0 (合).
+  std::string zh;
+  /// 阴阳: per position 1 (阳, 1 2 5 8 9) or 0 (阴).
+  std::string yy;
+  /// 直曲: per position 1 (直, 1 2 4 5 7) or 0 (曲).
+  std::string zq;
+  /// AC值: "1", "2" or "3", the number of distinct pairwise differences.
+  std::string ac;
+  /// 组选形态: "bao" (豹子), "zu3" (组三), "shun" (顺子), "ban" (半顺) or "za" (杂六).
+  std::string shape;
+  /// 顺势形态: "tu" (凸型号), "ao" (凹型号), "ping" (平行号), "up" (上山号) or "down" (下山号).
+  std::string trend;
+  /// 大小数比: big digits ":" small digits.
+  std::string size_ratio;
+  /// 奇偶数比: odd digits ":" even digits.
+  std::string odd_ratio;
+  /// 质合数比: prime digits ":" composite digits.
+  std::string prime_ratio;
+  /// 组选号码: the group form.
+  std::string group;
+  /// 形态: "bao" (豹子), "zu3" (组三) or "zu6" (组六).
+  std::string kind;
 };
 
 /// A metric's value: integer fields hold int, text fields hold text.

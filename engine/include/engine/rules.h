@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/json.h"
 #include "engine/numbers.h"
 
 namespace engine {

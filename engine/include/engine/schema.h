@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/numbers.h"
+#include "engine/json.h"
 
 namespace engine {
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/history.h"
+#include "engine/json.h"
 #include "engine/numbers.h"
 
 namespace engine {

@@ -2,7 +2,6 @@
 
 #include <bitset>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,14 +34,8 @@ NumberSet parse_pool(std::string_view text, bool as_group);
 /// The numbers written in a condition text: every run of digits cut into threes.
 NumberSet typed_numbers(std::string_view text);
 
-/// Unordered digit pairs, bit 10x+y and bit 10y+x standing for the pair of x and y.
-using PairSet = std::bitset<100>;
-/// The digit pairs that stand next to each other somewhere in the text, in either order.
-PairSet adjacent_pairs(std::string_view text);
 /// The distinct two-digit pairs of a fixed-position pair text, in first-appearance order.
 std::vector<std::string> pos2_pairs(std::string_view text);
-/// The same pairs as a set of ordered pairs, bit 10x+y standing for x then y.
-std::bitset<100> pos2_pair_set(std::string_view text);
 
 /// File bytes as UTF-8 text: a UTF-8 byte-order mark is dropped; UTF-16 LE or BE
 /// with a byte-order mark is decoded (an odd last byte and unpaired surrogates
@@ -53,23 +46,6 @@ std::string decode_text(std::string_view bytes);
 /// else GBK, of which ASCII, the full-width forms and the characters of dates and
 /// lottery names are kept and every other character becomes U+FFFD.
 std::string decode_any_text(std::string_view bytes);
-
-/// Whether two short texts are equal, compared a few bytes at a time (keys, codes).
-inline bool same_text(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  const std::size_t n = a.size();
-  const auto equal_at = [&](std::size_t at, auto word) {
-    decltype(word) x, y;
-    std::memcpy(&x, a.data() + at, sizeof x);
-    std::memcpy(&y, b.data() + at, sizeof y);
-    return x == y;
-  };
-  if (n > 16) return a == b;
-  if (n >= 8) return equal_at(0, std::uint64_t{}) && equal_at(n - 8, std::uint64_t{});
-  if (n >= 4) return equal_at(0, std::uint32_t{}) && equal_at(n - 4, std::uint32_t{});
-  if (n >= 2) return equal_at(0, std::uint16_t{}) && equal_at(n - 2, std::uint16_t{});
-  return n == 0 || a[0] == b[0];
-}
 
 /// Reads a whole-number entry: optional white space and sign around decimal
 /// digits (full-width digits count). Returns nothing for any other text,

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/numbers.h"
+#include "number_words.h"
 
 namespace engine {
 
