@@ -21,6 +21,7 @@
 #include "editors/row_list_editor.h"
 #include "editors/split_editor.h"
 #include "editors/text_editor.h"
+#include "widgets/edit_watch.h"
 #include "widgets/entry_number.h"
 #include "widgets/layout.h"
 
@@ -126,6 +127,10 @@ PageEditor::PageEditor(QWidget* parent, const engine::SchemaPage& page)
       pending.pop_front();
       blocks_.push_back(build_block(this, block));
     }
+  }
+  watch_edits(this, this, [this] { emit changed(); });
+  for (RowListEditor* rows : findChildren<RowListEditor*>()) {
+    connect(rows, &RowListEditor::rows_changed, this, &PageEditor::changed);
   }
 }
 

@@ -43,6 +43,12 @@ class PageEditor : public QWidget {
   /// Puts a saved PagePayload back into the page.
   void apply(const engine::json& page);
 
+ signals:
+  /// Any condition, check box or tolerance of the page changed, a row came or went.
+  void changed();
+
+ public:
+
   const engine::SchemaPage& page() const { return page_; }
   /// The page's editors in creation order.
   const std::vector<BlockEditor*>& blocks() const { return blocks_; }

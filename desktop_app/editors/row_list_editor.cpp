@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "editors/row_factories.h"
+#include "widgets/edit_watch.h"
 #include "widgets/layout.h"
 #include "widgets/wrap_bar.h"
 
@@ -75,6 +76,10 @@ void RowListEditor::add_row(const engine::json& values) {
   rows_.push_back(std::move(state));
   // Only the new row needs a name: renaming them all made loading many rows quadratic.
   name_row(id_prefix_, rows_.back(), rows_.size() - 1);
+  // The first row is there before the page watches its fields; later rows watch their own.
+  if (watching_) watch_edits(frame, this, [this] { emit rows_changed(); });
+  watching_ = true;
+  emit rows_changed();
 }
 
 void RowListEditor::delete_row(WrapBar* frame) {
@@ -90,11 +95,13 @@ void RowListEditor::delete_row(WrapBar* frame) {
   for (QWidget* child : frame->findChildren<QWidget*>()) child->setObjectName(QString());
   frame->deleteLater();
   renumber();
+  emit rows_changed();
 }
 
 void RowListEditor::clear_rows() {
   for (const RowState& row : rows_) delete row.frame;
   rows_.clear();
+  emit rows_changed();
 }
 
 void RowListEditor::renumber() {

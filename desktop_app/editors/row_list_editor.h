@@ -28,6 +28,10 @@ class RowListEditor : public QGroupBox, public BlockEditor {
   const std::vector<RowState>& rows() const { return rows_; }
   const QString& id_prefix() const { return id_prefix_; }
 
+ signals:
+  /// A row came or went, or a field of a row added after the start changed.
+  void rows_changed();
+
  private:
   void delete_row(WrapBar* frame);
   /// Names every row's widgets after the row's current position.
@@ -37,6 +41,9 @@ class RowListEditor : public QGroupBox, public BlockEditor {
   QString id_prefix_;
   std::vector<RowState> rows_;
   QWidget* host_;
+  // Whether the page watches the fields already: only the rows after the first watch
+  // their own.
+  bool watching_ = false;
 };
 
 }  // namespace qingshu

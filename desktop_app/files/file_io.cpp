@@ -70,4 +70,18 @@ bool write_file_atomic(const QString& path, const std::string& bytes, QString* e
   return true;
 }
 
+std::string platform_line_ends(const std::string& text) {
+#ifdef Q_OS_WIN
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+    out += text[i];
+  }
+  return out;
+#else
+  return text;
+#endif
+}
+
 }  // namespace qingshu

@@ -40,4 +40,8 @@ QString shown_path(const QString& path);
 /// (when given) to a Chinese reason.
 bool write_file_atomic(const QString& path, const std::string& bytes, QString* error);
 
+/// `text` with the line ends of the player's platform: CR LF on Windows, where Notepad and
+/// other editors expect them, LF elsewhere. Readers accept both.
+std::string platform_line_ends(const std::string& text);
+
 }  // namespace qingshu

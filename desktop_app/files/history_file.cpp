@@ -172,7 +172,8 @@ bool merge_into_history_file(const QString& path, const std::vector<engine::Draw
     engine::MergedHistory merged = engine::merge_history(disk.parsed.draws, imported);
     if (disk.parsed.skipped > 0 && !keep_damaged_copy(path, disk.bytes, &result->kept_copy, error))
       return false;
-    if (!write_file_atomic(path, engine::format_history(merged.draws), error)) return false;
+    const std::string text = platform_line_ends(engine::format_history(merged.draws));
+    if (!write_file_atomic(path, text, error)) return false;
     result->draws = std::move(merged.draws);
     result->added = merged.added;
     result->updated = merged.updated;
@@ -187,7 +188,9 @@ bool clear_history_file(const QString& path, HistoryWrite* result, QString* erro
     if (!read_for_write(path, &disk, error)) return false;
     if (disk.parsed.skipped > 0 && !keep_damaged_copy(path, disk.bytes, &result->kept_copy, error))
       return false;
-    if (!write_file_atomic(path, engine::format_history({}), error)) return false;
+    if (!write_file_atomic(path, platform_line_ends(engine::format_history({})), error)) {
+      return false;
+    }
     result->draws.clear();
     return true;
   });
@@ -217,8 +220,10 @@ bool move_history_draws(const QString& from, const QString& to,
         return false;
       // The draws reach their new file before they leave the old one.
       const engine::MergedHistory merged = engine::merge_history(target.parsed.draws, moving);
-      if (!write_file_atomic(to, engine::format_history(merged.draws), error)) return false;
-      if (!write_file_atomic(from, engine::format_history(staying), error)) return false;
+      const std::string to_text = platform_line_ends(engine::format_history(merged.draws));
+      const std::string from_text = platform_line_ends(engine::format_history(staying));
+      if (!write_file_atomic(to, to_text, error)) return false;
+      if (!write_file_atomic(from, from_text, error)) return false;
       *moved = static_cast<long long>(moving.size());
       return true;
     });

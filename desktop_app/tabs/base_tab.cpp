@@ -155,7 +155,7 @@ void BaseTab::remove_pool(PoolRow* row) {
 
 void BaseTab::load_base_file() {
   const QString path = Dialogs::open_file(this, QStringLiteral("读入大底"),
-                                          QStringLiteral("文本 (*.txt);;所有文件 (*.*)"));
+                                          QStringLiteral("文本 (*.txt);;所有文件 (*.*)"), QStringLiteral("pool"));
   if (path.isEmpty()) return;
   QString text;
   try {

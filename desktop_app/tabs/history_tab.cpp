@@ -384,7 +384,7 @@ void HistoryTab::import_history() {
 
 void HistoryTab::load_history_file() {
   const QString path = Dialogs::open_file(this, QStringLiteral("读入开奖历史"),
-                                          QStringLiteral("文本 (*.txt);;所有文件 (*.*)"));
+                                          QStringLiteral("文本 (*.txt);;所有文件 (*.*)"), QStringLiteral("history"));
   if (path.isEmpty()) return;
   QByteArray bytes;
   try {

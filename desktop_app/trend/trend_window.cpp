@@ -156,7 +156,7 @@ void TrendWindow::save_picture() {
   }
   const QString path =
       Dialogs::save_file(this, QStringLiteral("保存走势图"), QStringLiteral("走势图.png"),
-                         QStringLiteral("PNG 图片 (*.png)"), QStringLiteral("png"));
+                         QStringLiteral("PNG 图片 (*.png)"), QStringLiteral("png"), QStringLiteral("trend"));
   if (path.isEmpty()) return;
   QImage image(chart_->sizeHint(), QImage::Format_RGB32);
   {

@@ -1,6 +1,8 @@
 #include "widgets/dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include "window/app_info.h"
@@ -15,7 +17,34 @@ struct AnswerState {
   QList<bool> answers;
   QList<Dialogs::Reply> replies;
   QStringList questions;
+  QStringList offered_folders;
 };
+
+struct FolderMemory {
+  std::function<QString(const QString&)> recall;
+  std::function<void(const QString&, const QString&)> remember;
+};
+
+FolderMemory& folder_memory() {
+  static FolderMemory memory;
+  return memory;
+}
+
+// The folder a dialog of `kind` opens in; empty when none is known or it is gone.
+QString start_folder(const QString& kind) {
+  const FolderMemory& memory = folder_memory();
+  if (kind.isEmpty() || !memory.recall) return {};
+  const QString folder = memory.recall(kind);
+  return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+QString remember_folder_of(const QString& kind, const QString& path) {
+  const FolderMemory& memory = folder_memory();
+  if (!kind.isEmpty() && !path.isEmpty() && memory.remember) {
+    memory.remember(kind, QFileInfo(path).absolutePath());
+  }
+  return path;
+}
 
 AnswerState& answers() {
   static AnswerState state;
@@ -38,20 +67,43 @@ void Dialogs::error(QWidget* parent, const QString& text) {
 }
 
 QString Dialogs::save_file(QWidget* parent, const QString& title, const QString& proposed,
-                           const QString& filter, const QString& default_suffix) {
-  if (answers().on) return next_file_name();
-  QFileDialog dialog(parent, title, proposed, filter);
+                           const QString& filter, const QString& default_suffix,
+                           const QString& kind) {
+  const QString folder = start_folder(kind);
+  if (answers().on) {
+    answers().offered_folders.append(folder);
+    return remember_folder_of(kind, next_file_name());
+  }
+  const QString start = folder.isEmpty() ? proposed : QDir(folder).filePath(proposed);
+  QFileDialog dialog(parent, title, start, filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(default_suffix);
-  dialog.selectFile(proposed);
+  dialog.selectFile(start);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().first();
+  return remember_folder_of(kind, dialog.selectedFiles().first());
 }
 
-QString Dialogs::open_file(QWidget* parent, const QString& title, const QString& filter) {
-  if (answers().on) return next_file_name();
-  return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+QString Dialogs::open_file(QWidget* parent, const QString& title, const QString& filter,
+                           const QString& kind) {
+  const QString folder = start_folder(kind);
+  if (answers().on) {
+    answers().offered_folders.append(folder);
+    return remember_folder_of(kind, next_file_name());
+  }
+  return remember_folder_of(kind, QFileDialog::getOpenFileName(parent, title, folder, filter));
+}
+
+void Dialogs::set_folder_memory(
+    std::function<QString(const QString& kind)> recall,
+    std::function<void(const QString& kind, const QString& folder)> remember) {
+  folder_memory() = FolderMemory{std::move(recall), std::move(remember)};
+}
+
+QStringList Dialogs::take_offered_folders() {
+  QStringList folders;
+  folders.swap(answers().offered_folders);
+  return folders;
 }
 
 bool Dialogs::confirm(QWidget* parent, const QString& text) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <QStringList>
 
@@ -14,11 +16,19 @@ class Dialogs {
  public:
   /// An error box titled "青枢号匣".
   static void error(QWidget* parent, const QString& text);
-  /// The save dialog; an empty result means the user cancelled.
+  /// The save dialog; an empty result means the user cancelled. A dialog of a `kind`
+  /// ("conditions", "export" …) opens in the folder that kind used last.
   static QString save_file(QWidget* parent, const QString& title, const QString& proposed,
-                           const QString& filter, const QString& default_suffix);
+                           const QString& filter, const QString& default_suffix,
+                           const QString& kind = QString());
   /// The open dialog; an empty result means the user cancelled.
-  static QString open_file(QWidget* parent, const QString& title, const QString& filter);
+  static QString open_file(QWidget* parent, const QString& title, const QString& filter,
+                           const QString& kind = QString());
+  /// Where the folders of the dialog kinds are kept: `recall` gives a kind's last
+  /// folder (empty: none), `remember` keeps a new one.
+  static void set_folder_memory(std::function<QString(const QString& kind)> recall,
+                                std::function<void(const QString& kind, const QString& folder)>
+                                    remember);
   /// A question titled "青枢号匣" with the buttons yes and no; true when the user says yes.
   static bool confirm(QWidget* parent, const QString& text);
   /// The answers of a question that can also be called off.
@@ -39,6 +49,8 @@ class Dialogs {
   static QStringList take_questions();
   /// The error texts shown since the last call, oldest first.
   static QStringList take_errors();
+  /// The folders the file dialogs since the last call opened in (empty: the usual one).
+  static QStringList take_offered_folders();
 };
 
 }  // namespace qingshu

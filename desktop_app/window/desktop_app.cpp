@@ -45,6 +45,7 @@
 #include "tabs/history_tab.h"
 #include "tabs/sets_tab.h"
 #include "widgets/dialogs.h"
+#include "widgets/edit_watch.h"
 #include "widgets/entry_number.h"
 #include "widgets/layout.h"
 #include "widgets/wheel_guard.h"
@@ -62,6 +63,10 @@ const QString kInitialStatus = QStringLiteral("福彩 3D / 排列 3 缩水。条
 const QString kOutputHint =
     QStringLiteral("设置条件后点「开始缩水」。全选的和值、形态不会过滤号码。");
 const QString kNotCounted = QStringLiteral("号码数：尚未计算");
+// The window.json key of the result view's "按行显示（不换行）".
+constexpr const char* kRowsSetting = "result_rows_unwrapped";
+// How long the live count waits for more edits before it counts.
+constexpr int kLiveCountDelay = 150;
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -132,6 +137,7 @@ class ColumnLayout : public QVBoxLayout {
 
 DesktopApp::DesktopApp(QMainWindow* root) : QObject(root), root_(root), schema_(engine::schema()) {
   setObjectName(QStringLiteral("desktop_app"));
+  Dialogs::set_folder_memory(remembered_folder, remember_folder);
   // On a screen too small for the window's minimum (a small or highly scaled display)
   // the content scrolls inside the window; elsewhere no scroll bar shows.
   auto* scroller = new QScrollArea(root_);
@@ -155,6 +161,38 @@ DesktopApp::DesktopApp(QMainWindow* root) : QObject(root), root_(root), schema_(
   restore_window_place();
   root_->installEventFilter(this);
   load_session();
+
+  live_timer_ = new QTimer(this);
+  live_timer_->setSingleShot(true);
+  live_timer_->setInterval(kLiveCountDelay);
+  connect(live_timer_, &QTimer::timeout, this, &DesktopApp::update_live_count);
+  const auto changed = [this] { conditions_changed(); };
+  for (PageEditor* page : pages_) connect(page, &PageEditor::changed, this, changed);
+  watch_edits(option_bar_, this, changed);
+  live_timer_->start();
+}
+
+void DesktopApp::conditions_changed() {
+  if (has_result_ && !result_stale_) {
+    result_stale_ = true;
+    count_label_->setText(count_label_->text() + QStringLiteral("（条件已改动，按 F5 重新缩水）"));
+  }
+  // At most one count per interval, however fast the player types.
+  if (!live_timer_->isActive()) live_timer_->start();
+}
+
+void DesktopApp::update_live_count() {
+  try {
+    engine::json request = collect_shrink();
+    request["show_notes"] = false;
+    const engine::ShrinkResult result = engine::evaluate(request);
+    live_count_->setText(
+        QStringLiteral("预计 %1 注（%2 元）").arg(result.count).arg(result.count * 2));
+  } catch (const std::exception& failure) {
+    live_count_->setText(QStringLiteral("条件有误：") + QString::fromUtf8(failure.what()));
+  } catch (...) {
+    live_count_->setText(QStringLiteral("条件有误：出现了未知错误。"));
+  }
 }
 
 void DesktopApp::_style() {
@@ -234,11 +272,22 @@ void DesktopApp::_toolbar() {
   auto* load =
       action_button(action_bar_, QStringLiteral("载入条件"), [this] { load_conditions(); });
   load->setObjectName(QStringLiteral("load_conditions"));
+  // The count the conditions would give, kept up to date while the player edits them.
+  // Its accessible name is its text, so a screen reader reads the figure.
+  live_count_ = new QLabel(central);
+  live_count_->setObjectName(QStringLiteral("live_count"));
+  live_count_->setAccessibleDescription(QStringLiteral("预计注数"));
   for (QWidget* item : {static_cast<QWidget*>(run), static_cast<QWidget*>(copy),
                         static_cast<QWidget*>(save), static_cast<QWidget*>(load)}) {
     action_bar_->add(item, 6);
   }
-  column_->addWidget(padded(central, action_bar_, 10, 8, 10, 0));
+  auto* command_row = new QWidget(central);
+  auto* commands = new QHBoxLayout(command_row);
+  commands->setContentsMargins(10, 8, 10, 0);
+  commands->setSpacing(12);
+  commands->addWidget(action_bar_);
+  commands->addWidget(live_count_, 1);
+  column_->addWidget(command_row);
 
   option_bar_ = new WrapBar(central);
   option_bar_->setObjectName(QStringLiteral("option_bar"));
@@ -459,6 +508,24 @@ QWidget* DesktopApp::_build_result_pane() {
 
   output_ = text_area(pane, QStringLiteral("output"), QStringLiteral("缩水结果"), number_font(11));
   set_text(output_, kOutputHint);
+  // Wrapping is the default; a player may keep each row of numbers on one line instead.
+  set_rows_unwrapped(read_flag_setting(kRowsSetting));
+  output_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(output_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    QMenu* menu = output_->createStandardContextMenu(at);
+    menu->setObjectName(QStringLiteral("output_menu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addSeparator();
+    QAction* rows = menu->addAction(QStringLiteral("按行显示（不换行）"));
+    rows->setObjectName(QStringLiteral("rows_unwrapped"));
+    rows->setCheckable(true);
+    rows->setChecked(output_->lineWrapMode() == QPlainTextEdit::NoWrap);
+    connect(rows, &QAction::toggled, this, [this](bool on) {
+      set_rows_unwrapped(on);
+      write_flag_setting(kRowsSetting, on);
+    });
+    menu->popup(output_->viewport()->mapToGlobal(at));
+  });
   layout->addWidget(output_, 1);
   return pane;
 }
@@ -498,7 +565,7 @@ void DesktopApp::save_window_place() const {
   place.maximized = root_->isMaximized();
   place.geometry = place.maximized ? root_->normalGeometry() : root_->geometry();
   place.divider = pane_->sizes().value(0, 0);
-  write_file_atomic(window_place_path(), window_place_text(place), nullptr);
+  qingshu::save_window_place(place);
 }
 
 bool DesktopApp::eventFilter(QObject* watched, QEvent* event) {
@@ -512,6 +579,10 @@ bool DesktopApp::eventFilter(QObject* watched, QEvent* event) {
 void DesktopApp::refresh_title() { root_->setWindowTitle(APP_NAME); }
 
 void DesktopApp::set_status(const QString& text) { status_->setText(text); }
+
+void DesktopApp::set_rows_unwrapped(bool on) {
+  output_->setLineWrapMode(on ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+}
 
 void DesktopApp::set_text(QPlainTextEdit* area, const QString& text) {
   area->setReadOnly(false);
@@ -584,6 +655,7 @@ void DesktopApp::run_shrink() {
   }
 
   has_result_ = true;
+  result_stale_ = false;
   write_session(request);
 }
 
@@ -599,7 +671,7 @@ void DesktopApp::export_result() {
   }
   const QString path =
       Dialogs::save_file(root_, QStringLiteral("导出结果"), QStringLiteral("缩水结果.txt"),
-                         QStringLiteral("文本 (*.txt)"), QStringLiteral("txt"));
+                         QStringLiteral("文本 (*.txt)"), QStringLiteral("txt"), QStringLiteral("export"));
   if (path.isEmpty()) return;
   QString text = output_->toPlainText().trimmed();
   // Notepad before Windows 10 shows LF-only text as one line.
@@ -638,6 +710,7 @@ void DesktopApp::set_mask(const std::vector<std::string>& numbers, const QString
                              .arg(source)
                              .arg(static_cast<qulonglong>(mask_.size())));
   }
+  if (live_timer_ != nullptr) conditions_changed();
 }
 
 void DesktopApp::clear_mask() { set_mask({}, QString()); }
@@ -645,7 +718,7 @@ void DesktopApp::clear_mask() { set_mask({}, QString()); }
 void DesktopApp::save_conditions() {
   const QString path =
       Dialogs::save_file(root_, QStringLiteral("保存条件"), QStringLiteral("青枢号匣条件.json"),
-                         QStringLiteral("JSON (*.json)"), QStringLiteral("json"));
+                         QStringLiteral("JSON (*.json)"), QStringLiteral("json"), QStringLiteral("conditions"));
   if (path.isEmpty()) return;
   QString error;
   try {
@@ -665,7 +738,7 @@ void DesktopApp::save_conditions() {
 
 void DesktopApp::load_conditions() {
   const QString path = Dialogs::open_file(root_, QStringLiteral("载入条件"),
-                                          QStringLiteral("JSON (*.json);;所有文件 (*.*)"));
+                                          QStringLiteral("JSON (*.json);;所有文件 (*.*)"), QStringLiteral("conditions"));
   if (path.isEmpty()) return;
   try {
     apply_payload(read_conditions_file(path));

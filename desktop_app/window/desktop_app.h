@@ -19,6 +19,7 @@ class QPlainTextEdit;
 class QRadioButton;
 class QSplitter;
 class QTabWidget;
+class QTimer;
 class QVBoxLayout;
 class QWidget;
 
@@ -66,6 +67,15 @@ class DesktopApp : public QObject {
   /// other state leaves the last good session as it is.
   void remember_session();
 
+  /// A condition, an option or the mask changed: marks a shown result as out of date and
+  /// schedules the live count.
+  void conditions_changed();
+  /// Counts what the conditions give now, into the label beside 开始缩水.
+  void update_live_count();
+
+  /// "按行显示（不换行）": each row of the result on one line, or wrapped to the width.
+  void set_rows_unwrapped(bool on);
+
   /// Replaces the status line's text.
   void set_status(const QString& text);
 
@@ -108,6 +118,10 @@ class DesktopApp : public QObject {
   std::vector<std::string> mask_;
   QPointer<HelpWindow> help_window_;
   bool has_result_ = false;
+  // The shown result no longer matches the conditions.
+  bool result_stale_ = false;
+  QLabel* live_count_ = nullptr;
+  QTimer* live_timer_ = nullptr;
   int saved_divider_ = 0;
 
   QVBoxLayout* column_ = nullptr;

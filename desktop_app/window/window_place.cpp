@@ -1,6 +1,7 @@
 #include "window/window_place.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <QDir>
 #include <QFile>
@@ -9,16 +10,20 @@
 
 #include <engine/numbers.h>
 
+#include "files/file_io.h"
+
 #include "window/app_info.h"
 
 namespace qingshu {
 
 namespace {
 
-// The record is a few dozen bytes; anything much larger is not one of ours.
-constexpr qint64 kMaxBytes = 4096;
+// The record is a few hundred bytes; anything much larger is not one of ours.
+constexpr qint64 kMaxBytes = 64 * 1024;
 // Beyond any screen arrangement: such values come from a damaged file.
 constexpr long long kMaxCoordinate = 100000;
+// The keys of the window's place; every other key of the file is kept as it is.
+const char* const kPlaceKeys[] = {"x", "y", "width", "height", "maximized", "divider"};
 
 std::optional<int> whole(const engine::json& record, const char* key, long long low) {
   const auto it = record.find(key);
@@ -32,14 +37,26 @@ std::optional<int> whole(const engine::json& record, const char* key, long long 
 
 QString window_place_path() { return QDir(data_dir()).filePath(QStringLiteral("window.json")); }
 
-std::optional<WindowPlace> read_window_place(const QString& path) {
+engine::json read_window_settings(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxBytes) return std::nullopt;
+  if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxBytes) return engine::json::object();
   const QByteArray bytes = file.read(kMaxBytes + 1);
-  if (bytes.size() > kMaxBytes) return std::nullopt;
-  const engine::json record =
-      engine::json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-  if (record.is_discarded() || !record.is_object()) return std::nullopt;
+  if (bytes.size() > kMaxBytes) return engine::json::object();
+  engine::json record = engine::json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+  if (record.is_discarded() || !record.is_object()) return engine::json::object();
+  return record;
+}
+
+void update_window_settings(const std::function<void(engine::json&)>& change) {
+  const QString path = window_place_path();
+  engine::json settings = read_window_settings(path);
+  change(settings);
+  write_file_atomic(path, settings.dump(-1, ' ', false, engine::json::error_handler_t::replace),
+                    nullptr);
+}
+
+std::optional<WindowPlace> read_window_place(const QString& path) {
+  const engine::json record = read_window_settings(path);
   const auto x = whole(record, "x", -kMaxCoordinate);
   const auto y = whole(record, "y", -kMaxCoordinate);
   const auto width = whole(record, "width", 1);
@@ -51,6 +68,46 @@ std::optional<WindowPlace> read_window_place(const QString& path) {
   place.maximized = maximized != record.end() && maximized->is_boolean() && maximized->get<bool>();
   place.divider = whole(record, "divider", 0).value_or(0);
   return place;
+}
+
+void save_window_place(const WindowPlace& place) {
+  update_window_settings([&place](engine::json& settings) {
+    engine::json record = engine::json::parse(window_place_text(place));
+    for (auto& [key, value] : settings.items()) {
+      if (std::find(std::begin(kPlaceKeys), std::end(kPlaceKeys), key) == std::end(kPlaceKeys)) {
+        record[key] = value;
+      }
+    }
+    settings = std::move(record);
+  });
+}
+
+QString remembered_folder(const QString& kind) {
+  const engine::json settings = read_window_settings(window_place_path());
+  const auto folders = settings.find("folders");
+  if (folders == settings.end() || !folders->is_object()) return {};
+  const auto folder = folders->find(kind.toStdString());
+  if (folder == folders->end() || !folder->is_string()) return {};
+  return QString::fromStdString(folder->get<std::string>());
+}
+
+void remember_folder(const QString& kind, const QString& folder) {
+  update_window_settings([&](engine::json& settings) {
+    if (!settings.contains("folders") || !settings["folders"].is_object()) {
+      settings["folders"] = engine::json::object();
+    }
+    settings["folders"][kind.toStdString()] = QDir::toNativeSeparators(folder).toStdString();
+  });
+}
+
+bool read_flag_setting(const char* key) {
+  const engine::json settings = read_window_settings(window_place_path());
+  const auto flag = settings.find(key);
+  return flag != settings.end() && flag->is_boolean() && flag->get<bool>();
+}
+
+void write_flag_setting(const char* key, bool on) {
+  update_window_settings([&](engine::json& settings) { settings[key] = on; });
 }
 
 std::string window_place_text(const WindowPlace& place) {

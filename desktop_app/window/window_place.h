@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -7,6 +8,8 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+
+#include <engine/json.h>
 
 #include "widgets/screen_fit.h"
 
@@ -27,7 +30,23 @@ QString window_place_path();
 /// The saved place; nothing when the file is missing, too large or damaged in any way.
 std::optional<WindowPlace> read_window_place(const QString& path);
 
-/// The file's text: one JSON record with x, y, width, height, maximized and divider.
+/// The window's settings file as one record: the place and what the window remembers
+/// (the dialogs' folders, the result view); empty when missing, too large or damaged.
+engine::json read_window_settings(const QString& path);
+/// Reads data/window.json, lets `change` alter it and writes it back; failures are ignored.
+void update_window_settings(const std::function<void(engine::json&)>& change);
+/// Writes the place into data/window.json, keeping what else it holds.
+void save_window_place(const WindowPlace& place);
+/// The folder a file dialog of `kind` used last; empty when none is known.
+QString remembered_folder(const QString& kind);
+/// Keeps `folder` as the last one of `kind`.
+void remember_folder(const QString& kind, const QString& folder);
+/// A yes/no setting of the window; absent or damaged reads as no.
+bool read_flag_setting(const char* key);
+/// Keeps a yes/no setting of the window.
+void write_flag_setting(const char* key, bool on);
+
+/// The place's text: one JSON record with x, y, width, height, maximized and divider.
 std::string window_place_text(const WindowPlace& place);
 
 /// The saved geometry (without the window frame) fitted, frame and all, into the

@@ -21,6 +21,7 @@
 #include "widgets/dialogs.h"
 #include "window/app_info.h"
 #include "window/startup.h"
+#include "window/window_place.h"
 
 using namespace qingshu;
 using qingshu::test::AppFixture;
@@ -204,6 +205,59 @@ class TestConveniences : public QObject {
     QCOMPARE(read_bytes(path), expected.toUtf8());
     QVERIFY(expected.startsWith(QStringLiteral("000 001")));
     QVERIFY(expected.contains(QLatin1Char('\n')));
+  }
+
+  void each_dialog_kind_opens_where_it_was_last_used() {
+    AppFixture fx;
+    QVERIFY(QDir(fx.dir()).mkpath("saved") && QDir(fx.dir()).mkpath("exported"));
+    const QString saved = QDir::toNativeSeparators(fx.path("saved"));
+    const QString exported = QDir::toNativeSeparators(fx.path("exported"));
+    click(fx, "run_shrink");
+    Dialogs::set_next_file_name(fx.path("saved/c.json"));
+    click(fx, "save_conditions");
+    Dialogs::set_next_file_name(fx.path("exported/r.txt"));
+    fx.window()->findChild<QAction*>("action_export")->trigger();
+    // Cancelled dialogs open where their kind was last, and change nothing.
+    Dialogs::set_next_file_name(QString());
+    click(fx, "load_conditions");
+    Dialogs::set_next_file_name(QString());
+    fx.window()->findChild<QAction*>("action_export")->trigger();
+    QCOMPARE(Dialogs::take_offered_folders(), (QStringList{"", "", saved, exported}));
+
+    // Kept in window.json beside the window's place, so the next start knows them too.
+    fx.stop();
+    QVERIFY(read_window_place(window_place_path()).has_value());
+    fx.start();
+    Dialogs::set_next_file_name(QString());
+    click(fx, "load_conditions");
+    QCOMPARE(Dialogs::take_offered_folders(), QStringList{saved});
+    // A folder that is gone is not offered.
+    QVERIFY(QDir(fx.path("saved")).removeRecursively());
+    Dialogs::set_next_file_name(QString());
+    click(fx, "load_conditions");
+    QCOMPARE(Dialogs::take_offered_folders(), QStringList{QString()});
+  }
+
+  void result_rows_can_stay_unwrapped() {
+    AppFixture fx;
+    auto* output = fx.find<QPlainTextEdit>("output");
+    QCOMPARE(output->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    emit output->customContextMenuRequested(QPoint(5, 5));
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = output->findChild<QMenu*>("output_menu")) != nullptr);
+    QTRY_VERIFY(menu->isVisible());
+    auto* rows = menu->findChild<QAction*>("rows_unwrapped");
+    QVERIFY(rows != nullptr);
+    QCOMPARE(rows->text(), QStringLiteral("按行显示（不换行）"));
+    QVERIFY(!rows->isChecked());
+    rows->trigger();
+    menu->close();
+    QCOMPARE(output->lineWrapMode(), QPlainTextEdit::NoWrap);
+
+    fx.stop();
+    fx.start();
+    output = fx.find<QPlainTextEdit>("output");
+    QCOMPARE(output->lineWrapMode(), QPlainTextEdit::NoWrap);
   }
 
   void about_shows_the_version() {

@@ -22,6 +22,7 @@
 #include <engine/history.h>
 
 #include "app_fixture.h"
+#include "files/file_io.h"
 #include "files/history_file.h"
 #include "tab_fixture.h"
 #include "tabs/history_tab.h"
@@ -73,8 +74,11 @@ QStringList rows(const AppFixture& fx, const char* view_name) {
 
 QString status(const AppFixture& fx) { return text_of(fx, "status"); }
 
+// The stored file's first line, with the platform's line end.
+const QByteArray kFirstLine = QByteArray::fromStdString(platform_line_ends("2026101 111\n"));
+
 QByteArray stored_bytes(const std::vector<engine::Draw>& draws) {
-  return QByteArray::fromStdString(engine::format_history(draws));
+  return QByteArray::fromStdString(platform_line_ends(engine::format_history(draws)));
 }
 
 // `count` draws with seven-digit periods from 2025001 on and numbers spread over the space.
@@ -159,7 +163,7 @@ class TestHistoryTab : public QObject {
     QCOMPARE(shown, (QStringList{"2026108|890|组六", "2026107|789|组六", "2026106|567|组六",
                                  "2026105|123|组六", "2026102|222|豹子", "2026101|111|豹子"}));
     QCOMPARE(read_bytes(history_path(Game::fc3d)), stored_bytes(tab(fx)->draws()));
-    QVERIFY(read_bytes(history_path(Game::fc3d)).startsWith("2026101 111\n"));
+    QVERIFY(read_bytes(history_path(Game::fc3d)).startsWith(kFirstLine));
   }
 
   void two_copies_keep_each_others_draws() {

@@ -230,7 +230,10 @@ class TestShrink : public QObject {
     const QStringList errors = Dialogs::take_errors();
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors[0].contains(text), qPrintable(errors[0]));
-    QVERIFY(shown(fx) == before);
+    // The result stays; its count line says the conditions have changed since.
+    Shown kept = before;
+    kept.count += QStringLiteral("（条件已改动，按 F5 重新缩水）");
+    QVERIFY(shown(fx) == kept);
     QCOMPARE(text_color(fx.find<QLabel>("verify_label")), kKeptColor);
     QCOMPARE(read_bytes(session_path()), session);
   }

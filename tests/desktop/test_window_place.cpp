@@ -205,7 +205,7 @@ class TestWindowPlace : public QObject {
     QTest::newRow("not numbers") << QByteArray(
         R"({"x": "40", "y": 30, "width": 1200, "height": 800})");
     QTest::newRow("absurd size") << QByteArray(R"({"x": 0, "y": 0, "width": 0, "height": 1e12})");
-    QTest::newRow("too large") << QByteArray(8192, ' ').append(
+    QTest::newRow("too large") << QByteArray(70000, ' ').append(
         R"({"x": 40, "y": 30, "width": 1200, "height": 800})");
   }
 
