@@ -83,7 +83,9 @@ if(QT_MODE STREQUAL "bundled")
   read_text("${QT_NOTICES}/source.txt" qt_source)
   string(REGEX MATCH "qt6-base ([^\n]*)" _ "${qt_source}")
   set(qt_version "${CMAKE_MATCH_1}")
-  string(REGEX REPLACE "^[^\n]*\n" "" qt_options "${qt_source}")
+  string(FIND "${qt_source}" "\n" first_end)
+  math(EXPR first_end "${first_end} + 1")
+  string(SUBSTRING "${qt_source}" ${first_end} -1 qt_options)
   string(APPEND out "1. Qt ${qt_version}\n${rule}\n\n"
     "Qt6Core.dll, Qt6Gui.dll, Qt6Widgets.dll, platforms/qwindows.dll and\n"
     "styles/qwindowsvistastyle.dll are Qt, (C) The Qt Company Ltd. and other contributors,\n"
