@@ -1,19 +1,34 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test, the Windows build
-# under Wine included. Ends with one line: "N passed, N failed".
+# under Wine and the packages included. Ends with one line: "N passed, N failed".
+#   ./test.sh --quick   only the Linux tests (the sanitizer build and ctest)
 set -euo pipefail
 cd "$(dirname "$0")"
+quick=false
+case "${1:-}" in
+  --quick) quick=true ;;
+  "") ;;
+  *) echo "usage: ./test.sh [--quick]" >&2; exit 2 ;;
+esac
 source scripts/deps.sh
 qingshu_install_deps
 jobs=$(qingshu_jobs)
+# ccache keeps what an earlier run compiled, for the next run and the other build trees.
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  export CCACHE_BASEDIR=$PWD
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
 
 # The tests run under AddressSanitizer and UndefinedBehaviorSanitizer.
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQINGSHU_SANITIZE=ON -DQINGSHU_BENCH=OFF -DQINGSHU_WERROR=ON
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQINGSHU_SANITIZE=ON -DQINGSHU_BENCH=OFF -DQINGSHU_WERROR=ON "${launcher[@]}"
 cmake --build build-asan -j "$jobs"
 
-# The release build: the programs and the benchmarks.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DQINGSHU_TESTS=OFF -DQINGSHU_WERROR=ON
-cmake --build build -j "$jobs"
+if ! $quick; then
+  # The release build: the programs, the benchmarks and the Debian package.
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DQINGSHU_TESTS=OFF -DQINGSHU_WERROR=ON "${launcher[@]}"
+  cmake --build build -j "$jobs"
+fi
 
 status=0
 ctest_log=build-asan/ctest-output.txt
@@ -24,7 +39,25 @@ ctest_log=build-asan/ctest-output.txt
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 ) 2>&1 | tee "$ctest_log" || status=1
+summary_line() {  # summary_line FILE: "passed failed", or "0 1" when the file is missing
+  if [ -f "$1" ]; then sed -n 's/^\([0-9]*\) passed, \([0-9]*\) failed$/\1 \2/p' "$1"; else echo "0 1"; fi
+}
+read -r linux_failed linux_total < <(sed -n \
+  's/.*tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\).*/\1 \2/p' "$ctest_log" | tail -n 1)
+if [ -z "${linux_total:-}" ]; then
+  linux_failed=1 linux_total=1 status=1
+fi
+if $quick; then
+  echo "$((linux_total - linux_failed)) passed, $linux_failed failed"
+  exit "$status"
+fi
+
 build/bin/qingshu-engine self-check || status=1
+
+# The Debian package and a read-only portable copy, as a user who is not root.
+packages_summary=build/package-tests/summary.txt
+rm -f "$packages_summary"
+QINGSHU_JOBS=$jobs scripts/test-linux-packages.sh || status=1
 
 # The whole program for Windows: cross-built with MinGW-w64 (Qt for MinGW is built into
 # ~/.cache/qingshu the first time, about 20 minutes), packed, and tested under Wine.
@@ -35,15 +68,9 @@ QINGSHU_JOBS=$jobs scripts/test-windows.sh || status=1
 # Each fuzz target for about a minute.
 fuzz/run.sh 60 || status=1
 
-# One line for all: ctest's tests and the Windows tests.
-read -r linux_failed linux_total < <(sed -n \
-  's/.*tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\).*/\1 \2/p' "$ctest_log" | tail -n 1)
-if [ -z "${linux_total:-}" ]; then
-  linux_failed=1 linux_total=1 status=1
-fi
-windows_passed=0 windows_failed=1
-if [ -f "$windows_summary" ]; then
-  read -r windows_passed _ windows_failed _ <"$windows_summary"
-fi
-echo "$((linux_total - linux_failed + windows_passed)) passed, $((linux_failed + windows_failed)) failed"
+# One line for all: ctest's tests, the package tests and the Windows tests.
+read -r packages_passed packages_failed < <(summary_line "$packages_summary")
+read -r windows_passed windows_failed < <(summary_line "$windows_summary")
+echo "$((linux_total - linux_failed + packages_passed + windows_passed)) passed," \
+  "$((linux_failed + packages_failed + windows_failed)) failed"
 exit "$status"

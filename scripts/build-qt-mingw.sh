@@ -53,7 +53,29 @@ upstream=${qt_version%%+*}
 prefix="$cache/qt6-mingw-$upstream-$hash"
 stamp="$prefix/.qingshu-stamp"
 
+# Takes the notices' sources from Debian's original source archive.
+collect_notices() {  # collect_notices ORIG_TARBALL
+  local tmp
+  tmp=$(mktemp -d)
+  tar -xJf "$1" -C "$tmp" --wildcards --no-anchored \
+    '*/LICENSES/*' 'qt_attribution.json' '*LICEN[CS]E*' '*COPYING*'
+  rm -rf "$prefix/notices"
+  mkdir -p "$prefix/notices"
+  mv "$tmp"/qtbase-* "$prefix/notices/qtbase"
+  rm -rf "$tmp"
+  printf '%s\n' "$source_text" >"$prefix/notices/source.txt"
+}
+source_text=$(echo "qt6-base $qt_version"; printf '%s\n' "${options[@]}")
+
 if [ -f "$stamp" ]; then
+  # A build from before the notices were kept: fetch the source archive once more.
+  if [ ! -f "$prefix/notices/source.txt" ]; then
+    echo "Fetching qt6-base $qt_version source for its licence notices" >&2
+    fetch=$(mktemp -d)
+    (cd "$fetch" && apt-get source --download-only -qq "qt6-base=$qt_version" >/dev/null 2>&1)
+    collect_notices "$(find "$fetch" -maxdepth 1 -name '*.orig.tar.*' | head -1)"
+    rm -rf "$fetch"
+  fi
   echo "$prefix"
   exit 0
 fi
@@ -93,6 +115,7 @@ echo "Building Qt with $jobs jobs (about 20 minutes on two cores)" >&2
 cmake --build "$work/build" --parallel "$jobs" >&2
 cmake --install "$work/build" >/dev/null
 cp "$work/configure.log" "$prefix/qingshu-configure.log"
-{ echo "qt6-base $qt_version"; printf '%s\n' "${options[@]}"; } >"$stamp"
+collect_notices "$(find "$work/src" -maxdepth 1 -name '*.orig.tar.*' | head -1)"
+printf '%s\n' "$source_text" >"$stamp"
 rm -rf "$work"
 echo "$prefix"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Draws the application icon with ImageMagick: "青" in white on a deep teal rounded
-# square. Writes app/icons/qingshu.png (256 px, the source) and app/icons/qingshu.ico
-# (256, 64, 48, 32, 24 and 16 px). Both are committed; run this only to redraw them.
+# square. Writes app/icons/qingshu.png (256 px, the source), app/icons/qingshu.ico
+# (256, 64, 48, 32, 24 and 16 px) and app/icons/qingshu-48.png and qingshu-128.png (the
+# Linux icon theme's sizes). All are committed; run this only to redraw them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 font=$(fc-match -f '%{file}' 'Noto Sans CJK SC:bold')
@@ -22,4 +23,7 @@ for size in 16 24 32 48 64; do
   sizes+=("$tmp/$size.png")
 done
 convert "$out/qingshu.png" "${sizes[@]}" "$out/qingshu.ico"
+for size in 48 128; do
+  convert "$tmp/big.png" -filter Lanczos -resize "${size}x${size}" -depth 8 -strip "$out/qingshu-$size.png"
+done
 identify "$out/qingshu.ico"

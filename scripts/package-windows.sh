@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Cross-builds the whole program for 64-bit Windows with MinGW-w64 and packs the portable
-# folder and ZIP under dist/. The last line printed is the ZIP's path.
+# Cross-builds the whole program for 64-bit Windows with MinGW-w64 and packs, under dist/,
+# the portable ZIP (with the same folder unpacked beside it) and the installer
+# qingshu-<version>-win64-setup.exe, both from the same build and install rules. The last
+# line printed is the ZIP's path.
 #
 # Builds Qt for MinGW first when the cache lacks it (scripts/build-qt-mingw.sh, about
 # 20 minutes once). The build folder is build-windows/; it also holds the test programs
@@ -40,10 +42,17 @@ cmake --build "$build" -j "$jobs"
 rm -rf dist/_CPack_Packages
 (cd "$build" && cpack -G ZIP -B "$repo/dist" >/dev/null)
 rm -rf dist/_CPack_Packages
+(cd "$build" && cpack -G NSIS -B "$repo/dist" >/dev/null)
+# The script NSIS was given, for the tests to read (Wine cannot show per-user or Chinese).
+cp dist/_CPack_Packages/win64/NSIS/project.nsi "$build/installer.nsi"
+rm -rf dist/_CPack_Packages
 name=$(sed -n 's/^set(CPACK_PACKAGE_FILE_NAME "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
 zip="$repo/dist/$name.zip"
 [ -f "$zip" ] || { echo "cpack wrote no $zip" >&2; exit 1; }
 rm -rf "dist/$name"
 (cd dist && cmake -E tar xf "$zip")
+setup="$repo/dist/$name-setup.exe"
+[ -f "$setup" ] || { echo "cpack wrote no $setup" >&2; exit 1; }
 echo "Portable folder: $repo/dist/$name ($(du -sh "dist/$name" | cut -f1)), ZIP $(du -h "$zip" | cut -f1)"
+echo "Installer: $setup ($(du -h "$setup" | cut -f1))"
 echo "$zip"

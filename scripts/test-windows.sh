@@ -5,7 +5,11 @@
 #   - qingshu-engine.exe against known answers;
 #   - qingshu.exe on a virtual display: its window opens, takes back a saved session,
 #     shrinks, saves a conditions file with CR LF line ends, closes with exit status 0,
-#     and takes back its own session at the next start.
+#     and takes back its own session at the next start;
+#   - the installer: its NSIS script installs per user and speaks Chinese (Wine runs as an
+#     administrator in English, so the script itself is read); a silent install, whose
+#     qingshu.exe shrinks and keeps its session in %LOCALAPPDATA%\青枢号匣; a silent
+#     uninstall, which removes the program and keeps that folder.
 # Writes "N passed, N failed" to <build>/wine-tests/summary.txt (counted like ctest: a
 # GoogleTest case or a test program is one test) and exits non-zero when a test failed.
 set -euo pipefail
@@ -204,6 +208,49 @@ close_program() {  # the system's close message, then exit status 0
   [ "$status" -eq 0 ] || { echo "exit status $status"; return 1; }
 }
 if program_check; then pass qingshu.exe; else fail qingshu.exe; fi
+
+nsis_script_check() {
+  local nsi="$repo/$build/installer.nsi"
+  grep -qx 'RequestExecutionLevel user' "$nsi" &&
+    grep -q 'InstallDir "$LOCALAPPDATA\\Programs\\' "$nsi" &&
+    grep -q '!insertmacro MUI_LANGUAGE "SimpChinese"' "$nsi" &&
+    ! grep -q 'MUI_LANGUAGE "English"' "$nsi" &&
+    grep -q 'CreateShortCut "$SMPROGRAMS\\${APP_NAME}.lnk"' "$nsi" &&
+    grep -q '!define APP_NAME "青枢号匣"' "$nsi" &&
+    ! grep -q 'portable.txt' "$nsi" && grep -q 'qingshu.exe' "$nsi"
+}
+if nsis_script_check; then pass installer.nsi; else fail installer.nsi "not per user, not Chinese or with the marker"; fi
+
+installer_check() {
+  local setup="$repo/dist/$name-setup.exe" programs data installed
+  timeout 300 wine "$setup" /S >"$run/results/setup.log" 2>&1 || { echo "setup failed"; return 1; }
+  programs=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/Programs/青枢号匣' -type d | head -1)
+  [ -n "$programs" ] && [ -f "$programs/qingshu.exe" ] || { echo "no qingshu.exe installed"; return 1; }
+  data="${programs%/Programs/青枢号匣}/青枢号匣"
+  [ ! -e "$programs/portable.txt" ] || { echo "the installer carries the portable marker"; return 1; }
+  [ -n "$(find "$WINEPREFIX/drive_c" -name '青枢号匣.lnk' -path '*Start Menu*')" ] ||
+    { echo "no Start-menu entry"; return 1; }
+
+  cd "$programs"
+  timeout 300 wine qingshu.exe >"$run/results/installed.log" 2>&1 &
+  program_pid=$!
+  wait_for 60 window_shown '青枢号匣' || { echo "the installed program shows no window"; return 1; }
+  sleep 2
+  xdotool key space
+  wait_for 30 test -s "$data/session.json" || { echo "no session in $data"; return 1; }
+  close_program || return 1
+  [ ! -e "$programs/data" ] || { echo "a data folder beside the installed program"; return 1; }
+  cd "$run"
+
+  timeout 300 wine "$programs/uninstall.exe" /S >"$run/results/uninstall.log" 2>&1 ||
+    { echo "uninstall failed"; return 1; }
+  # The uninstaller runs on from a copy of itself.
+  wait_for 60 eval '[ ! -e "$programs/qingshu.exe" ]' || { echo "the program files stay"; return 1; }
+  wait_for 30 eval '[ ! -e "$programs" ]' || { echo "left behind: $(ls "$programs")"; return 1; }
+  [ -s "$data/session.json" ] || { echo "the uninstaller removed the data folder"; return 1; }
+  [ -z "$(find "$WINEPREFIX/drive_c" -name '青枢号匣.lnk')" ] || { echo "a shortcut stays"; return 1; }
+}
+if installer_check; then pass setup.exe; else fail setup.exe; fi
 
 echo "$passed passed, $failed failed" >"$summary"
 echo "Windows under Wine: $passed passed, $failed failed${failures[*]:+ (${failures[*]})}"

@@ -26,14 +26,28 @@ const QString kResourceDir = QStringLiteral(":/docs");
 
 }  // namespace
 
+QString installed_file(const QString& name) {
+  const QString beside = QDir(install_dir()).filePath(name);
+  if (QFileInfo::exists(beside)) return beside;
+  const QString shared =
+      QDir::cleanPath(QDir(install_dir()).filePath(QStringLiteral("../share/qingshu/") + name));
+  if (QFileInfo::exists(shared)) return shared;
+  return beside;
+}
+
 QString help_file() {
   static const bool registered = register_help_resource();
   Q_UNUSED(registered);
-  const QString beside = QDir(install_dir()).filePath(kHelpName);
-  if (QFileInfo::exists(beside)) return beside;
+  const QString installed = installed_file(kHelpName);
+  if (QFileInfo::exists(installed)) return installed;
   const QString compiled_in = kResourceDir + u'/' + kHelpName;
   if (QFileInfo::exists(compiled_in)) return compiled_in;
-  return beside;
+  return installed;
+}
+
+QStringList license_files() {
+  return {installed_file(QStringLiteral("LICENSE")),
+          installed_file(QStringLiteral("THIRD-PARTY-NOTICES.txt"))};
 }
 
 QString read_manual(const QString& path) {

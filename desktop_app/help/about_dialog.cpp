@@ -1,9 +1,12 @@
 #include "help/about_dialog.h"
 
+#include <QDir>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "help/help.h"
 #include "widgets/layout.h"
 #include "window/app_info.h"
 
@@ -62,9 +65,25 @@ AboutDialog::AboutDialog(QWidget* main_window) : QDialog(main_window) {
       add_label(this, layout, QStringLiteral("about_notice_last"), last, app_font());
   set_text_color(hint_label, kHintColor);
 
+  layout->addSpacing(14);
+  const DataFolder folder = data_folder();
+  QString where = QStringLiteral("数据文件夹：") + QDir::toNativeSeparators(folder.path);
+  if (folder.fell_back) where += QStringLiteral("\n程序所在的文件夹不能写入，数据改存在这里。");
+  add_label(this, layout, QStringLiteral("about_data"), where, app_font())
+      ->setMaximumWidth(kWrapWidth);
+
   layout->addSpacing(16);
   QPushButton* close_button = close_button_row(this, layout, QStringLiteral("about_close"));
   connect(close_button, &QPushButton::clicked, this, &QDialog::accept);
+  auto* license_button = new QPushButton(QStringLiteral("许可…"), this);
+  license_button->setObjectName(QStringLiteral("about_license"));
+  license_button->setAccessibleName(QStringLiteral("许可"));
+  license_button->setFont(app_font());
+  // Beside 关闭, in the row close_button_row made.
+  auto* row = qobject_cast<QHBoxLayout*>(layout->itemAt(layout->count() - 1)->layout());
+  row->insertWidget(1, license_button);
+  row->insertSpacing(2, 8);
+  connect(license_button, &QPushButton::clicked, this, [this] { show_license(this); });
 
   layout->activate();
   const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(kWidth)

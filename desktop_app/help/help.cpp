@@ -7,6 +7,7 @@
 #include "files/manual_file.h"
 #include "help/about_dialog.h"
 #include "help/help_window.h"
+#include "help/license_window.h"
 #include "widgets/dialogs.h"
 
 namespace qingshu {
@@ -37,6 +38,18 @@ void show_about(QWidget* main_window) {
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setWindowModality(Qt::ApplicationModal);
   dialog->show();
+}
+
+void show_license(QWidget* owner) {
+  QStringList texts;
+  try {
+    for (const QString& path : license_files()) texts << read_manual(path);
+  } catch (const std::exception& failure) {
+    Dialogs::error(owner, QStringLiteral("打不开许可：") + QString::fromUtf8(failure.what()));
+    return;
+  }
+  auto* window = new LicenseWindow(owner, texts.join(QStringLiteral("\n\n")));
+  window->show();
 }
 
 }  // namespace qingshu

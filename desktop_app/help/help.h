@@ -13,5 +13,8 @@ class HelpWindow;
 void open_help(QWidget* main_window, QPointer<HelpWindow>& help_window);
 /// Shows the modal About dialog.
 void show_about(QWidget* main_window);
+/// Reads the licence and the notices anew and shows them in a LicenseWindow over `owner`;
+/// an error box says why when either cannot be read.
+void show_license(QWidget* owner);
 
 }  // namespace qingshu

@@ -29,12 +29,37 @@ QFont number_font(int point_size);
 
 /// The directory of the running executable, symbolic links resolved.
 QString install_dir();
-/// Makes install_dir() answer `dir` instead (tests run the shell in a folder of their own).
-/// An empty text restores the executable's directory.
+/// Makes install_dir() answer `dir` instead (tests run the shell in a folder of their own)
+/// and forgets the settled data folder. An empty text restores the executable's directory.
 void override_install_dir(const QString& dir);
-/// DATA: the data folder beside the executable.
+/// The marker file beside the program that keeps its data beside it (a portable copy).
+inline const QString kPortableMarker = QStringLiteral("portable.txt");
+
+/// The data folder start-up settled on, and why.
+struct DataFolder {
+  QString path;
+  bool portable = false;   ///< `data` beside the program
+  bool fell_back = false;  ///< a portable copy whose own folder cannot be written
+};
+
+/// Names the application so that the per-user folder is %LOCALAPPDATA%\青枢号匣 on
+/// Windows and ~/.local/share/qingshu elsewhere.
+void set_application_names();
+/// The per-user data folder, as Qt locates it for the names set_application_names() gives.
+QString per_user_data_dir();
+/// Decides and makes the data folder of a program in `program_dir`: its `data` when the
+/// marker is there and that folder can be written, else `per_user`. Empty `failure` on
+/// success, else the reason the start fails; the result is then meaningless.
+DataFolder choose_data_folder(const QString& program_dir, const QString& per_user,
+                              QString& failure);
+/// Settles the data folder for this run (choose_data_folder for the program's folder);
+/// returns the failure text, empty on success.
+QString settle_data_folder();
+/// The data folder settled for this run; before that, the one the marker names.
+DataFolder data_folder();
+/// DATA: the data folder in use.
 QString data_dir();
-/// SESSION: data/session.json beside the executable.
+/// SESSION: session.json in the data folder.
 QString session_path();
 
 /// The program's version, as the build names it ("1.0.0").

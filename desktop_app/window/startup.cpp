@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <exception>
-#include <filesystem>
 #include <iostream>
 #include <stdexcept>
-#include <system_error>
 
 #include <QApplication>
 #include <QDir>
@@ -45,22 +43,6 @@ void load_engine() {
   (void)engine::all_numbers();
   (void)engine::all_groups();
   (void)engine::feat();
-}
-
-std::filesystem::path fs_path(const QString& path) {
-  return std::filesystem::path(path.toStdU16String());
-}
-
-// Creates the data folder beside the program; returns the system's reason on failure.
-QString make_data_folder() {
-  const QString path = data_dir();
-  if (QFileInfo(path).isDir()) return {};
-  std::error_code error;
-  std::filesystem::create_directory(fs_path(path), error);
-  if (QFileInfo(path).isDir()) return {};
-  const QString reason =
-      error ? QString::fromLocal8Bit(error.message()) : QStringLiteral("同名的文件已经存在");
-  return QStringLiteral("无法创建数据文件夹 %1：%2").arg(QDir::toNativeSeparators(path), reason);
 }
 
 bool display_available() {
@@ -157,7 +139,7 @@ void set_dpi_awareness() {
 }
 
 void report_startup_failure(const QString& text) {
-  if (!QFileInfo(data_dir()).isDir()) QDir(install_dir()).mkdir(QStringLiteral("data"));
+  if (!QFileInfo(data_dir()).isDir()) QDir().mkpath(data_dir());
   const QByteArray bytes = text.toUtf8();
   write_file_atomic(QDir(data_dir()).filePath(QStringLiteral("startup.log")),
                     std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())),
@@ -177,7 +159,7 @@ QMainWindow* start_shell(const std::function<void(DesktopApp&)>& after_build) {
   QString failure;
   try {
     load_engine();
-    failure = make_data_folder();
+    failure = settle_data_folder();
     if (failure.isEmpty()) {
       set_dpi_awareness();
       QApplication::setWindowIcon(app_icon());
@@ -186,6 +168,10 @@ QMainWindow* start_shell(const std::function<void(DesktopApp&)>& after_build) {
       window->setAttribute(Qt::WA_DeleteOnClose);
       place_window(window);
       auto* app = new DesktopApp(window);
+      if (data_folder().fell_back) {
+        app->set_status(QStringLiteral("程序所在的文件夹不能写入，数据保存在 %1")
+                            .arg(QDir::toNativeSeparators(data_dir())));
+      }
       if (after_build) after_build(*app);
       window->show();
       return window;
@@ -205,11 +191,14 @@ int run_app(int argc, char** argv) {
     // Without a display the widget toolkit cannot start; the report goes to the log
     // and to standard error.
     QCoreApplication core(argc, argv);
+    set_application_names();
+    settle_data_folder();  // where the report goes; a failure here is not the one to report
     report_startup_failure(
         QStringLiteral("没有图形显示：DISPLAY 和 WAYLAND_DISPLAY 都没有设置，窗口无法打开。"));
     return 0;
   }
   QApplication app(argc, argv);
+  set_application_names();
   install_qt_translation();
   QPointer<QMainWindow> window = start_shell();
   if (window.isNull()) return 0;

@@ -32,7 +32,7 @@ bool install_qt_translation();
 /// Makes the process DPI-aware on Windows; elsewhere it does nothing.
 void set_dpi_awareness();
 
-/// Records a failed start in data/startup.log and shows "软件没有打开：" and `text`;
+/// Records a failed start in startup.log in the data folder and shows "软件没有打开：" and `text`;
 /// writes to standard error when no box can be shown.
 void report_startup_failure(const QString& text);
 

@@ -13,6 +13,8 @@ AppFixture::AppFixture() : AppFixture(true) {}
 
 AppFixture::AppFixture(bool start_now) {
   override_install_dir(dir_.path());
+  // A portable copy: its data stays in the test's own folder.
+  write_bytes(path(kPortableMarker), "portable\n");
   Dialogs::set_answer_mode(true);
   if (start_now) start();
 }

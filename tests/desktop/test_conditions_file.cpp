@@ -225,6 +225,7 @@ class TestConditionsFile : public QObject {
   void session_written_beside_program_or_silently_skipped() {
     QTemporaryDir dir;
     override_install_dir(dir.path());
+    put_file(dir.filePath(kPortableMarker), "portable\n");
     write_session(sample_payload());
     QVERIFY(!QFile::exists(session_path()));
     QVERIFY(QDir(dir.path()).mkdir("data"));

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QStandardPaths>
 #include <QMainWindow>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -9,6 +11,8 @@
 
 #include "app_fixture.h"
 #include "widgets/dialogs.h"
+#include "window/app_info.h"
+#include "window/desktop_app.h"
 #include "window/startup.h"
 
 using namespace qingshu;
@@ -27,6 +31,13 @@ bool main_window_alive() {
     if (qobject_cast<QMainWindow*>(widget) != nullptr) return true;
   }
   return false;
+}
+
+// Makes `path` a folder nobody may write, not even root: a link to /proc. False where
+// there is no such folder (Windows).
+bool make_unwritable_folder(const QString& path) {
+  return QFileInfo(QStringLiteral("/proc/self")).isDir() &&
+         QFile::link(QStringLiteral("/proc/self"), path);
 }
 
 }  // namespace
@@ -104,6 +115,99 @@ class TestStartup : public QObject {
     QCOMPARE(Dialogs::take_errors(), QStringList());
   }
 
+  void application_names_give_the_per_user_folder() {
+    const QString name = QCoreApplication::applicationName();
+    set_application_names();
+#ifdef Q_OS_WIN
+    const QString expected = qEnvironmentVariable("LOCALAPPDATA") + QStringLiteral("/青枢号匣");
+#else
+    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
+    const QString expected =
+        (xdg.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : xdg) +
+        QStringLiteral("/qingshu");
+#endif
+    QCOMPARE(QDir::cleanPath(per_user_data_dir()), QDir::cleanPath(QDir::fromNativeSeparators(expected)));
+    QCoreApplication::setApplicationName(name);
+  }
+
+  // The marker decides; the two folders are never merged; only a real fault fails.
+  void choose_data_folder_cases_data() {
+    QTest::addColumn<bool>("marker");
+    QTest::addColumn<QString>("beside");    // what is at data beside the program
+    QTest::addColumn<QString>("per_user");  // what is at the per-user folder
+    QTest::addColumn<QString>("chosen");    // "beside", "per_user" or "failure"
+    QTest::addColumn<bool>("fell_back");
+    QTest::newRow("portable") << true << "" << "" << "beside" << false;
+    QTest::newRow("portable with data") << true << "folder" << "folder" << "beside" << false;
+    QTest::newRow("portable, data is a file") << true << "file" << "" << "failure" << false;
+    QTest::newRow("portable, cannot write") << true << "unwritable" << "" << "per_user" << true;
+    QTest::newRow("installed") << false << "" << "" << "per_user" << false;
+    QTest::newRow("installed, data beside") << false << "folder" << "" << "per_user" << false;
+    QTest::newRow("installed, per-user is a file") << false << "" << "file" << "failure" << false;
+    QTest::newRow("fallback, per-user is a file") << true << "unwritable" << "file" << "failure"
+                                                   << false;
+  }
+
+  void choose_data_folder_cases() {
+    QFETCH(bool, marker);
+    QFETCH(QString, beside);
+    QFETCH(QString, per_user);
+    QFETCH(QString, chosen);
+    QFETCH(bool, fell_back);
+    QTemporaryDir dir;
+    const QString program = dir.filePath("program");
+    const QString data = program + "/data";
+    const QString user = dir.filePath("home/.local/share/qingshu");
+    QVERIFY(QDir().mkpath(program));
+    QVERIFY(QDir().mkpath(dir.filePath("home/.local/share")));
+    if (marker) QVERIFY(write_bytes(program + '/' + kPortableMarker, "portable\n"));
+    for (const auto& [what, path] : {std::pair{beside, data}, std::pair{per_user, user}}) {
+      if (what == "folder") {
+        QVERIFY(QDir().mkpath(path));
+        QVERIFY(write_bytes(path + "/session.json", "{}"));
+      }
+      if (what == "file") QVERIFY(write_bytes(path, "not a folder"));
+      if (what == "unwritable" && !make_unwritable_folder(path)) QSKIP("no unwritable folder here");
+    }
+
+    QString failure;
+    const DataFolder folder = choose_data_folder(program, user, failure);
+    if (chosen == "failure") {
+      const QString blocked = per_user == "file" ? user : data;
+      QCOMPARE(failure, QStringLiteral("无法创建数据文件夹 %1：同名的文件已经存在")
+                            .arg(QDir::toNativeSeparators(blocked)));
+      QCOMPARE(read_bytes(blocked), QByteArray("not a folder"));
+      return;
+    }
+    QCOMPARE(failure, QString());
+    QCOMPARE(folder.path, chosen == "beside" ? data : user);
+    QCOMPARE(folder.portable, chosen == "beside");
+    QCOMPARE(folder.fell_back, fell_back);
+    QVERIFY(QFileInfo(folder.path).isDir());
+    // The other folder is neither made nor touched.
+    if (chosen == "beside") QCOMPARE(QFileInfo::exists(user), per_user == "folder");
+    if (chosen == "per_user" && beside == "") QVERIFY(!QFileInfo::exists(data));
+    if (beside == "folder") QCOMPARE(read_bytes(data + "/session.json"), QByteArray("{}"));
+  }
+
+  // A portable copy that cannot write beside itself starts all the same, and says where.
+  void fallback_is_told_in_the_status_line() {
+    AppFixture fx(false);
+    if (!make_unwritable_folder(fx.data_dir())) QSKIP("no unwritable folder here");
+    QStandardPaths::setTestModeEnabled(true);
+    const QString user = per_user_data_dir();
+    QVERIFY(fx.start() != nullptr);
+    QCOMPARE(data_dir(), QDir::cleanPath(user));
+    QVERIFY(data_folder().fell_back);
+    const QString status = fx.find<QLabel>("status")->text();
+    QCOMPARE(status, QStringLiteral("程序所在的文件夹不能写入，数据保存在 %1")
+                         .arg(QDir::toNativeSeparators(QDir::cleanPath(user))));
+    QCOMPARE(Dialogs::take_errors(), QStringList());
+    fx.stop();
+    QDir(user).removeRecursively();
+    QStandardPaths::setTestModeEnabled(false);
+  }
+
   // The program itself, where the toolkit cannot start: the report goes to the log and to
   // standard error, and the exit status is 0 all the same.
   void program_without_a_display_data() {
@@ -122,6 +226,7 @@ class TestStartup : public QObject {
     QTemporaryDir dir;
     const QString copy = QDir(dir.path()).filePath("qingshu");
     QVERIFY(QFile::copy(program, copy));
+    QVERIFY(write_bytes(QDir(dir.path()).filePath(kPortableMarker), "portable\n"));
     if (data_is_file) QVERIFY(write_bytes(QDir(dir.path()).filePath("data"), "x"));
 
     QProcess process;
