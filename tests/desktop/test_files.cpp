@@ -25,6 +25,13 @@ using qingshu::test::write_bytes;
 
 namespace {
 
+// The files in the install folder besides the portable marker.
+QStringList files_beside(const AppFixture& fx) {
+  QStringList files = QDir(fx.dir()).entryList(QDir::Files);
+  files.removeAll(kPortableMarker);
+  return files;
+}
+
 const QString kInitialStatus = QStringLiteral("福彩 3D / 排列 3 缩水。条件在本机计算。");
 
 void save_to(const AppFixture& fx, const QString& path) {
@@ -180,7 +187,7 @@ class TestFiles : public QObject {
     QCOMPARE(Dialogs::take_errors().join("|"), QString());
     QCOMPARE(fx.app()->collect_shrink(), before);
     QCOMPARE(status(fx), kInitialStatus);
-    QCOMPARE(QDir(fx.dir()).entryList(QDir::Files), QStringList{});
+    QCOMPARE(files_beside(fx), QStringList{});
   }
 
   void failed_save_keeps_file_and_status_data() {
@@ -221,7 +228,7 @@ class TestFiles : public QObject {
     QVERIFY2(errors[0].startsWith(QStringLiteral("无法保存条件：")) && errors[0].contains(reason),
              qPrintable(errors[0]));
     QCOMPARE(read_bytes(fx.path("old.json")), QByteArray("old"));
-    QCOMPARE(QDir(fx.dir()).entryList(QDir::Files), QStringList{"old.json"});
+    QCOMPARE(files_beside(fx), QStringList{"old.json"});
     QCOMPARE(status(fx), kInitialStatus);
     // The window stays usable: the next save goes through.
     set_entry(fx, entry.toUtf8().constData(), QStringLiteral("0"));
