@@ -15,6 +15,8 @@ qingshu_packages=(
   # The packages: the Windows installer (NSIS), the Debian package and its checks, and
   # ccache, which lets a later run reuse what an earlier one compiled.
   nsis lintian desktop-file-utils appstream fakeroot ccache
+  # Screenshots of the Windows program at 150 %, kept with the test results.
+  imagemagick
 )
 
 qingshu_install_deps() {

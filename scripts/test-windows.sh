@@ -6,6 +6,8 @@
 #   - qingshu.exe on a virtual display: its window opens, takes back a saved session,
 #     shrinks, saves a conditions file with CR LF line ends, closes with exit status 0,
 #     and takes back its own session at the next start;
+#   - qingshu.exe at 150 % on a 1920×1080 and a 1366×768 screen: the main window and
+#     the help window lie whole on the screen (screenshots in wine-tests/scaled-*.png);
 #   - the installer: its NSIS script installs per user and speaks Chinese (Wine runs as an
 #     administrator in English, so the script itself is read); a silent install, whose
 #     qingshu.exe shrinks and keeps its session in %LOCALAPPDATA%\青枢号匣; a silent
@@ -251,6 +253,72 @@ installer_check() {
   [ -z "$(find "$WINEPREFIX/drive_c" -name '青枢号匣.lnk')" ] || { echo "a shortcut stays"; return 1; }
 }
 if installer_check; then pass setup.exe; else fail setup.exe; fi
+
+# At 150 % (LogPixels 144), as Windows laptops ship, on a 1920×1080 and a 1366×768 screen:
+# the main window and the help window lie whole on the screen. Screenshots stay in
+# <build>/wine-tests/scaled-*.png.
+set_log_pixels() {  # set_log_pixels DPI
+  timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
+    >/dev/null 2>&1
+  timeout 60 wine reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' \
+    /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+}
+on_screen() {  # on_screen TITLE WIDTH HEIGHT: the window, frame and all, lies inside the screen
+  local id x y w h
+  id=$(xdotool search --onlyvisible --name "^$1\$" | head -1)
+  [ -n "$id" ] || { echo "no window $1"; return 1; }
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  x=$X y=$Y w=$WIDTH h=$HEIGHT
+  echo "  $1: ${w}x${h} at $x,$y on ${2}x$3"
+  [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$2" ] && [ $((y + h)) -le "$3" ] ||
+    { echo "$1 lies partly off the ${2}x$3 screen"; return 1; }
+}
+scaled_check() {  # scaled_check WIDTH HEIGHT
+  local shot="$run/scaled-$1x$2.png" display_file="$run/display-$1x$2" scaled_xvfb ok=0
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=
+  timeout 60 wineserver -k >/dev/null 2>&1 || true
+  timeout 60 wineserver -w || true
+  exec 3>"$display_file"
+  Xvfb -displayfd 3 -screen 0 "$1x$2x24" -nolisten tcp >"$run/xvfb-$1x$2.log" 2>&1 &
+  scaled_xvfb=$!
+  exec 3>&-
+  wait_for 20 test -s "$display_file" || { echo "Xvfb did not start"; return 1; }
+  export DISPLAY=":$(cat "$display_file")"
+  set_log_pixels 144
+  cd "$portable"
+  rm -f data/window.json
+  timeout 300 wine qingshu.exe >"$run/results/scaled-$1x$2.log" 2>&1 &
+  program_pid=$!
+  if wait_for 60 window_shown '青枢号匣'; then
+    sleep 3
+    on_screen '青枢号匣' "$1" "$2" || ok=1
+    xdotool key alt+h
+    sleep 1
+    xdotool key Return
+    if wait_for 30 window_shown '青枢号匣 - 使用说明'; then
+      sleep 2
+      on_screen '青枢号匣 - 使用说明' "$1" "$2" || ok=1
+    else
+      echo "no help window"; ok=1
+    fi
+    import -window root "$shot" 2>/dev/null || true
+    close_program || ok=1
+  else
+    echo "no window within 60 s at 150 %"; ok=1
+  fi
+  set_log_pixels 96
+  cd "$run"
+  kill "$scaled_xvfb" 2>/dev/null || true
+  return "$ok"
+}
+for screen in 1920x1080 1366x768; do
+  if scaled_check "${screen%x*}" "${screen#*x}"; then
+    pass "qingshu.exe at 150 % on $screen"
+  else
+    fail "qingshu.exe at 150 % on $screen"
+  fi
+done
 
 echo "$passed passed, $failed failed" >"$summary"
 echo "Windows under Wine: $passed passed, $failed failed${failures[*]:+ (${failures[*]})}"
