@@ -45,14 +45,16 @@ else()
   set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
   set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
       OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  # CPack puts the summary first and indents the description; an empty line becomes " .".
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+      "number filter for the Chinese 3-digit lotteries (福彩 3D / 排列 3)")
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-      "filter for the Chinese 3-digit lotteries (福彩 3D / 排列 3)
- 青枢号匣 states what a player expects of the next draw as conditions on seven
- pages, marks any of them tolerant (容错), and shrinks (缩水) the numbers
- 000-999 to the survivors. It checks a draw number against every condition,
- combines base pools (大底), does set algebra on number lists, and saves
- conditions as JSON. Everything is computed locally; it predicts nothing.
- .
- qingshu-engine runs the same engine from the command line, JSON in and out.")
+      "青枢号匣 states what a player expects of the next draw as conditions on seven
+pages, marks any of them tolerant (容错), and shrinks (缩水) the numbers
+000-999 to the survivors. It checks a draw number against every condition,
+combines base pools (大底), does set algebra on number lists, and saves
+conditions as JSON. Everything is computed locally; it predicts nothing.
+
+qingshu-engine runs the same engine from the command line, JSON in and out.")
 endif()
 include(CPack)

@@ -23,7 +23,10 @@ deb=$(scripts/package-deb.sh | tail -n 1) || { fail qingshu.deb "scripts/package
 
 user=qingshu-test
 id "$user" >/dev/null 2>&1 || useradd --no-create-home --shell /usr/sbin/nologin "$user"
-as_user() { runuser -u "$user" -- env -i PATH=/usr/bin:/bin HOME="$home" DISPLAY="$DISPLAY" "$@"; }
+# A desktop session of that user: a UTF-8 locale (window titles in Chinese), its own home.
+as_user() {
+  runuser -u "$user" -- env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME="$home" DISPLAY="$DISPLAY" "$@"
+}
 # The scratch folders must be reachable by that user.
 chmod 755 "$run"
 
@@ -50,8 +53,8 @@ export DISPLAY=":$(cat "$run/display")"
 window_shown() { xdotool search --onlyvisible --name "^$1\$"; }
 program_exited() { ! kill -0 "$program_pid" 2>/dev/null; }
 
-# Starts PROGRAM as the user with a fresh home, shrinks (the run button has the focus at
-# the start) and waits for the session in ~/.local/share/qingshu.
+# Starts PROGRAM as the user with a fresh home, shrinks (F5) and waits for the session in
+# ~/.local/share/qingshu.
 start_and_shrink() {  # start_and_shrink NAME PROGRAM
   home="$run/$1-home"
   mkdir -p "$home"
@@ -60,18 +63,26 @@ start_and_shrink() {  # start_and_shrink NAME PROGRAM
   program_pid=$!
   wait_for 60 window_shown '青枢号匣' || { echo "no window within 60 s"; return 1; }
   sleep 2
-  xdotool key space
+  # No window manager gives it the keyboard: it is given by hand.
+  xdotool windowfocus "$(window_shown '青枢号匣' | head -1)"
+  sleep 1
+  xdotool key F5
   wait_for 30 test -s "$home/.local/share/qingshu/session.json" ||
     { echo "no session in ~/.local/share/qingshu"; return 1; }
 }
 stop_program() {
+  # runuser does not pass the signal on: every process of the test user ends.
+  pkill -u "$user" 2>/dev/null || true
   kill "$program_pid" 2>/dev/null || true
   wait_for 30 program_exited || { kill -9 "$program_pid" 2>/dev/null || true; }
+  wait_for 30 eval '! pgrep -u "$user" >/dev/null' || pkill -9 -u "$user" 2>/dev/null || true
   program_pid=
 }
 
 deb_check() {
   local root="$run/root"
+  home="$run/engine-home"
+  mkdir -p "$home"
   mkdir -p "$root"
   dpkg-deb -x "$deb" "$root"
   chmod 755 "$root"
@@ -88,13 +99,17 @@ deb_check() {
   start_and_shrink deb "$root/usr/bin/qingshu" || return 1
   # The manual from /usr/share/qingshu: the help window opens; a damaged copy there is
   # reported, so that is the one read (the compiled-in copy would open silently).
-  xdotool key alt+h Return
+  xdotool key alt+h
+  sleep 1
+  xdotool key Down Return
   wait_for 30 window_shown '青枢号匣 - 使用说明' || { echo "the manual did not open"; return 1; }
   xdotool key Escape
   stop_program
   printf '\xff\xfe' >"$root/usr/share/qingshu/使用说明.md"
   start_and_shrink deb2 "$root/usr/bin/qingshu" || return 1
-  xdotool key alt+h Return
+  xdotool key alt+h
+  sleep 1
+  xdotool key Down Return
   sleep 3
   if window_shown '青枢号匣 - 使用说明'; then
     echo "the damaged manual in /usr/share/qingshu went unnoticed"; return 1

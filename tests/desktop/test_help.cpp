@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -61,6 +62,7 @@ class TestHelp : public QObject {
   void unreadable_manual_data();
   void unreadable_manual();
   void about_dialog();
+  void license_shows_both_files();
 
  private:
   QTemporaryDir dir_;
@@ -375,6 +377,43 @@ void TestHelp::about_dialog() {
   QPointer<AboutDialog> watched = dialog;
   QTest::mouseClick(close, Qt::LeftButton);
   QTRY_VERIFY(watched.isNull());
+}
+
+void TestHelp::license_shows_both_files() {
+  write_file(dir_.filePath("LICENSE"), "MIT License\n\nCopyright (c) 2026 青枢号匣 contributors\n");
+  write_file(dir_.filePath("THIRD-PARTY-NOTICES.txt"), "1. Qt 6\n");
+  show_about(main_);
+  auto* dialog = main_->findChild<AboutDialog*>();
+  QVERIFY(dialog);
+  QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("about_license")),
+                    Qt::LeftButton);
+  auto* window = dialog->findChild<QWidget*>(QStringLiteral("license_window"));
+  QVERIFY(window);
+  QTRY_VERIFY(window->isVisible());
+  QCOMPARE(window->windowTitle(), QStringLiteral("青枢号匣 - 许可"));
+  auto* text = window->findChild<QPlainTextEdit*>(QStringLiteral("license_text"));
+  QVERIFY(text->isReadOnly());
+  QVERIFY(text->toPlainText().startsWith(QStringLiteral("MIT License")));
+  QVERIFY(text->toPlainText().contains(QStringLiteral("青枢号匣 contributors")));
+  QVERIFY(text->toPlainText().endsWith(QStringLiteral("1. Qt 6\n")));
+  // Esc closes it, and the About box stays.
+  QPointer<QWidget> watched = window;
+  window->activateWindow();
+  QTRY_COMPARE(QApplication::activeWindow(), window);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  QTRY_VERIFY(watched.isNull());
+  QVERIFY(dialog->isVisible());
+
+  // Without its notices nothing opens, and the box says why.
+  QFile::remove(dir_.filePath("THIRD-PARTY-NOTICES.txt"));
+  QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("about_license")),
+                    Qt::LeftButton);
+  const QStringList errors = Dialogs::take_errors();
+  QCOMPARE(errors.size(), 1);
+  QVERIFY2(errors[0].startsWith(QStringLiteral("打不开许可：")), qPrintable(errors[0]));
+  QVERIFY(dialog->findChild<QWidget*>(QStringLiteral("license_window")) == nullptr);
+  QFile::remove(dir_.filePath("LICENSE"));
+  dialog->close();
 }
 
 QTEST_MAIN(TestHelp)
