@@ -2,7 +2,7 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include "widgets/layout.h"
@@ -37,15 +37,21 @@ LicenseWindow::LicenseWindow(QWidget* owner, const QString& text) : QWidget(owne
   QPushButton* close_button = close_button_row(this, layout, QStringLiteral("license_close"));
   connect(close_button, &QPushButton::clicked, this, &QWidget::close);
 
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  connect(escape, &QShortcut::activated, this, &QWidget::close);
-
   frame_margins(this);
   resize(760, 640);
   const QPoint inner = owner ? owner->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
   move(inner + QPoint(40, 40));
   // On a small or highly scaled screen it shrinks, so 关闭 stays in sight.
   fit_on_screen(this, QSize(560, 420));
+}
+
+void LicenseWindow::keyPressEvent(QKeyEvent* event) {
+  // Esc closes it, as it closes the About box beneath.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 }  // namespace qingshu

@@ -11,6 +11,9 @@ class LicenseWindow : public QWidget {
  public:
   /// Builds the window over `owner` and shows `text` in it.
   LicenseWindow(QWidget* owner, const QString& text);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace qingshu

@@ -398,9 +398,7 @@ void TestHelp::license_shows_both_files() {
   QVERIFY(text->toPlainText().endsWith(QStringLiteral("1. Qt 6\n")));
   // Esc closes it, and the About box stays.
   QPointer<QWidget> watched = window;
-  window->activateWindow();
-  QTRY_COMPARE(QApplication::activeWindow(), window);
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  QTest::keyClick(text, Qt::Key_Escape);
   QTRY_VERIFY(watched.isNull());
   QVERIFY(dialog->isVisible());
 
