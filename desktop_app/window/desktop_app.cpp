@@ -176,6 +176,9 @@ void DesktopApp::conditions_changed() {
   if (has_result_ && !result_stale_) {
     result_stale_ = true;
     count_label_->setText(count_label_->text() + QStringLiteral("（条件已改动，按 F5 重新缩水）"));
+    // The cost belongs to the shown result; the note takes its place and the whole width.
+    cost_label_->hide();
+    count_row_->setStretchFactor(count_label_, 1);
   }
   // At most one count per interval, however fast the player types.
   if (!live_timer_->isActive()) live_timer_->start();
@@ -479,12 +482,15 @@ QWidget* DesktopApp::_build_result_pane() {
   heading->setFont(app_font_bold());
   layout->addWidget(heading, 0, Qt::AlignLeft);
 
-  count_label_ =
-      live_label(pane, kNotCounted, QStringLiteral("count_label"), QStringLiteral("号码数"));
+  // It wraps only when the pane is too narrow for it, as with the out-of-date note.
+  count_label_ = new WrapLabel(kNotCounted, 10000, pane);
+  count_label_->setObjectName(QStringLiteral("count_label"));
+  count_label_->setAccessibleDescription(QStringLiteral("号码数"));
   // The cost stands in a label of its own, so the count keeps its exact text.
   cost_label_ = live_label(pane, QString(), QStringLiteral("cost_label"), QStringLiteral("花费"));
   cost_label_->hide();
-  auto* count_row = new QHBoxLayout;
+  count_row_ = new QHBoxLayout;
+  auto* count_row = count_row_;
   count_row->setContentsMargins(0, 0, 0, 0);
   count_row->setSpacing(4);
   count_row->addWidget(count_label_);
@@ -631,6 +637,7 @@ void DesktopApp::run_shrink() {
   cost_label_->setText(
       QStringLiteral("（%1 注 × 2 元 = %2 元）").arg(result.count).arg(result.count * 2));
   cost_label_->show();
+  count_row_->setStretchFactor(count_label_, 0);
   set_text(output_, result.text.empty() ? QStringLiteral("结果无号码。") : q(result.text));
 
   QStringList lines;

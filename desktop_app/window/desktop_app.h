@@ -12,6 +12,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMainWindow;
@@ -121,6 +122,7 @@ class DesktopApp : public QObject {
   // The shown result no longer matches the conditions.
   bool result_stale_ = false;
   QLabel* live_count_ = nullptr;
+  QHBoxLayout* count_row_ = nullptr;
   QTimer* live_timer_ = nullptr;
   int saved_divider_ = 0;
 

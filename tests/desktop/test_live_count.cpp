@@ -28,11 +28,13 @@ QString live(const AppFixture& fx) { return fx.find<QLabel>("live_count")->text(
 
 QString count_line(const AppFixture& fx) { return fx.find<QLabel>("count_label")->text(); }
 
-// The label can be read on screen: shown, inside the window and as wide as its text.
+// The label can be read on screen: shown, inside the window, and with all of its text
+// (on one line, or on as many as a wrapping label needs).
 bool seen(const AppFixture& fx, const QLabel* label) {
   const QRect inside(label->mapTo(fx.window(), QPoint(0, 0)), label->size());
-  return label->isVisible() && fx.window()->rect().contains(inside) &&
-         label->width() >= label->sizeHint().width();
+  const bool whole = label->wordWrap() ? label->height() >= label->heightForWidth(label->width())
+                                       : label->width() >= label->sizeHint().width();
+  return label->isVisible() && fx.window()->rect().contains(inside) && whole;
 }
 
 // What the engine counts for the window's conditions as they stand.
@@ -120,11 +122,18 @@ class TestLiveCount : public QObject {
     QTest::keyClicks(fx.app()->pages()[0]->findChild<QLineEdit*>("dan"), "3");
     QCOMPARE(count_line(fx), QStringLiteral("号码数：271") + kStale);
     QTRY_VERIFY(seen(fx, fx.find<QLabel>("count_label")));
+    // The cost of the shown result steps aside for the note.
+    QVERIFY(!fx.find<QLabel>("cost_label")->isVisible());
+    // In the narrowest window the note wraps and stays whole.
+    fx.window()->resize(1100, 700);
+    QTRY_VERIFY(seen(fx, fx.find<QLabel>("count_label")));
+    QVERIFY(seen(fx, fx.find<QLabel>("live_count")));
     // F5 counts again and the note goes.
     fx.window()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(fx.window()));
     QTest::keyClick(fx.window(), Qt::Key_F5);
     QCOMPARE(count_line(fx), QStringLiteral("号码数：6"));
+    QVERIFY(fx.find<QLabel>("cost_label")->isVisible());
 
     // Loaded conditions: the shown result belongs to the earlier ones.
     const QString path = fx.path("saved.json");

@@ -36,8 +36,14 @@ bool main_window_alive() {
 // Makes `path` a folder nobody may write, not even root: a link to /proc. False where
 // there is no such folder (Windows).
 bool make_unwritable_folder(const QString& path) {
+#ifdef Q_OS_WIN
+  // A link there is a shortcut file, not a folder; Wine has no /proc to point at anyway.
+  Q_UNUSED(path);
+  return false;
+#else
   return QFileInfo(QStringLiteral("/proc/self")).isDir() &&
          QFile::link(QStringLiteral("/proc/self"), path);
+#endif
 }
 
 }  // namespace
