@@ -293,9 +293,7 @@ scaled_check() {  # scaled_check WIDTH HEIGHT
   if wait_for 60 window_shown '青枢号匣'; then
     sleep 3
     on_screen '青枢号匣' "$1" "$2" || ok=1
-    xdotool key alt+h
-    sleep 1
-    xdotool key Return
+    xdotool key F1
     if wait_for 30 window_shown '青枢号匣 - 使用说明'; then
       sleep 2
       on_screen '青枢号匣 - 使用说明' "$1" "$2" || ok=1

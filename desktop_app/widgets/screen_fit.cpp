@@ -25,6 +25,13 @@ QRect fit_into(const QRect& saved, const QRect& area, const QSize& minimum) {
   return {x, y, width, height};
 }
 
+QRect usable_area(const QScreen* screen) {
+  const QRect area = screen->availableGeometry();
+  const qreal ratio = screen->devicePixelRatio();
+  if (ratio == static_cast<qreal>(static_cast<int>(ratio))) return area;
+  return area.adjusted(0, 0, -1, -1);
+}
+
 QMargins frame_margins(QWidget* window) {
   window->winId();
   const QWindow* handle = window->windowHandle();
@@ -37,7 +44,7 @@ void fit_on_screen(QWidget* window, const QSize& minimum) {
   const QScreen* screen = QGuiApplication::screenAt(outer.center());
   if (screen == nullptr) screen = window->screen();
   if (screen == nullptr) return;
-  const QRect area = screen->availableGeometry();
+  const QRect area = usable_area(screen);
   const QSize fitted_minimum = minimum_within(minimum, area, frame);
   const QSize frame_size(frame.left() + frame.right(), frame.top() + frame.bottom());
   window->setMinimumSize(fitted_minimum);

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QSize>
 
+class QScreen;
 class QWidget;
 
 namespace qingshu {
@@ -15,6 +16,10 @@ QSize minimum_within(const QSize& minimum, const QRect& area, const QMargins& fr
 /// `saved` made to lie inside `area`: no larger than it, though never below `minimum`,
 /// and moved on where it stands partly outside.
 QRect fit_into(const QRect& saved, const QRect& area, const QSize& minimum);
+
+/// The part of `screen` a window may cover. At a fractional scale (150 %) Qt's units round
+/// the area up to a pixel that is not all there, so it ends one unit short.
+QRect usable_area(const QScreen* screen);
 
 /// The frame around a top-level window's contents; it is known once the native window exists.
 QMargins frame_margins(QWidget* window);

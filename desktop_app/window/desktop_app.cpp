@@ -144,6 +144,8 @@ DesktopApp::DesktopApp(QMainWindow* root) : QObject(root), root_(root), schema_(
   scroller->setObjectName(QStringLiteral("central_scroll"));
   scroller->setFrameShape(QFrame::NoFrame);
   scroller->setWidgetResizable(true);
+  // Only a frame around the window's content: the focus starts on 开始缩水 as before.
+  scroller->setFocusPolicy(Qt::NoFocus);
   auto* central = new QWidget(scroller);
   central->setObjectName(QStringLiteral("central"));
   column_ = new ColumnLayout(central);
@@ -232,6 +234,10 @@ void DesktopApp::_menu() {
   QAction* manual =
       help->addAction(QStringLiteral("使用说明"), this, [this] { open_help(root_, help_window_); });
   manual->setObjectName(QStringLiteral("action_help"));
+  // F1, as Windows programs open their help; a key of its own beside the menu's.
+  auto* help_key = new QShortcut(QKeySequence(Qt::Key_F1), root_);
+  help_key->setObjectName(QStringLiteral("open_help_key"));
+  connect(help_key, &QShortcut::activated, manual, &QAction::trigger);
   QAction* about = help->addAction(QStringLiteral("关于"), this, [this] { show_about(root_); });
   about->setObjectName(QStringLiteral("action_about"));
 
@@ -559,7 +565,7 @@ void DesktopApp::restore_window_place() {
   if (const std::optional<QRect> fitted =
           fitted_on_screens(saved->geometry, main_window_minimum(), frame)) {
     if (const QScreen* screen = QGuiApplication::screenAt(fitted->center())) {
-      limit_to_screen(root_, screen->availableGeometry());
+      limit_to_screen(root_, usable_area(screen));
     }
     root_->setGeometry(*fitted);
   }

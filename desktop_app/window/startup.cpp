@@ -83,7 +83,7 @@ void place_window(QWidget* window) {
   QScreen* screen =
       window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
   const QRect area = screen != nullptr ? screen->geometry() : QRect(0, 0, 1920, 1080);
-  const QRect available = screen != nullptr ? screen->availableGeometry() : area;
+  const QRect available = screen != nullptr ? usable_area(screen) : area;
   const QRect placed = place_geometry(area.width(), area.height());
   const QMargins frame = frame_margins(window);
   QWindow* handle = window->windowHandle();
@@ -102,7 +102,7 @@ void place_window(QWidget* window) {
   if (handle != nullptr) {
     // Moved to another screen, the window takes that screen's limit.
     QObject::connect(handle, &QWindow::screenChanged, window, [window](QScreen* now) {
-      if (now != nullptr) limit_to_screen(window, now->availableGeometry());
+      if (now != nullptr) limit_to_screen(window, usable_area(now));
     });
   }
 }

@@ -126,11 +126,11 @@ std::optional<QRect> fitted_on_screens(const QRect& saved, const QSize& minimum,
   std::optional<QRect> best_area;
   long long best_overlap = 0;
   for (const QScreen* screen : QGuiApplication::screens()) {
-    const QRect overlap = screen->availableGeometry().intersected(saved);
+    const QRect overlap = usable_area(screen).intersected(saved);
     const long long size = static_cast<long long>(overlap.width()) * overlap.height();
     if (!overlap.isEmpty() && size > best_overlap) {
       best_overlap = size;
-      best_area = screen->availableGeometry();
+      best_area = usable_area(screen);
     }
   }
   if (!best_area) return std::nullopt;

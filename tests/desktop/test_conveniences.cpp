@@ -207,6 +207,23 @@ class TestConveniences : public QObject {
     QVERIFY(expected.contains(QLatin1Char('\n')));
   }
 
+  void f1_opens_the_manual() {
+    AppFixture fx;
+    activate(fx);
+    QTest::keyClick(fx.window(), Qt::Key_F1);
+    QWidget* help = nullptr;
+    QTRY_VERIFY((help = fx.window()->findChild<QWidget*>("help_window")) != nullptr);
+    QTRY_VERIFY(help->isVisible());
+    help->close();
+  }
+
+  void the_run_button_has_the_focus_at_the_start() {
+    AppFixture fx;
+    activate(fx);
+    QTRY_VERIFY(QApplication::focusWidget() != nullptr);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("run_shrink"));
+  }
+
   void each_dialog_kind_opens_where_it_was_last_used() {
     AppFixture fx;
     QVERIFY(QDir(fx.dir()).mkpath("saved") && QDir(fx.dir()).mkpath("exported"));
