@@ -5,9 +5,10 @@
 
 #include <QStringDecoder>
 
-#include "engine/error.h"
-#include "engine/json_io.h"
-#include "window/app_info.h"
+#include <engine/error.h>
+#include <engine/json_io.h>
+
+#include "base/data_paths.h"
 
 namespace qingshu {
 namespace {

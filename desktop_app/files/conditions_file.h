@@ -5,7 +5,8 @@
 
 #include <QString>
 
-#include "engine/numbers.h"
+#include <engine/numbers.h>
+
 #include "files/file_io.h"
 
 namespace qingshu {

@@ -6,15 +6,8 @@
 
 #include <engine/error.h>
 
+#include "base/app_info.h"
 #include "files/file_io.h"
-#include "window/app_info.h"
-
-// The resources live in a static library: without this reference the linker
-// drops them. Q_INIT_RESOURCE must be used outside any namespace.
-static bool register_help_resource() {
-  Q_INIT_RESOURCE(resources);
-  return true;
-}
 
 namespace qingshu {
 namespace {
@@ -36,8 +29,7 @@ QString installed_file(const QString& name) {
 }
 
 QString help_file() {
-  static const bool registered = register_help_resource();
-  Q_UNUSED(registered);
+  register_resources();
   const QString installed = installed_file(kHelpName);
   if (QFileInfo::exists(installed)) return installed;
   const QString compiled_in = kResourceDir + u'/' + kHelpName;

@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/app_info.h"
 #include "widgets/layout.h"
-#include "window/app_info.h"
 
 namespace qingshu {
 

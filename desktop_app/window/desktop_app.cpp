@@ -36,10 +36,13 @@
 #include <engine/error.h>
 #include <engine/evaluate.h>
 
+#include "base/app_info.h"
+#include "base/data_paths.h"
 #include "editors/block_editor.h"
 #include "editors/page_editor.h"
 #include "editors/stat_choice.h"
 #include "files/conditions_file.h"
+#include "files/window_place.h"
 #include "help/help.h"
 #include "tabs/base_tab.h"
 #include "tabs/history_tab.h"
@@ -51,9 +54,7 @@
 #include "widgets/wheel_guard.h"
 #include "widgets/wrap_bar.h"
 #include "widgets/wrap_label.h"
-#include "window/app_info.h"
 #include "window/startup.h"
-#include "window/window_place.h"
 
 namespace qingshu {
 

@@ -24,11 +24,11 @@
 #include <engine/numbers.h>
 
 #include "app_fixture.h"
+#include "base/data_paths.h"
 #include "tabs/base_tab.h"
 #include "tabs/pool_row.h"
 #include "test_support_fixture.h"
 #include "widgets/dialogs.h"
-#include "window/app_info.h"
 
 using namespace qingshu;
 using engine::json;
@@ -43,20 +43,15 @@ const QString kLoadFailed = QStringLiteral("无法读取条件：");
 
 void load_from(const AppFixture& fx, const QString& path) {
   Dialogs::set_next_file_name(path);
-  press(fx, "load_conditions");
-}
-
-QString text_of(const AppFixture& fx, const char* name) {
-  if (auto* label = fx.find<QLabel>(name)) return label->text();
-  return fx.find<QPlainTextEdit>(name)->toPlainText();
+  fx.press("load_conditions");
 }
 
 // The shrink goes through and shows its count; the window is still usable.
 void expect_shrink_works(const AppFixture& fx) {
-  press(fx, "run_shrink");
+  fx.press("run_shrink");
   QCOMPARE(Dialogs::take_errors().join("|"), QString());
-  QVERIFY2(text_of(fx, "count_label").startsWith(QStringLiteral("号码数：")),
-           qPrintable(text_of(fx, "count_label")));
+  QVERIFY2(fx.text("count_label").startsWith(QStringLiteral("号码数：")),
+           qPrintable(fx.text("count_label")));
 }
 
 // A conditions file whose pages hold `total` rules, cycling through the real records.
@@ -205,19 +200,19 @@ class TestHostileFiles : public QObject {
     AppFixture fx;
     fx.app()->apply_payload(max_request());
     const json before = fx.app()->collect_shrink();
-    const QString status = text_of(fx, "status");
+    const QString status = fx.text("status");
     QVERIFY(write_bytes(fx.path("c.json"), content));
     load_from(fx, fx.path("c.json"));
 
     const QStringList errors = Dialogs::take_errors();
     if (error.isEmpty()) {
       QCOMPARE(errors.join("|"), QString());
-      QCOMPARE(text_of(fx, "status"), QStringLiteral("条件已载入。"));
+      QCOMPARE(fx.text("status"), QStringLiteral("条件已载入。"));
     } else {
       QCOMPARE(errors.size(), 1);
       QVERIFY2(errors[0].startsWith(kLoadFailed + error), qPrintable(errors[0]));
       QCOMPARE(fx.app()->collect_shrink(), before);
-      QCOMPARE(text_of(fx, "status"), status);
+      QCOMPARE(fx.text("status"), status);
     }
     expect_shrink_works(fx);
   }
@@ -251,9 +246,9 @@ class TestHostileFiles : public QObject {
     QVERIFY(write_bytes(fx.path("c.json"), content));
     load_from(fx, fx.path("c.json"));
     QCOMPARE(Dialogs::take_errors().join("|"), QString());
-    QCOMPARE(text_of(fx, "status"), QStringLiteral("条件已载入。"));
+    QCOMPARE(fx.text("status"), QStringLiteral("条件已载入。"));
 
-    press(fx, "run_shrink");
+    fx.press("run_shrink");
     const QStringList errors = Dialogs::take_errors();
     if (error.isEmpty()) {
       QCOMPARE(errors.join("|"), QString());
@@ -391,7 +386,7 @@ class TestHostileFiles : public QObject {
       rlimit small = old_limit;
       small.rlim_cur = 16;
       QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
-      press(fx, "run_shrink");
+      fx.press("run_shrink");
       ::setrlimit(RLIMIT_FSIZE, &old_limit);
       std::signal(SIGXFSZ, old_handler);
       QCOMPARE(Dialogs::take_errors().join("|"), QString());
@@ -400,8 +395,8 @@ class TestHostileFiles : public QObject {
     } else {
       expect_shrink_works(fx);
     }
-    QVERIFY(text_of(fx, "count_label").startsWith(QStringLiteral("号码数：")));
-    QVERIFY(!text_of(fx, "output").isEmpty());
+    QVERIFY(fx.text("count_label").startsWith(QStringLiteral("号码数：")));
+    QVERIFY(!fx.text("output").isEmpty());
     QCOMPARE(entries(data), before);
     QCOMPARE(entries(fx.dir()), install_before);
     if (kind == "data file") QCOMPARE(read_bytes(data), QByteArray("not a folder"));
