@@ -20,26 +20,7 @@ constexpr int kLockWaitMs = 5000;
 
 // Why the bytes of `path` could not be read, as a sentence; empty when they were.
 QString read_problem(const FileBytes& file, const QString& path) {
-  const QString shown = shown_path(path);
-  switch (file.problem) {
-    case ReadProblem::none:
-      return {};
-    case ReadProblem::missing:
-      return QStringLiteral("找不到文件 %1。").arg(shown);
-    case ReadProblem::directory:
-      return QStringLiteral("%1 是文件夹，不是文件。").arg(shown);
-    case ReadProblem::not_regular:
-      return QStringLiteral("%1 不是普通文件。").arg(shown);
-    case ReadProblem::too_large:
-      return QStringLiteral("文件 %1 超过 %2 MB。")
-          .arg(shown)
-          .arg(kMaxHistoryFileBytes / (1024 * 1024));
-    case ReadProblem::open_failed:
-      return QStringLiteral("打不开文件 %1（%2）。").arg(shown, file.system_reason);
-    case ReadProblem::read_failed:
-      return QStringLiteral("读不完文件 %1（%2）。").arg(shown, file.system_reason);
-  }
-  return {};
+  return read_problem_text(file, path, kMaxHistoryFileBytes);
 }
 
 engine::HistoryText parse(const QByteArray& bytes) {

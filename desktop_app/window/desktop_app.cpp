@@ -71,13 +71,6 @@ constexpr int kLiveCountDelay = 150;
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
-// Exported text gets the platform's own line ends, like the conditions files.
-#ifdef Q_OS_WIN
-constexpr bool kCrLf = true;
-#else
-constexpr bool kCrLf = false;
-#endif
-
 QLineEdit* entry(QWidget* parent, const QString& name, const QString& caption, const QString& text,
                  int chars) {
   QLineEdit* edit = make_entry(parent, name, caption, chars);
@@ -674,11 +667,10 @@ void DesktopApp::export_result() {
       Dialogs::save_file(root_, QStringLiteral("导出结果"), QStringLiteral("缩水结果.txt"),
                          QStringLiteral("文本 (*.txt)"), QStringLiteral("txt"), QStringLiteral("export"));
   if (path.isEmpty()) return;
-  QString text = output_->toPlainText().trimmed();
   // Notepad before Windows 10 shows LF-only text as one line.
-  if (kCrLf) text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  const std::string text = platform_line_ends(output_->toPlainText().trimmed().toStdString());
   QString error;
-  if (!write_file_atomic(path, text.toStdString(), &error)) {
+  if (!write_file_atomic(path, text, &error)) {
     Dialogs::error(root_, QStringLiteral("无法导出结果：") + error);
     return;
   }

@@ -25,6 +25,10 @@
 
 #include "app_fixture.h"
 #include "base/data_paths.h"
+#include "files/conditions_file.h"
+#include "files/history_file.h"
+#include "files/manual_file.h"
+#include "files/pool_file.h"
 #include "tabs/base_tab.h"
 #include "tabs/pool_row.h"
 #include "test_support_fixture.h"
@@ -40,6 +44,17 @@ using qingshu::test::write_bytes;
 namespace {
 
 const QString kLoadFailed = QStringLiteral("无法读取条件：");
+
+// What a reader threw, empty when it threw nothing.
+template <typename Read>
+QString thrown_by(Read read) {
+  try {
+    read();
+  } catch (const std::exception& failure) {
+    return QString::fromUtf8(failure.what());
+  }
+  return {};
+}
 
 void load_from(const AppFixture& fx, const QString& path) {
   Dialogs::set_next_file_name(path);
@@ -166,7 +181,7 @@ class TestHostileFiles : public QObject {
     const QStringList errors = Dialogs::take_errors();
     QVERIFY2(took < 2000, "reading the pool did not return at once");
     QCOMPARE(errors.size(), 1);
-    QCOMPARE(errors[0], QStringLiteral("无法读取大底文件：%1 不是普通文件").arg(pipe));
+    QCOMPARE(errors[0], QStringLiteral("无法读取大底文件：%1 不是普通文件。").arg(pipe));
     QVERIFY(tab->base_pools().empty());
   }
 
@@ -349,6 +364,60 @@ class TestHostileFiles : public QObject {
              qPrintable(errors[0]));
     QCOMPARE(fx.app()->collect_shrink(), before);
     expect_shrink_works(fx);
+  }
+
+  // The conditions, the pools, the manual and the history word a path that does not read
+  // in one way.
+  void every_reader_words_an_unreadable_path_alike_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("sentence");  // %1: the path as the platform writes it
+    QTest::newRow("missing") << "missing" << QStringLiteral("找不到文件 %1。");
+    QTest::newRow("folder") << "folder" << QStringLiteral("%1 是文件夹，不是文件。");
+  }
+
+  void every_reader_words_an_unreadable_path_alike() {
+    QFETCH(QString, kind);
+    QFETCH(QString, sentence);
+    QTemporaryDir dir;
+    const QString path = kind == "folder" ? dir.path() : dir.filePath("none.txt");
+    const QString expected = sentence.arg(QDir::toNativeSeparators(path));
+    QCOMPARE(thrown_by([&] { read_json_file(path); }), expected);
+    QCOMPARE(thrown_by([&] { read_pool_file(path); }), expected);
+    QCOMPARE(thrown_by([&] { read_manual(path); }), expected);
+    // A missing history is an empty one, not a problem.
+    const QString history = read_history_file(path).problem;
+    QVERIFY2(kind == "missing" ? history.isEmpty() : history.contains(expected),
+             qPrintable(history));
+  }
+
+  void too_large_files_name_their_limit_data() {
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<QString>("sentence");  // %1: the path as the platform writes it
+    QTest::newRow("pool") << "pool" << kMaxPoolFileBytes << QStringLiteral("文件 %1 超过 256 MB。");
+    QTest::newRow("manual") << "manual" << kMaxManualBytes
+                            << QStringLiteral("文件 %1 超过 16 MB。");
+    QTest::newRow("conditions") << "conditions" << kMaxJsonFileBytes
+                                << QStringLiteral("文件 %1 超过 64 MB，不是本软件的条件文件。");
+  }
+
+  void too_large_files_name_their_limit() {
+    QFETCH(QString, reader);
+    QFETCH(qint64, limit);
+    QFETCH(QString, sentence);
+    QTemporaryDir dir;
+    // A "%1" in the path stays as it is in the text.
+    QFile big(dir.filePath("big%1.txt"));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QVERIFY(big.resize(limit + 1));  // sparse: nothing is written
+    big.close();
+    const QString path = big.fileName();
+    const QString said = thrown_by([&] {
+      if (reader == "pool") read_pool_file(path);
+      if (reader == "manual") read_manual(path);
+      if (reader == "conditions") read_json_file(path);
+    });
+    QCOMPARE(said, sentence.arg(QDir::toNativeSeparators(path)));
   }
 
   void session_that_cannot_be_written_data() {
