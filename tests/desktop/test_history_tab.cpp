@@ -397,12 +397,11 @@ class TestHistoryTab : public QObject {
   void backtest_agrees_with_the_draw_check_data() {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("last");
-    QTest::newRow("direct, last 30") << "direct"
-                                     << "30";
-    QTest::newRow("group, all") << "group"
-                                << "";
-    QTest::newRow("direct, more than stored") << "direct"
-                                              << "500";
+    // clang-format off
+    QTest::newRow("direct, last 30")          << "direct" << "30";
+    QTest::newRow("group, all")               << "group"  << "";
+    QTest::newRow("direct, more than stored") << "direct" << "500";
+    // clang-format on
   }
 
   void backtest_agrees_with_the_draw_check() {
@@ -533,27 +532,15 @@ class TestHistoryTab : public QObject {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("letters") << "backtest_n"
-                             << "abc"
-                             << "「回测期数」里的“abc”不是整数";
-    QTest::newRow("blanks") << "backtest_n"
-                            << " "
-                            << "「回测期数」里的“ ”不是整数";
-    QTest::newRow("zero") << "backtest_n"
-                          << "0"
-                          << "「回测期数」要填大于 0 的整数";
-    QTest::newRow("negative") << "backtest_n"
-                              << "-5"
-                              << "「回测期数」要填大于 0 的整数";
-    QTest::newRow("fraction prize") << "prize_direct"
-                                    << "1.5"
-                                    << "「直选奖金」里的“1.5”不是整数";
-    QTest::newRow("negative prize") << "prize_zu6"
-                                    << "-1"
-                                    << "「组六奖金」不能是负数";
-    QTest::newRow("shrink entry") << "per_line"
-                                  << "x"
-                                  << "「每行」里的“x”不是整数";
+    // clang-format off
+    QTest::newRow("letters")        << "backtest_n"   << "abc" << "「回测期数」里的“abc”不是整数";
+    QTest::newRow("blanks")         << "backtest_n"   << " "   << "「回测期数」里的“ ”不是整数";
+    QTest::newRow("zero")           << "backtest_n"   << "0"   << "「回测期数」要填大于 0 的整数";
+    QTest::newRow("negative")       << "backtest_n"   << "-5"  << "「回测期数」要填大于 0 的整数";
+    QTest::newRow("fraction prize") << "prize_direct" << "1.5" << "「直选奖金」里的“1.5”不是整数";
+    QTest::newRow("negative prize") << "prize_zu6"    << "-1"  << "「组六奖金」不能是负数";
+    QTest::newRow("shrink entry")   << "per_line"     << "x"   << "「每行」里的“x”不是整数";
+    // clang-format on
   }
 
   void bad_entries_show_the_error_box_and_change_nothing() {
