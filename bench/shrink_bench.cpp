@@ -10,12 +10,12 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "base/app_info.h"
 #include "engine/json_io.h"
 #include "files/conditions_file.h"
 #include "trend/trend_chart.h"
 #include "trend/trend_model.h"
 #include "widgets/dialogs.h"
-#include "window/app_info.h"
 #include "window/desktop_app.h"
 #include "window/startup.h"
 

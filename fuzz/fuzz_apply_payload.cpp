@@ -9,9 +9,9 @@
 
 #include <engine/engine.h>
 
+#include "base/app_info.h"
 #include "files/conditions_file.h"
 #include "widgets/dialogs.h"
-#include "window/app_info.h"
 #include "window/desktop_app.h"
 
 namespace {

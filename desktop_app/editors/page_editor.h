@@ -15,6 +15,7 @@ class QLineEdit;
 
 namespace qingshu {
 
+// clang-format off
 /// One condition page: the head line with its switches and band, and the page's editors.
 ///
 /// Object names, for tests and outside drivers (findChild by type and name):
@@ -25,14 +26,14 @@ namespace qingshu {
 ///   positional box   "pos_digit"; entries "<block id>" ("dan_bai" … "kill_ge"), "<block id>:soft"
 ///   定位两码          box "pos2"; per row "pos2-ht" (entry), ":keep", ":kill", ":soft";
 ///                    shared "pos2:unordered"
-///   任意两码          box and entry "any2", counts "any2:0" … "any2:3", "any2:collapse",
-///   "any2:soft" 分解式            box "split", digits "split:0" … "split:9", "split:all" / ":none"
-///   / ":invert",
+///   任意两码          box and entry "any2", counts "any2:0" … "any2:3", "any2:collapse", "any2:soft"
+///   分解式            box "split", digits "split:0" … "split:9", "split:all" / ":none" / ":invert",
 ///                    "split:left", ":right", ":only_zu6", ":also_zu3", ":soft"
 ///   row lists        box "<prefix>" ("break-", "dan-", "fushi-", "kill_fushi-"), button
 ///                    "<prefix>add"; row N (from 0, renumbered on delete) is the bar "<prefix>N"
 ///                    holding "<prefix>N:<field>": break group0..2, count0..3; dan text, count0..3,
 ///                    collapse; fushi bai, shi, ge, depth0..3 (not in kill rows); all soft, delete.
+// clang-format on
 class PageEditor : public QWidget {
   Q_OBJECT
  public:

@@ -5,9 +5,10 @@
 
 #include <QStringDecoder>
 
-#include "engine/error.h"
-#include "engine/json_io.h"
-#include "window/app_info.h"
+#include <engine/error.h>
+#include <engine/json_io.h>
+
+#include "base/data_paths.h"
 
 namespace qingshu {
 namespace {
@@ -90,14 +91,8 @@ bool is_wrapped(const json& record) {
 
 std::string conditions_file_text(const json& payload, bool crlf) {
   const std::string text = payload.dump(2, ' ', false, json::error_handler_t::replace);
-  if (!crlf) return text;
-  std::string out;
-  out.reserve(text.size() + text.size() / 16);
-  for (const char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
+  // The dump writes a CR inside a string as \r, so every line end it makes is a bare LF.
+  return crlf ? crlf_line_ends(text) : text;
 }
 
 std::string session_file_text(const json& payload) {
@@ -111,25 +106,10 @@ std::string session_file_text(const json& payload) {
 namespace {
 
 QByteArray read_json_bytes(const QString& path) {
-  const QString shown = shown_path(path);
   const FileBytes file = read_file_bytes(path, kMaxJsonFileBytes);
-  switch (file.problem) {
-    case ReadProblem::none:
-      break;
-    case ReadProblem::missing:
-      fail(QStringLiteral("找不到文件 %1。").arg(shown));
-    case ReadProblem::directory:
-      fail(QStringLiteral("%1 是文件夹，不是文件。").arg(shown));
-    case ReadProblem::not_regular:
-      fail(QStringLiteral("%1 不是普通文件。").arg(shown));
-    case ReadProblem::too_large:
-      fail(QStringLiteral("文件 %1 超过 %2 MB，不是本软件的条件文件。")
-               .arg(shown)
-               .arg(kMaxJsonFileBytes / (1024 * 1024)));
-    case ReadProblem::open_failed:
-      fail(QStringLiteral("打不开文件 %1（%2）。").arg(shown, file.system_reason));
-    case ReadProblem::read_failed:
-      fail(QStringLiteral("读不完文件 %1（%2）。").arg(shown, file.system_reason));
+  if (!file.ok()) {
+    fail(read_problem_text(file, path, kMaxJsonFileBytes,
+                           QStringLiteral("，不是本软件的条件文件")));
   }
   return file.bytes;
 }

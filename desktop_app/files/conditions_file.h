@@ -5,7 +5,8 @@
 
 #include <QString>
 
-#include "engine/numbers.h"
+#include <engine/numbers.h>
+
 #include "files/file_io.h"
 
 namespace qingshu {
@@ -18,13 +19,6 @@ inline constexpr qint64 kMaxJsonFileBytes = 64LL * 1024 * 1024;
 /// The most rule records a loaded request may hold: every record of a row list becomes a
 /// row of widgets, and a hostile file with a hundred thousand of them would freeze the window.
 inline constexpr std::size_t kMaxLoadedRules = 2000;
-
-/// Text files the program writes get the platform's own line ends, so Notepad shows them whole.
-#ifdef Q_OS_WIN
-inline constexpr bool kPlatformCrLf = true;
-#else
-inline constexpr bool kPlatformCrLf = false;
-#endif
 
 /// A conditions file: two-space indentation, non-ASCII as itself, no line end after
 /// the last brace; CR LF line ends when `crlf`, LF otherwise.

@@ -47,6 +47,30 @@ FileBytes read_file_bytes(const QString& path, qint64 max_bytes) {
   return result;
 }
 
+QString read_problem_text(const FileBytes& file, const QString& path, qint64 max_bytes,
+                          const QString& too_large_note) {
+  const QString shown = shown_path(path);
+  switch (file.problem) {
+    case ReadProblem::none:
+      return {};
+    case ReadProblem::missing:
+      return QStringLiteral("找不到文件 %1。").arg(shown);
+    case ReadProblem::directory:
+      return QStringLiteral("%1 是文件夹，不是文件。").arg(shown);
+    case ReadProblem::not_regular:
+      return QStringLiteral("%1 不是普通文件。").arg(shown);
+    case ReadProblem::too_large:
+      // One arg() call, so a "%" in the path is never taken for a place holder.
+      return QStringLiteral("文件 %1 超过 %2 MB%3。")
+          .arg(shown, QString::number(max_bytes / (1024 * 1024)), too_large_note);
+    case ReadProblem::open_failed:
+      return QStringLiteral("打不开文件 %1（%2）。").arg(shown, file.system_reason);
+    case ReadProblem::read_failed:
+      return QStringLiteral("读不完文件 %1（%2）。").arg(shown, file.system_reason);
+  }
+  return {};
+}
+
 QString shown_path(const QString& path) {
   return path.startsWith(u':') ? path : QDir::toNativeSeparators(path);
 }
@@ -70,8 +94,7 @@ bool write_file_atomic(const QString& path, const std::string& bytes, QString* e
   return true;
 }
 
-std::string platform_line_ends(const std::string& text) {
-#ifdef Q_OS_WIN
+std::string crlf_line_ends(const std::string& text) {
   std::string out;
   out.reserve(text.size() + text.size() / 8);
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -79,9 +102,10 @@ std::string platform_line_ends(const std::string& text) {
     out += text[i];
   }
   return out;
-#else
-  return text;
-#endif
+}
+
+std::string platform_line_ends(const std::string& text) {
+  return kPlatformCrLf ? crlf_line_ends(text) : text;
 }
 
 }  // namespace qingshu

@@ -32,6 +32,12 @@ struct FileBytes {
 /// refused without being opened: a pipe waits for a writer and a device may never end.
 FileBytes read_file_bytes(const QString& path, qint64 max_bytes);
 
+/// Why `file`, read from `path` with the limit `max_bytes`, has no bytes, as one sentence
+/// ending in "。" ("找不到文件 …。", "… 是文件夹，不是文件。"); empty when it has them.
+/// `too_large_note` is added to the sentence of a file over the limit.
+QString read_problem_text(const FileBytes& file, const QString& path, qint64 max_bytes,
+                          const QString& too_large_note = {});
+
 /// A path as the user's platform writes it; resource paths (":/…") stay as they are.
 QString shown_path(const QString& path);
 
@@ -39,6 +45,16 @@ QString shown_path(const QString& path);
 /// old file stays whole on failure. On failure returns false and sets `*error`
 /// (when given) to a Chinese reason.
 bool write_file_atomic(const QString& path, const std::string& bytes, QString* error);
+
+/// Text files the program writes get the platform's own line ends, so Notepad shows them whole.
+#ifdef Q_OS_WIN
+inline constexpr bool kPlatformCrLf = true;
+#else
+inline constexpr bool kPlatformCrLf = false;
+#endif
+
+/// `text` with every LF that has no CR before it made CR LF.
+std::string crlf_line_ends(const std::string& text);
 
 /// `text` with the line ends of the player's platform: CR LF on Windows, where Notepad and
 /// other editors expect them, LF elsewhere. Readers accept both.

@@ -9,8 +9,8 @@
 #include <engine/error.h>
 #include <engine/json_io.h>
 
+#include "base/data_paths.h"
 #include "files/file_io.h"
-#include "window/app_info.h"
 
 namespace qingshu {
 namespace {
@@ -20,26 +20,7 @@ constexpr int kLockWaitMs = 5000;
 
 // Why the bytes of `path` could not be read, as a sentence; empty when they were.
 QString read_problem(const FileBytes& file, const QString& path) {
-  const QString shown = shown_path(path);
-  switch (file.problem) {
-    case ReadProblem::none:
-      return {};
-    case ReadProblem::missing:
-      return QStringLiteral("找不到文件 %1。").arg(shown);
-    case ReadProblem::directory:
-      return QStringLiteral("%1 是文件夹，不是文件。").arg(shown);
-    case ReadProblem::not_regular:
-      return QStringLiteral("%1 不是普通文件。").arg(shown);
-    case ReadProblem::too_large:
-      return QStringLiteral("文件 %1 超过 %2 MB。")
-          .arg(shown)
-          .arg(kMaxHistoryFileBytes / (1024 * 1024));
-    case ReadProblem::open_failed:
-      return QStringLiteral("打不开文件 %1（%2）。").arg(shown, file.system_reason);
-    case ReadProblem::read_failed:
-      return QStringLiteral("读不完文件 %1（%2）。").arg(shown, file.system_reason);
-  }
-  return {};
+  return read_problem_text(file, path, kMaxHistoryFileBytes);
 }
 
 engine::HistoryText parse(const QByteArray& bytes) {
@@ -102,24 +83,6 @@ bool locked(const QString& path, QString* error, Write write) {
 
 }  // namespace
 
-QString game_name(Game game) {
-  return game == Game::pl3 ? QStringLiteral("排列3") : QStringLiteral("福彩3D");
-}
-
-QString game_key(Game game) {
-  return game == Game::pl3 ? QStringLiteral("pl3") : QStringLiteral("3d");
-}
-
-Game game_of_key(const QString& key) {
-  return key == QStringLiteral("pl3") ? Game::pl3 : Game::fc3d;
-}
-
-QString history_path(Game game) {
-  return QDir(data_dir()).filePath(QStringLiteral("history-%1.txt").arg(game_key(game)));
-}
-
-QString old_history_path() { return QDir(data_dir()).filePath(QStringLiteral("history.txt")); }
-
 bool adopt_old_history() {
   const QString fc3d = history_path(Game::fc3d);
   if (!QFileInfo(old_history_path()).isFile() || QFileInfo::exists(fc3d) ||
@@ -132,10 +95,6 @@ bool adopt_old_history() {
   return locked(fc3d, &error, [&] {
     return !QFileInfo::exists(fc3d) && write_file_atomic(fc3d, file.bytes.toStdString(), &error);
   });
-}
-
-QString backtest_entries_path() {
-  return QDir(data_dir()).filePath(QStringLiteral("backtest.json"));
 }
 
 StoredHistory read_history_file(const QString& path) {

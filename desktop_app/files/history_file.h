@@ -8,6 +8,8 @@
 
 #include <engine/history.h>
 
+#include "base/game.h"
+
 namespace qingshu {
 
 // The draw history (data/history.txt, one draw a line in the engine's history format)
@@ -19,24 +21,6 @@ namespace qingshu {
 
 /// The largest history file that is read or imported, in bytes.
 inline constexpr qint64 kMaxHistoryFileBytes = static_cast<qint64>(engine::kMaxHistoryBytes);
-
-/// The two games; each keeps a history of its own.
-enum class Game { fc3d, pl3 };
-/// "福彩3D" or "排列3".
-QString game_name(Game game);
-/// "3d" or "pl3", as data/backtest.json keeps the choice.
-QString game_key(Game game);
-/// The game of a key; 福彩3D for any other text.
-Game game_of_key(const QString& key);
-/// The other game.
-inline Game other_game(Game game) { return game == Game::fc3d ? Game::pl3 : Game::fc3d; }
-
-/// data/history-3d.txt or data/history-pl3.txt.
-QString history_path(Game game);
-/// data/history.txt, the one history earlier versions kept.
-QString old_history_path();
-/// data/backtest.json.
-QString backtest_entries_path();
 
 /// At the first start after the upgrade, when neither game has a file yet, copies
 /// data/history.txt as the 福彩3D history; the old file stays as it is. True when it did.

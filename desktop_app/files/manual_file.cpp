@@ -6,15 +6,8 @@
 
 #include <engine/error.h>
 
+#include "base/app_info.h"
 #include "files/file_io.h"
-#include "window/app_info.h"
-
-// The resources live in a static library: without this reference the linker
-// drops them. Q_INIT_RESOURCE must be used outside any namespace.
-static bool register_help_resource() {
-  Q_INIT_RESOURCE(resources);
-  return true;
-}
 
 namespace qingshu {
 namespace {
@@ -36,8 +29,7 @@ QString installed_file(const QString& name) {
 }
 
 QString help_file() {
-  static const bool registered = register_help_resource();
-  Q_UNUSED(registered);
+  register_resources();
   const QString installed = installed_file(kHelpName);
   if (QFileInfo::exists(installed)) return installed;
   const QString compiled_in = kResourceDir + u'/' + kHelpName;
@@ -53,21 +45,7 @@ QStringList license_files() {
 QString read_manual(const QString& path) {
   const QString shown = shown_path(path);
   const FileBytes file = read_file_bytes(path, kMaxManualBytes);
-  switch (file.problem) {
-    case ReadProblem::none:
-      break;
-    case ReadProblem::missing:
-      fail(QStringLiteral("找不到文件 %1").arg(shown));
-    case ReadProblem::directory:
-      fail(QStringLiteral("%1 是文件夹，不是文件").arg(shown));
-    case ReadProblem::not_regular:
-      fail(QStringLiteral("%1 不是普通文件").arg(shown));
-    case ReadProblem::too_large:
-      fail(QStringLiteral("%1 超过 %2 MB").arg(shown).arg(kMaxManualBytes / (1024 * 1024)));
-    case ReadProblem::open_failed:
-    case ReadProblem::read_failed:
-      fail(QStringLiteral("%1（%2）").arg(file.system_reason, shown));
-  }
+  if (!file.ok()) fail(read_problem_text(file, path, kMaxManualBytes));
   // Stateless: a sequence cut off at the end of the file counts as an error too.
   QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString text = decoder.decode(file.bytes);

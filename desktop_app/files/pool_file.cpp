@@ -13,30 +13,11 @@
 namespace qingshu {
 
 QString read_pool_file(const QString& path) {
-  const QString shown = shown_path(path);
   const FileBytes file = read_file_bytes(path, kMaxPoolFileBytes);
-  QString reason;
-  switch (file.problem) {
-    case ReadProblem::none:
-      return decode_pool_text(file.bytes);
-    case ReadProblem::directory:
-      reason = QStringLiteral("%1 是一个文件夹").arg(shown);
-      break;
-    case ReadProblem::not_regular:
-      reason = QStringLiteral("%1 不是普通文件").arg(shown);
-      break;
-    case ReadProblem::too_large:
-      reason = QStringLiteral("%1 超过 256 MB").arg(shown);
-      break;
-    case ReadProblem::missing:
-      reason = QStringLiteral("%1（找不到文件）").arg(shown);
-      break;
-    case ReadProblem::open_failed:
-    case ReadProblem::read_failed:
-      reason = QStringLiteral("%1（%2）").arg(shown, file.system_reason);
-      break;
+  if (!file.ok()) {
+    throw engine::EngineError(read_problem_text(file, path, kMaxPoolFileBytes).toStdString());
   }
-  throw engine::EngineError(reason.toStdString());
+  return decode_pool_text(file.bytes);
 }
 
 QString pool_name_from_file(const QString& path) {

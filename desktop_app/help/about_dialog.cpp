@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/app_info.h"
 #include "help/help.h"
 #include "widgets/layout.h"
-#include "window/app_info.h"
 
 namespace qingshu {
 namespace {

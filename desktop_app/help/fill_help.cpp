@@ -10,7 +10,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include "window/app_info.h"
+#include "base/app_info.h"
 
 namespace qingshu {
 namespace {

@@ -6,10 +6,10 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "base/app_info.h"
 #include "help/fill_help.h"
 #include "widgets/layout.h"
 #include "widgets/screen_fit.h"
-#include "window/app_info.h"
 
 namespace qingshu {
 

@@ -1,13 +1,13 @@
 #include "help/license_window.h"
 
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "base/app_info.h"
 #include "widgets/layout.h"
 #include "widgets/screen_fit.h"
-#include "window/app_info.h"
 
 namespace qingshu {
 

@@ -21,7 +21,6 @@
 #include "widgets/layout.h"
 #include "widgets/tab_widgets.h"
 #include "widgets/wrap_bar.h"
-#include "window/app_info.h"
 
 namespace qingshu {
 namespace {

@@ -2,8 +2,10 @@
 
 #include <QBrush>
 
+#include <engine/numbers.h>
+
+#include "base/app_info.h"
 #include "tabs/history_format.h"
-#include "window/app_info.h"
 
 namespace qingshu {
 namespace {
@@ -41,7 +43,7 @@ QVariant DrawResultModel::data(const QModelIndex& index, int role) const {
     case kPeriod:
       return QString::fromStdString(line.period);
     case kNumber:
-      return history::number_text(line.number);
+      return QString::fromStdString(engine::number_text(line.number));
     case kKept:
       // In 组选 a group ticket wins when some ordering of the draw survives.
       if (line.kept && !line.exact) return QStringLiteral("组选命中");

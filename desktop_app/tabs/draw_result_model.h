@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "tabs/history_engine.h"
+#include <engine/backtest.h>
+
 #include "tabs/row_table_model.h"
 
 namespace qingshu {

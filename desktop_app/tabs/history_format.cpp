@@ -17,9 +17,7 @@ QString failed_text(const std::vector<std::string>& failed) {
   return titles.join(QStringLiteral("；"));
 }
 
-QString summary_text(const history::Result& result) {
-  const engine::BacktestResult& test = result.test;
-  const engine::BacktestSummary& money = result.money;
+QString summary_text(const engine::BacktestResult& test, const engine::BacktestSummary& money) {
   const QStringList lines{
       QStringLiteral("回测 %1 期：命中 %2/%1（%3）。")
           .arg(test.draws)

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "tabs/history_engine.h"
+#include <engine/backtest.h>
 
 namespace qingshu {
 
@@ -16,6 +16,6 @@ QString percent_text(long long part, long long whole);
 /// The failed conditions of a draw as the draw check words them: joined by "；".
 QString failed_text(const std::vector<std::string>& failed);
 /// The summary of a back-test, one sentence a line.
-QString summary_text(const history::Result& result);
+QString summary_text(const engine::BacktestResult& test, const engine::BacktestSummary& money);
 
 }  // namespace qingshu

@@ -18,8 +18,10 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <engine/backtest.h>
 #include <engine/error.h>
 
+#include "base/data_paths.h"
 #include "files/history_file.h"
 #include "tabs/draw_result_model.h"
 #include "tabs/history_format.h"
@@ -426,7 +428,8 @@ void HistoryTab::clear_backtest() {
 }
 
 void HistoryTab::run_backtest() {
-  history::Result result;
+  engine::BacktestResult test;
+  engine::BacktestSummary money;
   try {
     if (draws().empty()) {
       throw engine::EngineError("还没有开奖历史：先粘贴开奖号或从文件读入，再点“导入”。");
@@ -439,26 +442,27 @@ void HistoryTab::run_backtest() {
         throw engine::EngineError("「回测期数」要填大于 0 的整数；空着表示回测全部开奖历史。");
       }
     }
-    history::Prizes prizes;
+    engine::Prizes prizes;
     prizes.direct = read_amount(prize_direct_, prizes.direct, QStringLiteral("直选奖金"));
     prizes.zu3 = read_amount(prize_zu3_, prizes.zu3, QStringLiteral("组三奖金"));
     prizes.zu6 = read_amount(prize_zu6_, prizes.zu6, QStringLiteral("组六奖金"));
     const engine::json shrink =
         hooks_.collect_shrink ? hooks_.collect_shrink() : engine::json::object();
-    result = history::run(shrink, draws(), last, prizes);
+    test = engine::backtest(shrink, draws(), last.value_or(0));
+    money = engine::summarize(test, prizes);
   } catch (const std::exception& failure) {
     Dialogs::error(this, QString::fromUtf8(failure.what()));
     return;
   }
 
-  backtest_summary_->setText(summary_text(result));
+  backtest_summary_->setText(summary_text(test, money));
   backtest_summary_->show();
-  rule_model_->set_rules(std::move(result.test.rules), result.test.draws);
-  draw_model_->set_results(std::move(result.test.results));
+  rule_model_->set_rules(std::move(test.rules), test.draws);
+  draw_model_->set_results(std::move(test.results));
   save_entries();
   if (hooks_.set_status) {
     hooks_.set_status(
-        QStringLiteral("回测完成：命中 %1/%2").arg(result.test.kept).arg(result.test.draws));
+        QStringLiteral("回测完成：命中 %1/%2").arg(test.kept).arg(test.draws));
   }
   if (hooks_.save_session) hooks_.save_session();
 }

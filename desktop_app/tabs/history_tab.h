@@ -9,7 +9,6 @@
 #include <engine/history.h>
 
 #include "files/history_file.h"
-#include "tabs/history_engine.h"
 #include "tabs/tab_hooks.h"
 
 class QComboBox;

@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "base/app_info.h"
 #include "widgets/layout.h"
-#include "window/app_info.h"
 
 namespace qingshu {
 PoolRow::PoolRow(QWidget* parent, int serial, const QString& name, std::string text, bool as_group)

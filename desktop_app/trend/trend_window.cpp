@@ -15,21 +15,16 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "base/app_info.h"
+#include "base/data_paths.h"
 #include "files/file_io.h"
+#include "files/window_place.h"
 #include "trend/trend_chart.h"
 #include "widgets/dialogs.h"
 #include "widgets/layout.h"
 #include "widgets/tab_widgets.h"
-#include "window/app_info.h"
-#include "window/window_place.h"
 
 namespace qingshu {
-namespace {
-
-QString place_path() { return QDir(data_dir()).filePath(QStringLiteral("trend-window.json")); }
-
-}  // namespace
-
 TrendWindow::TrendWindow(QWidget* parent, std::function<void(const QString&)> set_status)
     : QWidget(parent, Qt::Window), set_status_(std::move(set_status)) {
   setObjectName(QStringLiteral("trend_window"));
@@ -116,7 +111,7 @@ void TrendWindow::scroll_to_newest() {
 void TrendWindow::open() {
   if (!placed_) {
     placed_ = true;
-    if (const std::optional<WindowPlace> saved = read_window_place(place_path())) {
+    if (const std::optional<WindowPlace> saved = read_window_place(trend_window_place_path())) {
       winId();
       const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
       if (const std::optional<QRect> fitted =
@@ -136,7 +131,7 @@ void TrendWindow::closeEvent(QCloseEvent* event) {
   WindowPlace place;
   place.maximized = isMaximized();
   place.geometry = place.maximized ? normalGeometry() : geometry();
-  write_file_atomic(place_path(), window_place_text(place), nullptr);
+  write_file_atomic(trend_window_place_path(), window_place_text(place), nullptr);
   QWidget::closeEvent(event);
 }
 

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
-#include "window/app_info.h"
+#include "base/app_info.h"
 
 namespace qingshu {
 namespace {

@@ -14,10 +14,10 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "base/app_info.h"
 #include "widgets/wheel_steps.h"
 #include "widgets/wrap_bar.h"
 #include "widgets/wrap_label.h"
-#include "window/app_info.h"
 
 namespace qingshu {
 

@@ -13,9 +13,9 @@
 #include <QStyleOptionFrame>
 #include <QTableView>
 
+#include "base/app_info.h"
 #include "widgets/layout.h"
 #include "widgets/wrap_bar.h"
-#include "window/app_info.h"
 
 namespace qingshu {
 

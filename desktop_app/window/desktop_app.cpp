@@ -36,10 +36,13 @@
 #include <engine/error.h>
 #include <engine/evaluate.h>
 
+#include "base/app_info.h"
+#include "base/data_paths.h"
 #include "editors/block_editor.h"
 #include "editors/page_editor.h"
 #include "editors/stat_choice.h"
 #include "files/conditions_file.h"
+#include "files/window_place.h"
 #include "help/help.h"
 #include "tabs/base_tab.h"
 #include "tabs/history_tab.h"
@@ -51,9 +54,7 @@
 #include "widgets/wheel_guard.h"
 #include "widgets/wrap_bar.h"
 #include "widgets/wrap_label.h"
-#include "window/app_info.h"
 #include "window/startup.h"
-#include "window/window_place.h"
 
 namespace qingshu {
 
@@ -69,13 +70,6 @@ constexpr const char* kRowsSetting = "result_rows_unwrapped";
 constexpr int kLiveCountDelay = 150;
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
-
-// Exported text gets the platform's own line ends, like the conditions files.
-#ifdef Q_OS_WIN
-constexpr bool kCrLf = true;
-#else
-constexpr bool kCrLf = false;
-#endif
 
 QLineEdit* entry(QWidget* parent, const QString& name, const QString& caption, const QString& text,
                  int chars) {
@@ -686,11 +680,10 @@ void DesktopApp::export_result() {
       Dialogs::save_file(root_, QStringLiteral("导出结果"), QStringLiteral("缩水结果.txt"),
                          QStringLiteral("文本 (*.txt)"), QStringLiteral("txt"), QStringLiteral("export"));
   if (path.isEmpty()) return;
-  QString text = output_->toPlainText().trimmed();
   // Notepad before Windows 10 shows LF-only text as one line.
-  if (kCrLf) text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  const std::string text = platform_line_ends(output_->toPlainText().trimmed().toStdString());
   QString error;
-  if (!write_file_atomic(path, text.toStdString(), &error)) {
+  if (!write_file_atomic(path, text, &error)) {
     Dialogs::error(root_, QStringLiteral("无法导出结果：") + error);
     return;
   }

@@ -19,11 +19,12 @@
 
 #include <engine/numbers.h>
 
+#include "base/app_info.h"
+#include "base/data_paths.h"
 #include "files/conditions_file.h"
+#include "files/window_place.h"
 #include "widgets/dialogs.h"
-#include "window/app_info.h"
 #include "window/desktop_app.h"
-#include "window/window_place.h"
 
 namespace qingshu {
 
@@ -141,7 +142,7 @@ void set_dpi_awareness() {
 void report_startup_failure(const QString& text) {
   if (!QFileInfo(data_dir()).isDir()) QDir().mkpath(data_dir());
   const QByteArray bytes = text.toUtf8();
-  write_file_atomic(QDir(data_dir()).filePath(QStringLiteral("startup.log")),
+  write_file_atomic(startup_log_path(),
                     std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())),
                     nullptr);
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {

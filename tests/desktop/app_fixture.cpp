@@ -1,10 +1,16 @@
 #include "app_fixture.h"
 
+#include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
 
+#include "base/app_info.h"
 #include "widgets/dialogs.h"
-#include "window/app_info.h"
 #include "window/startup.h"
 
 namespace qingshu::test {
@@ -43,6 +49,30 @@ QString AppFixture::path(const QString& name) const { return QDir(dir()).filePat
 
 DesktopApp* AppFixture::app() const {
   return window_ ? window_->findChild<DesktopApp*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+void AppFixture::press(const QString& name) const {
+  // A player clicks what the screen has settled on: pending layouts and shows go first.
+  QCoreApplication::processEvents();
+  QTest::mouseClick(find<QAbstractButton>(name), Qt::LeftButton);
+}
+
+QString AppFixture::text(const QString& name) const {
+  if (window_ != nullptr) {
+    if (auto* label = window_->findChild<QLabel*>(name)) return label->text();
+    if (auto* entry = window_->findChild<QLineEdit*>(name)) return entry->text();
+    if (auto* edit = window_->findChild<QPlainTextEdit*>(name)) return edit->toPlainText();
+  }
+  (void)find_widget_or_fail(nullptr, name);
+  return {};
+}
+
+void AppFixture::set_text(const QString& name, const QString& text) const {
+  if (window_ != nullptr) {
+    if (auto* entry = window_->findChild<QLineEdit*>(name)) return entry->setText(text);
+    if (auto* edit = window_->findChild<QPlainTextEdit*>(name)) return edit->setPlainText(text);
+  }
+  (void)find_widget_or_fail(nullptr, name);
 }
 
 QByteArray read_bytes(const QString& path) {

@@ -43,9 +43,16 @@ class AppFixture {
   QMainWindow* window() const { return window_; }
   DesktopApp* app() const;
 
-  /// The widget of that object name in the main window, or null.
+  /// The widget of that object name and type in the main window; a missing one ends the
+  /// test run with its name.
   template <typename T>
   T* find(const QString& name) const;
+  /// Clicks the button of that object name with the mouse, once pending events are handled.
+  void press(const QString& name) const;
+  /// The text of the label, line edit or plain text edit of that object name.
+  QString text(const QString& name) const;
+  /// Replaces the text of the line edit or plain text edit of that object name at once.
+  void set_text(const QString& name, const QString& text) const;
 
  private:
   QTemporaryDir dir_;
@@ -65,7 +72,7 @@ namespace qingshu::test {
 
 template <typename T>
 T* AppFixture::find(const QString& name) const {
-  return window_ ? window_->findChild<T*>(name) : nullptr;
+  return find_or_fail<T>(window_.data(), name);
 }
 
 }  // namespace qingshu::test

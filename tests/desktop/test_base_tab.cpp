@@ -266,7 +266,7 @@ class TestBaseTab : public QObject {
       QVERIFY2(errors.front().startsWith(error), qPrintable(errors.front()));
       QVERIFY(errors.front().size() > error.size());
     }
-    if (entry == "sub") QVERIFY(errors.front().endsWith(QStringLiteral("是一个文件夹")));
+    if (entry == "sub") QVERIFY(errors.front().endsWith(QStringLiteral("是文件夹，不是文件。")));
   }
 
   void run_shows_count_and_draw_check_data() {

@@ -4,10 +4,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "base/app_info.h"
+#include "base/data_paths.h"
 #include "engine/error.h"
 #include "engine/json_io.h"
 #include "files/conditions_file.h"
-#include "window/app_info.h"
 
 using engine::json;
 using namespace qingshu;

@@ -16,12 +16,13 @@
 #include <QtTest>
 
 #include "app_fixture.h"
+#include "base/app_info.h"
+#include "base/data_paths.h"
+#include "files/window_place.h"
 #include "help/about_dialog.h"
 #include "help/help.h"
 #include "widgets/dialogs.h"
-#include "window/app_info.h"
 #include "window/startup.h"
-#include "window/window_place.h"
 
 using namespace qingshu;
 using qingshu::test::AppFixture;
@@ -32,18 +33,9 @@ namespace {
 
 const QString kHint = QStringLiteral("设置条件后点「开始缩水」。全选的和值、形态不会过滤号码。");
 
-QString text_of(const AppFixture& fx, const char* name) {
-  if (auto* label = fx.find<QLabel>(QString::fromLatin1(name))) return label->text();
-  return fx.find<QPlainTextEdit>(QString::fromLatin1(name))->toPlainText();
-}
-
 void activate(const AppFixture& fx) {
   QApplication::setActiveWindow(fx.window());
   QVERIFY(QTest::qWaitForWindowActive(fx.window()));
-}
-
-void click(const AppFixture& fx, const char* name) {
-  QTest::mouseClick(fx.find<QPushButton>(QString::fromLatin1(name)), Qt::LeftButton);
 }
 
 }  // namespace
@@ -94,9 +86,9 @@ class TestConveniences : public QObject {
     target->setFocus();
     QTRY_VERIFY(target->hasFocus());
     QTest::keySequence(target, keys);
-    QCOMPARE(text_of(fx, qPrintable(label)), shows);
+    QCOMPARE(fx.text(qPrintable(label)), shows);
     // The keys do not reach the widget that has the focus.
-    if (focus == "base_text") QCOMPARE(text_of(fx, "base_text"), QString());
+    if (focus == "base_text") QCOMPARE(fx.text("base_text"), QString());
   }
 
   void alt_opens_the_menus_data() {
@@ -151,10 +143,10 @@ class TestConveniences : public QObject {
     bad->setText(QStringLiteral("a"));
     if (saving) {
       Dialogs::set_next_file_name(fx.path("c.json"));
-      click(fx, "save_conditions");
+      fx.press("save_conditions");
       QVERIFY(!QFile::exists(fx.path("c.json")));
     } else {
-      click(fx, "run_shrink");
+      fx.press("run_shrink");
     }
     QCOMPARE(Dialogs::take_errors(), QStringList{message});
     QCOMPARE(notebook->tabText(notebook->currentIndex()), tab);
@@ -182,22 +174,22 @@ class TestConveniences : public QObject {
     QFETCH(QString, error);
     AppFixture fx;
     fx.find<QLineEdit>("per_line")->setText(QStringLiteral("400"));
-    if (shrink_first) click(fx, "run_shrink");
+    if (shrink_first) fx.press("run_shrink");
     const QString path = file.isEmpty() ? QString() : fx.path(file);
     Dialogs::set_next_file_name(path);
-    const QString status = text_of(fx, "status");
+    const QString status = fx.text("status");
     fx.window()->findChild<QAction*>("action_export")->trigger();
 
     const QStringList errors = Dialogs::take_errors();
     QCOMPARE(errors.size(), error.isEmpty() ? 0 : 1);
     if (!error.isEmpty()) QVERIFY2(errors.front().startsWith(error), qPrintable(errors.front()));
     const bool written = error.isEmpty() && !file.isEmpty();
-    QCOMPARE(text_of(fx, "status"), written ? QStringLiteral("结果已导出。") : status);
+    QCOMPARE(fx.text("status"), written ? QStringLiteral("结果已导出。") : status);
     if (path.isEmpty()) return;
     QCOMPARE(QFile::exists(path), written);
     if (!written) return;
     // The text 复制结果 copies, in UTF-8, with the platform's line ends.
-    click(fx, "copy_result");
+    fx.press("copy_result");
     QString expected = QGuiApplication::clipboard()->text();
 #ifdef Q_OS_WIN
     expected.replace("\n", "\r\n");
@@ -229,14 +221,14 @@ class TestConveniences : public QObject {
     QVERIFY(QDir(fx.dir()).mkpath("saved") && QDir(fx.dir()).mkpath("exported"));
     const QString saved = QDir::toNativeSeparators(fx.path("saved"));
     const QString exported = QDir::toNativeSeparators(fx.path("exported"));
-    click(fx, "run_shrink");
+    fx.press("run_shrink");
     Dialogs::set_next_file_name(fx.path("saved/c.json"));
-    click(fx, "save_conditions");
+    fx.press("save_conditions");
     Dialogs::set_next_file_name(fx.path("exported/r.txt"));
     fx.window()->findChild<QAction*>("action_export")->trigger();
     // Cancelled dialogs open where their kind was last, and change nothing.
     Dialogs::set_next_file_name(QString());
-    click(fx, "load_conditions");
+    fx.press("load_conditions");
     Dialogs::set_next_file_name(QString());
     fx.window()->findChild<QAction*>("action_export")->trigger();
     QCOMPARE(Dialogs::take_offered_folders(), (QStringList{"", "", saved, exported}));
@@ -246,12 +238,12 @@ class TestConveniences : public QObject {
     QVERIFY(read_window_place(window_place_path()).has_value());
     fx.start();
     Dialogs::set_next_file_name(QString());
-    click(fx, "load_conditions");
+    fx.press("load_conditions");
     QCOMPARE(Dialogs::take_offered_folders(), QStringList{saved});
     // A folder that is gone is not offered.
     QVERIFY(QDir(fx.path("saved")).removeRecursively());
     Dialogs::set_next_file_name(QString());
-    click(fx, "load_conditions");
+    fx.press("load_conditions");
     QCOMPARE(Dialogs::take_offered_folders(), QStringList{QString()});
   }
 
@@ -309,8 +301,8 @@ class TestConveniences : public QObject {
     auto* label = fx.find<QLabel>("cost_label");
     QVERIFY(label->isHidden() || label->text().isEmpty());
     if (group) fx.find<QRadioButton>("mode_group")->setChecked(true);
-    click(fx, "run_shrink");
-    QCOMPARE(text_of(fx, "count_label"), count);
+    fx.press("run_shrink");
+    QCOMPARE(fx.text("count_label"), count);
     QCOMPARE(label->text(), cost);
     QVERIFY(label->isVisible());
     const QRect beside = fx.find<QLabel>("count_label")->geometry();

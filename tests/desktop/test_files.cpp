@@ -9,11 +9,12 @@
 #include <engine/numbers.h>
 
 #include "app_fixture.h"
+#include "base/app_info.h"
+#include "base/data_paths.h"
 #include "editors/page_editor.h"
 #include "files/conditions_file.h"
 #include "test_support_fixture.h"
 #include "widgets/dialogs.h"
-#include "window/app_info.h"
 
 using namespace qingshu;
 using engine::json;
@@ -36,12 +37,12 @@ const QString kInitialStatus = QStringLiteral("福彩 3D / 排列 3 缩水。条
 
 void save_to(const AppFixture& fx, const QString& path) {
   Dialogs::set_next_file_name(path);
-  press(fx, "save_conditions");
+  fx.press("save_conditions");
 }
 
 void load_from(const AppFixture& fx, const QString& path) {
   Dialogs::set_next_file_name(path);
-  press(fx, "load_conditions");
+  fx.press("load_conditions");
 }
 
 QString status(const AppFixture& fx) { return fx.find<QLabel>("status")->text(); }
@@ -295,7 +296,7 @@ class TestFiles : public QObject {
   void saved_session_loads_as_conditions() {
     AppFixture fx;
     fx.app()->apply_payload(max_request());
-    press(fx, "run_shrink");
+    fx.press("run_shrink");
     QCOMPARE(Dialogs::take_errors().join("|"), QString());
     const json shrunk = fx.app()->collect_shrink();
     fx.start();

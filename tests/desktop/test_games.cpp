@@ -11,16 +11,16 @@
 #include <engine/history.h>
 
 #include "app_fixture.h"
-#include "test_support_fixture.h"
+#include "base/data_paths.h"
 #include "files/history_file.h"
 #include "tab_fixture.h"
 #include "tabs/history_tab.h"
+#include "test_support_fixture.h"
 #include "widgets/dialogs.h"
 
 using namespace qingshu;
 using qingshu::test::AppFixture;
 using qingshu::test::import_draws;
-using qingshu::test::press;
 using qingshu::test::read_bytes;
 using qingshu::test::write_bytes;
 
@@ -62,7 +62,7 @@ class TestGames : public QObject {
     QVERIFY(games->isVisibleTo(tab(fx)));
     QVERIFY(games->width() >= games->sizeHint().width());
     import_draws(fx, QStringLiteral("2026001 123\n2026002 456\n2026003 789"));
-    press(fx, "run_backtest");
+    fx.press("run_backtest");
     QCOMPARE(fx.find<QTableView>("draw_view")->model()->rowCount(), 3);
 
     choose_game(fx, Game::pl3);
@@ -94,7 +94,7 @@ class TestGames : public QObject {
     QCOMPARE(tab(fx)->draws().size(), std::size_t{4});
     QVERIFY(shown(fx, "move_to_pl3") && shown(fx, "move_five_digit_to_pl3"));
 
-    press(fx, "move_five_digit_to_pl3");
+    fx.press("move_five_digit_to_pl3");
     QCOMPARE(status(fx), QStringLiteral("已把 2 期五位期号的开奖号移到排列3。"));
     QCOMPARE(periods_in(history_path(Game::fc3d)), (std::vector<std::string>{"2026001", "2026002"}));
     QCOMPARE(periods_in(history_path(Game::pl3)), (std::vector<std::string>{"25158", "25159"}));
@@ -103,7 +103,7 @@ class TestGames : public QObject {
     // Still offered after a restart, then everything moves and the offer ends.
     fx.start();
     QVERIFY(shown(fx, "move_to_pl3"));
-    press(fx, "move_to_pl3");
+    fx.press("move_to_pl3");
     QCOMPARE(tab(fx)->game(), Game::pl3);
     QCOMPARE(periods_in(history_path(Game::pl3)).size(), std::size_t{4});
     QVERIFY(periods_in(history_path(Game::fc3d)).empty());

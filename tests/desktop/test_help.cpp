@@ -10,13 +10,13 @@
 #include <QTextBlock>
 #include <QTextEdit>
 
+#include "base/app_info.h"
 #include "files/manual_file.h"
 #include "help/about_dialog.h"
 #include "help/fill_help.h"
 #include "help/help.h"
 #include "help/help_window.h"
 #include "widgets/dialogs.h"
-#include "window/app_info.h"
 
 using namespace qingshu;
 

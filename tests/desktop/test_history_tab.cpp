@@ -22,12 +22,12 @@
 #include <engine/history.h>
 
 #include "app_fixture.h"
+#include "base/data_paths.h"
 #include "files/file_io.h"
 #include "files/history_file.h"
 #include "tab_fixture.h"
 #include "tabs/history_tab.h"
 #include "widgets/dialogs.h"
-#include "window/app_info.h"
 
 using namespace qingshu;
 using engine::json;
@@ -46,16 +46,6 @@ json max_request() {
 
 HistoryTab* tab(const AppFixture& fx) { return fx.find<HistoryTab>("history_tab"); }
 
-QString text_of(const AppFixture& fx, const char* name) {
-  if (auto* label = fx.find<QLabel>(name)) return label->text();
-  if (auto* entry = fx.find<QLineEdit>(name)) return entry->text();
-  return fx.find<QPlainTextEdit>(name)->toPlainText();
-}
-
-void set_entry(const AppFixture& fx, const char* name, const QString& text) {
-  fx.find<QLineEdit>(name)->setText(text);
-}
-
 void import(const AppFixture& fx, const QString& text) { qingshu::test::import_draws(fx, text); }
 
 // The rows of a view as shown, cells joined by "|".
@@ -72,7 +62,7 @@ QStringList rows(const AppFixture& fx, const char* view_name) {
   return out;
 }
 
-QString status(const AppFixture& fx) { return text_of(fx, "status"); }
+QString status(const AppFixture& fx) { return fx.text("status"); }
 
 // The stored file's first line, with the platform's line end.
 const QByteArray kFirstLine = QByteArray::fromStdString(platform_line_ends("2026101 111\n"));
@@ -105,11 +95,11 @@ class TestHistoryTab : public QObject {
     auto* notebook = fx.find<QTabWidget>("notebook");
     QCOMPARE(notebook->tabText(notebook->count() - 1), QStringLiteral("开奖历史"));
     QCOMPARE(notebook->widget(notebook->count() - 1), static_cast<QWidget*>(tab(fx)));
-    QCOMPARE(text_of(fx, "backtest_n"), QStringLiteral("30"));
-    QCOMPARE(text_of(fx, "prize_direct"), QStringLiteral("1040"));
-    QCOMPARE(text_of(fx, "prize_zu3"), QStringLiteral("346"));
-    QCOMPARE(text_of(fx, "prize_zu6"), QStringLiteral("173"));
-    QCOMPARE(text_of(fx, "history_count"), QStringLiteral("开奖历史（福彩3D）：0 期（新的在上）"));
+    QCOMPARE(fx.text("backtest_n"), QStringLiteral("30"));
+    QCOMPARE(fx.text("prize_direct"), QStringLiteral("1040"));
+    QCOMPARE(fx.text("prize_zu3"), QStringLiteral("346"));
+    QCOMPARE(fx.text("prize_zu6"), QStringLiteral("173"));
+    QCOMPARE(fx.text("history_count"), QStringLiteral("开奖历史（福彩3D）：0 期（新的在上）"));
     for (QWidget* widget : tab(fx)->findChildren<QWidget*>()) {
       if (!widget->isVisibleTo(tab(fx))) continue;
       if (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget) ||
@@ -128,8 +118,8 @@ class TestHistoryTab : public QObject {
     QCOMPARE(status(fx), QStringLiteral("导入 4 期：新增 4，更新 0，跳过 1 行；最新 2026342"));
     QCOMPARE(rows(fx, "history_view"), (QStringList{"|123|组六", "2026342|789|组六",
                                                     "2026341|123|组六", "2026340|111|豹子"}));
-    QCOMPARE(text_of(fx, "history_text"), QString());
-    QCOMPARE(text_of(fx, "history_count"), QStringLiteral("开奖历史（福彩3D）：4 期（新的在上）"));
+    QCOMPARE(fx.text("history_text"), QString());
+    QCOMPARE(fx.text("history_count"), QStringLiteral("开奖历史（福彩3D）：4 期（新的在上）"));
     QCOMPARE(read_bytes(history_path(Game::fc3d)), stored_bytes(tab(fx)->draws()));
 
     // A known period replaces its draw; a new one is added. An equal draw changes nothing.
@@ -198,7 +188,7 @@ class TestHistoryTab : public QObject {
       QTest::keyClick(widget, Qt::Key_Tab);
       QTRY_VERIFY2(!widget->hasFocus(), name);
     }
-    QCOMPARE(text_of(fx, "history_text"), QString());
+    QCOMPARE(fx.text("history_text"), QString());
   }
 
   void every_tab_is_reachable_in_the_smallest_window() {
@@ -227,7 +217,7 @@ class TestHistoryTab : public QObject {
       const QStringList errors = Dialogs::take_errors();
       QCOMPARE(errors.size(), 1);
       QVERIFY2(errors[0].startsWith(QStringLiteral("没有读到开奖号")), qPrintable(errors[0]));
-      QCOMPARE(text_of(fx, "history_text"), text);
+      QCOMPARE(fx.text("history_text"), text);
       QCOMPARE(read_bytes(history_path(Game::fc3d)), before);
       QCOMPARE(tab(fx)->draws().size(), std::size_t{1});
       QCOMPARE(status(fx), shown);
@@ -243,26 +233,26 @@ class TestHistoryTab : public QObject {
     QVERIFY(write_bytes(fx.path("开奖.txt"), utf16));
     fx.find<QPlainTextEdit>("history_text")->setPlainText(QStringLiteral("keep"));
     Dialogs::set_next_file_name(fx.path("开奖.txt"));
-    press(fx, "load_history_file");
+    fx.press("load_history_file");
     QCOMPARE(status(fx), QStringLiteral("导入 2 期：新增 2，更新 0，跳过 0 行；最新 2026342"));
     QCOMPARE(rows(fx, "history_view"), (QStringList{"2026342|456|组六", "2026341|123|组六"}));
 
     // GBK, as many players' files are, and UTF-16 without a byte-order mark.
     QVERIFY(write_bytes(fx.path("gbk.txt"), "\xB5\xDA" "2026343" "\xC6\xDA 789\r\n"));
     Dialogs::set_next_file_name(fx.path("gbk.txt"));
-    press(fx, "load_history_file");
+    fx.press("load_history_file");
     QByteArray bare;
     for (const char c : QByteArray("2026344 890\n")) bare.append(c).append('\0');
     QVERIFY(write_bytes(fx.path("bare.txt"), bare));
     Dialogs::set_next_file_name(fx.path("bare.txt"));
-    press(fx, "load_history_file");
+    fx.press("load_history_file");
     QCOMPARE(rows(fx, "history_view").mid(0, 2), (QStringList{"2026344|890|组六", "2026343|789|组六"}));
-    QCOMPARE(text_of(fx, "history_text"), QStringLiteral("keep"));
+    QCOMPARE(fx.text("history_text"), QStringLiteral("keep"));
 
     // Cancelled, missing and a folder: nothing changes.
     for (const QString& path : {QString(), fx.path("none.txt"), fx.data_dir()}) {
       Dialogs::set_next_file_name(path);
-      press(fx, "load_history_file");
+      fx.press("load_history_file");
       const QStringList errors = Dialogs::take_errors();
       QCOMPARE(errors.size(), path.isEmpty() ? 0 : 1);
       if (!path.isEmpty()) {
@@ -313,7 +303,7 @@ class TestHistoryTab : public QObject {
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors[0].startsWith(QStringLiteral("无法保存开奖历史：")), qPrintable(errors[0]));
     QCOMPARE(rows(fx, "history_view"), old_rows);
-    QCOMPARE(text_of(fx, "history_text"), pasted);
+    QCOMPARE(fx.text("history_text"), pasted);
     if (kind == "full") QCOMPARE(read_bytes(history_path(Game::fc3d)), old_file);
     if (kind == "folder") QVERIFY(QFileInfo(history_path(Game::fc3d)).isDir());
     // Only the history file itself was ever in the data folder: no temporary is left.
@@ -363,9 +353,9 @@ class TestHistoryTab : public QObject {
              qPrintable(status(fx)));
     QVERIFY(tab(fx)->draws().empty());
     // Nothing to clear and nothing to test, and an import is refused.
-    press(fx, "clear_history");
+    fx.press("clear_history");
     QCOMPARE(Dialogs::take_questions(), QStringList{});
-    press(fx, "run_backtest");
+    fx.press("run_backtest");
     QCOMPARE(Dialogs::take_errors().size(), 1);
     import(fx, QStringLiteral("2026350 567"));
     const QStringList errors = Dialogs::take_errors();
@@ -375,22 +365,22 @@ class TestHistoryTab : public QObject {
              qPrintable(errors[0]));
     QVERIFY(tab(fx)->draws().empty());
     QVERIFY(QFileInfo(history_path(Game::fc3d)).isDir());
-    QCOMPARE(text_of(fx, "history_text"), QStringLiteral("2026350 567"));
+    QCOMPARE(fx.text("history_text"), QStringLiteral("2026350 567"));
   }
 
   void clear_asks_first() {
     AppFixture fx;
     import(fx, numbered_draws(3));
-    press(fx, "run_backtest");
+    fx.press("run_backtest");
     QCOMPARE(rows(fx, "draw_view").size(), 3);
     const QByteArray before = read_bytes(history_path(Game::fc3d));
-    press(fx, "clear_history");  // answered no
+    fx.press("clear_history");  // answered no
     QCOMPARE(Dialogs::take_questions(), QStringList{QStringLiteral("清空全部 3 期开奖历史？")});
     QCOMPARE(rows(fx, "history_view").size(), 3);
     QCOMPARE(read_bytes(history_path(Game::fc3d)), before);
 
     Dialogs::set_next_answer(true);
-    press(fx, "clear_history");
+    fx.press("clear_history");
     QCOMPARE(Dialogs::take_questions().size(), 1);
     QCOMPARE(rows(fx, "history_view"), QStringList{});
     QCOMPARE(status(fx), QStringLiteral("开奖历史已清空。"));
@@ -407,12 +397,11 @@ class TestHistoryTab : public QObject {
   void backtest_agrees_with_the_draw_check_data() {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("last");
-    QTest::newRow("direct, last 30") << "direct"
-                                     << "30";
-    QTest::newRow("group, all") << "group"
-                                << "";
-    QTest::newRow("direct, more than stored") << "direct"
-                                              << "500";
+    // clang-format off
+    QTest::newRow("direct, last 30")          << "direct" << "30";
+    QTest::newRow("group, all")               << "group"  << "";
+    QTest::newRow("direct, more than stored") << "direct" << "500";
+    // clang-format on
   }
 
   void backtest_agrees_with_the_draw_check() {
@@ -434,17 +423,17 @@ class TestHistoryTab : public QObject {
       lines << QStringLiteral("%1 %2").arg(2025001 + i).arg(QString::fromStdString(number));
     }
     import(fx, lines.join(QLatin1Char('\n')));
-    set_entry(fx, "backtest_n", last);
-    set_entry(fx, "prize_direct", QStringLiteral("1000"));
-    set_entry(fx, "prize_zu3", QStringLiteral("300"));
-    set_entry(fx, "prize_zu6", QStringLiteral("150"));
-    press(fx, "run_shrink");
+    fx.set_text("backtest_n", last);
+    fx.set_text("prize_direct", QStringLiteral("1000"));
+    fx.set_text("prize_zu3", QStringLiteral("300"));
+    fx.set_text("prize_zu6", QStringLiteral("150"));
+    fx.press("run_shrink");
     const QByteArray session = read_bytes(session_path());
-    const QString output = text_of(fx, "output");
-    const QString verify = text_of(fx, "verify_label");
+    const QString output = fx.text("output");
+    const QString verify = fx.text("verify_label");
     const auto mask = fx.app()->mask();
 
-    press(fx, "run_backtest");
+    fx.press("run_backtest");
 
     const int tested = last.isEmpty() ? 45 : std::min(45, last.toInt());
     const QStringList drawn = rows(fx, "draw_view");
@@ -489,7 +478,7 @@ class TestHistoryTab : public QObject {
     if (mode == "group") QVERIFY(group_only > 0);
     QCOMPARE(status(fx), QStringLiteral("回测完成：命中 %1/%2").arg(kept).arg(tested));
     const long long cost = plain.count * 2 * tested;
-    const QString summary = text_of(fx, "backtest_summary");
+    const QString summary = fx.text("backtest_summary");
     for (const QString& part :
          {QStringLiteral("命中 %1/%2").arg(kept).arg(tested),
           QStringLiteral("当前条件 %1 注，每期 %2 元，%3 期共 %4 元")
@@ -512,8 +501,8 @@ class TestHistoryTab : public QObject {
 
     // The shrink's side of the window is untouched; the session holds the same conditions.
     QCOMPARE(read_bytes(session_path()), session);
-    QCOMPARE(text_of(fx, "output"), output);
-    QCOMPARE(text_of(fx, "verify_label"), verify);
+    QCOMPARE(fx.text("output"), output);
+    QCOMPARE(fx.text("verify_label"), verify);
     QCOMPARE(fx.app()->mask(), mask);
   }
 
@@ -521,7 +510,7 @@ class TestHistoryTab : public QObject {
     AppFixture fx;
     fx.app()->apply_payload(max_request());
     import(fx, numbered_draws(40));
-    press(fx, "run_backtest");
+    fx.press("run_backtest");
     auto* view = fx.find<QTableView>("rule_view");
     QVERIFY(view->model()->rowCount() > 2);
     const auto column = [view](int c) {
@@ -543,27 +532,15 @@ class TestHistoryTab : public QObject {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("letters") << "backtest_n"
-                             << "abc"
-                             << "「回测期数」里的“abc”不是整数";
-    QTest::newRow("blanks") << "backtest_n"
-                            << " "
-                            << "「回测期数」里的“ ”不是整数";
-    QTest::newRow("zero") << "backtest_n"
-                          << "0"
-                          << "「回测期数」要填大于 0 的整数";
-    QTest::newRow("negative") << "backtest_n"
-                              << "-5"
-                              << "「回测期数」要填大于 0 的整数";
-    QTest::newRow("fraction prize") << "prize_direct"
-                                    << "1.5"
-                                    << "「直选奖金」里的“1.5”不是整数";
-    QTest::newRow("negative prize") << "prize_zu6"
-                                    << "-1"
-                                    << "「组六奖金」不能是负数";
-    QTest::newRow("shrink entry") << "per_line"
-                                  << "x"
-                                  << "「每行」里的“x”不是整数";
+    // clang-format off
+    QTest::newRow("letters")        << "backtest_n"   << "abc" << "「回测期数」里的“abc”不是整数";
+    QTest::newRow("blanks")         << "backtest_n"   << " "   << "「回测期数」里的“ ”不是整数";
+    QTest::newRow("zero")           << "backtest_n"   << "0"   << "「回测期数」要填大于 0 的整数";
+    QTest::newRow("negative")       << "backtest_n"   << "-5"  << "「回测期数」要填大于 0 的整数";
+    QTest::newRow("fraction prize") << "prize_direct" << "1.5" << "「直选奖金」里的“1.5”不是整数";
+    QTest::newRow("negative prize") << "prize_zu6"    << "-1"  << "「组六奖金」不能是负数";
+    QTest::newRow("shrink entry")   << "per_line"     << "x"   << "「每行」里的“x”不是整数";
+    // clang-format on
   }
 
   void bad_entries_show_the_error_box_and_change_nothing() {
@@ -572,20 +549,20 @@ class TestHistoryTab : public QObject {
     QFETCH(QString, reason);
     AppFixture fx;
     import(fx, numbered_draws(40));
-    press(fx, "run_backtest");
+    fx.press("run_backtest");
     QCOMPARE(Dialogs::take_errors().join("|"), QString());
-    const QString summary = text_of(fx, "backtest_summary");
+    const QString summary = fx.text("backtest_summary");
     const QStringList drawn = rows(fx, "draw_view");
     const QStringList rules = rows(fx, "rule_view");
     const QByteArray entries = read_bytes(backtest_entries_path());
     QVERIFY(!summary.isEmpty());
 
-    set_entry(fx, entry.toUtf8().constData(), text);
-    press(fx, "run_backtest");
+    fx.set_text(entry, text);
+    fx.press("run_backtest");
     const QStringList errors = Dialogs::take_errors();
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors[0].startsWith(reason), qPrintable(errors[0]));
-    QCOMPARE(text_of(fx, "backtest_summary"), summary);
+    QCOMPARE(fx.text("backtest_summary"), summary);
     QCOMPARE(rows(fx, "draw_view"), drawn);
     QCOMPARE(rows(fx, "rule_view"), rules);
     QCOMPARE(read_bytes(backtest_entries_path()), entries);
@@ -593,11 +570,11 @@ class TestHistoryTab : public QObject {
 
   void empty_history_is_refused() {
     AppFixture fx;
-    press(fx, "run_backtest");
+    fx.press("run_backtest");
     const QStringList errors = Dialogs::take_errors();
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors[0].startsWith(QStringLiteral("还没有开奖历史")), qPrintable(errors[0]));
-    QCOMPARE(text_of(fx, "backtest_summary"), QString());
+    QCOMPARE(fx.text("backtest_summary"), QString());
     QVERIFY(!QFileInfo::exists(backtest_entries_path()));
   }
 
@@ -605,7 +582,7 @@ class TestHistoryTab : public QObject {
     AppFixture fx;
     json first = max_request();
     fx.app()->apply_payload(first);
-    press(fx, "run_shrink");
+    fx.press("run_shrink");
     const QByteArray shrunk = read_bytes(session_path());
     // Changed and back-tested, never shrunk: the back-test keeps them.
     json second = first;
@@ -613,7 +590,7 @@ class TestHistoryTab : public QObject {
     fx.app()->apply_payload(second);
     const json tested = fx.app()->collect_shrink();
     import(fx, numbered_draws(5));
-    press(fx, "run_backtest");
+    fx.press("run_backtest");
     QVERIFY(read_bytes(session_path()) != shrunk);
     fx.start();
     QCOMPARE(fx.app()->collect_shrink(), tested);
@@ -625,7 +602,7 @@ class TestHistoryTab : public QObject {
     fx.start();
     QCOMPARE(fx.app()->collect_shrink(), closed);
     const QByteArray good = read_bytes(session_path());
-    set_entry(fx, "per_line", QStringLiteral("x"));
+    fx.set_text("per_line", QStringLiteral("x"));
     fx.stop();
     QCOMPARE(read_bytes(session_path()), good);
   }
@@ -633,25 +610,25 @@ class TestHistoryTab : public QObject {
   void entries_come_back_at_start() {
     AppFixture fx;
     import(fx, numbered_draws(5));
-    set_entry(fx, "backtest_n", QString());
-    set_entry(fx, "prize_direct", QStringLiteral("1000"));
-    set_entry(fx, "prize_zu3", QStringLiteral(" 320"));
-    set_entry(fx, "prize_zu6", QStringLiteral("160"));
-    press(fx, "run_backtest");
+    fx.set_text("backtest_n", QString());
+    fx.set_text("prize_direct", QStringLiteral("1000"));
+    fx.set_text("prize_zu3", QStringLiteral(" 320"));
+    fx.set_text("prize_zu6", QStringLiteral("160"));
+    fx.press("run_backtest");
     QCOMPARE(rows(fx, "draw_view").size(), 5);
 
     fx.start();
-    QCOMPARE(text_of(fx, "backtest_n"), QString());
-    QCOMPARE(text_of(fx, "prize_direct"), QStringLiteral("1000"));
-    QCOMPARE(text_of(fx, "prize_zu3"), QStringLiteral(" 320"));
-    QCOMPARE(text_of(fx, "prize_zu6"), QStringLiteral("160"));
+    QCOMPARE(fx.text("backtest_n"), QString());
+    QCOMPARE(fx.text("prize_direct"), QStringLiteral("1000"));
+    QCOMPARE(fx.text("prize_zu3"), QStringLiteral(" 320"));
+    QCOMPARE(fx.text("prize_zu6"), QStringLiteral("160"));
 
     // A damaged file gives the defaults without a word.
     fx.stop();
     QVERIFY(write_bytes(backtest_entries_path(), "{\"last\": 7,"));
     fx.start();
-    QCOMPARE(text_of(fx, "backtest_n"), QStringLiteral("30"));
-    QCOMPARE(text_of(fx, "prize_direct"), QStringLiteral("1040"));
+    QCOMPARE(fx.text("backtest_n"), QStringLiteral("30"));
+    QCOMPARE(fx.text("prize_direct"), QStringLiteral("1040"));
     QCOMPARE(status(fx), kInitialStatus);
   }
 
@@ -660,13 +637,13 @@ class TestHistoryTab : public QObject {
     fx.app()->apply_payload(max_request());
     import(fx, numbered_draws(10000, 2000001));
     QCOMPARE(status(fx), QStringLiteral("导入 10000 期：新增 10000，更新 0，跳过 0 行；最新 2010000"));
-    set_entry(fx, "backtest_n", QString());
-    press(fx, "run_backtest");
+    fx.set_text("backtest_n", QString());
+    fx.press("run_backtest");
     QCOMPARE(fx.find<QTableView>("history_view")->model()->rowCount(), 10000);
     QCOMPARE(fx.find<QTableView>("draw_view")->model()->rowCount(), 10000);
     QCOMPARE(fx.find<QTableView>("rule_view")->model()->rowCount(),
              static_cast<int>(engine::evaluate(fx.app()->collect_shrink()).notes.size()));
-    QVERIFY(text_of(fx, "backtest_summary").contains(QStringLiteral("/10000")));
+    QVERIFY(fx.text("backtest_summary").contains(QStringLiteral("/10000")));
     // The summary shows every line, in the smallest window too.
     auto* notebook = fx.find<QTabWidget>("notebook");
     notebook->setCurrentWidget(tab(fx));

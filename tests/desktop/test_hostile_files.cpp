@@ -24,11 +24,15 @@
 #include <engine/numbers.h>
 
 #include "app_fixture.h"
+#include "base/data_paths.h"
+#include "files/conditions_file.h"
+#include "files/history_file.h"
+#include "files/manual_file.h"
+#include "files/pool_file.h"
 #include "tabs/base_tab.h"
 #include "tabs/pool_row.h"
 #include "test_support_fixture.h"
 #include "widgets/dialogs.h"
-#include "window/app_info.h"
 
 using namespace qingshu;
 using engine::json;
@@ -41,22 +45,28 @@ namespace {
 
 const QString kLoadFailed = QStringLiteral("无法读取条件：");
 
-void load_from(const AppFixture& fx, const QString& path) {
-  Dialogs::set_next_file_name(path);
-  press(fx, "load_conditions");
+// What a reader threw, empty when it threw nothing.
+template <typename Read>
+QString thrown_by(Read read) {
+  try {
+    read();
+  } catch (const std::exception& failure) {
+    return QString::fromUtf8(failure.what());
+  }
+  return {};
 }
 
-QString text_of(const AppFixture& fx, const char* name) {
-  if (auto* label = fx.find<QLabel>(name)) return label->text();
-  return fx.find<QPlainTextEdit>(name)->toPlainText();
+void load_from(const AppFixture& fx, const QString& path) {
+  Dialogs::set_next_file_name(path);
+  fx.press("load_conditions");
 }
 
 // The shrink goes through and shows its count; the window is still usable.
 void expect_shrink_works(const AppFixture& fx) {
-  press(fx, "run_shrink");
+  fx.press("run_shrink");
   QCOMPARE(Dialogs::take_errors().join("|"), QString());
-  QVERIFY2(text_of(fx, "count_label").startsWith(QStringLiteral("号码数：")),
-           qPrintable(text_of(fx, "count_label")));
+  QVERIFY2(fx.text("count_label").startsWith(QStringLiteral("号码数：")),
+           qPrintable(fx.text("count_label")));
 }
 
 // A conditions file whose pages hold `total` rules, cycling through the real records.
@@ -171,7 +181,7 @@ class TestHostileFiles : public QObject {
     const QStringList errors = Dialogs::take_errors();
     QVERIFY2(took < 2000, "reading the pool did not return at once");
     QCOMPARE(errors.size(), 1);
-    QCOMPARE(errors[0], QStringLiteral("无法读取大底文件：%1 不是普通文件").arg(pipe));
+    QCOMPARE(errors[0], QStringLiteral("无法读取大底文件：%1 不是普通文件。").arg(pipe));
     QVERIFY(tab->base_pools().empty());
   }
 
@@ -205,19 +215,19 @@ class TestHostileFiles : public QObject {
     AppFixture fx;
     fx.app()->apply_payload(max_request());
     const json before = fx.app()->collect_shrink();
-    const QString status = text_of(fx, "status");
+    const QString status = fx.text("status");
     QVERIFY(write_bytes(fx.path("c.json"), content));
     load_from(fx, fx.path("c.json"));
 
     const QStringList errors = Dialogs::take_errors();
     if (error.isEmpty()) {
       QCOMPARE(errors.join("|"), QString());
-      QCOMPARE(text_of(fx, "status"), QStringLiteral("条件已载入。"));
+      QCOMPARE(fx.text("status"), QStringLiteral("条件已载入。"));
     } else {
       QCOMPARE(errors.size(), 1);
       QVERIFY2(errors[0].startsWith(kLoadFailed + error), qPrintable(errors[0]));
       QCOMPARE(fx.app()->collect_shrink(), before);
-      QCOMPARE(text_of(fx, "status"), status);
+      QCOMPARE(fx.text("status"), status);
     }
     expect_shrink_works(fx);
   }
@@ -251,9 +261,9 @@ class TestHostileFiles : public QObject {
     QVERIFY(write_bytes(fx.path("c.json"), content));
     load_from(fx, fx.path("c.json"));
     QCOMPARE(Dialogs::take_errors().join("|"), QString());
-    QCOMPARE(text_of(fx, "status"), QStringLiteral("条件已载入。"));
+    QCOMPARE(fx.text("status"), QStringLiteral("条件已载入。"));
 
-    press(fx, "run_shrink");
+    fx.press("run_shrink");
     const QStringList errors = Dialogs::take_errors();
     if (error.isEmpty()) {
       QCOMPARE(errors.join("|"), QString());
@@ -356,6 +366,60 @@ class TestHostileFiles : public QObject {
     expect_shrink_works(fx);
   }
 
+  // The conditions, the pools, the manual and the history word a path that does not read
+  // in one way.
+  void every_reader_words_an_unreadable_path_alike_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("sentence");  // %1: the path as the platform writes it
+    QTest::newRow("missing") << "missing" << QStringLiteral("找不到文件 %1。");
+    QTest::newRow("folder") << "folder" << QStringLiteral("%1 是文件夹，不是文件。");
+  }
+
+  void every_reader_words_an_unreadable_path_alike() {
+    QFETCH(QString, kind);
+    QFETCH(QString, sentence);
+    QTemporaryDir dir;
+    const QString path = kind == "folder" ? dir.path() : dir.filePath("none.txt");
+    const QString expected = sentence.arg(QDir::toNativeSeparators(path));
+    QCOMPARE(thrown_by([&] { read_json_file(path); }), expected);
+    QCOMPARE(thrown_by([&] { read_pool_file(path); }), expected);
+    QCOMPARE(thrown_by([&] { read_manual(path); }), expected);
+    // A missing history is an empty one, not a problem.
+    const QString history = read_history_file(path).problem;
+    QVERIFY2(kind == "missing" ? history.isEmpty() : history.contains(expected),
+             qPrintable(history));
+  }
+
+  void too_large_files_name_their_limit_data() {
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<QString>("sentence");  // %1: the path as the platform writes it
+    QTest::newRow("pool") << "pool" << kMaxPoolFileBytes << QStringLiteral("文件 %1 超过 256 MB。");
+    QTest::newRow("manual") << "manual" << kMaxManualBytes
+                            << QStringLiteral("文件 %1 超过 16 MB。");
+    QTest::newRow("conditions") << "conditions" << kMaxJsonFileBytes
+                                << QStringLiteral("文件 %1 超过 64 MB，不是本软件的条件文件。");
+  }
+
+  void too_large_files_name_their_limit() {
+    QFETCH(QString, reader);
+    QFETCH(qint64, limit);
+    QFETCH(QString, sentence);
+    QTemporaryDir dir;
+    // A "%1" in the path stays as it is in the text.
+    QFile big(dir.filePath("big%1.txt"));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QVERIFY(big.resize(limit + 1));  // sparse: nothing is written
+    big.close();
+    const QString path = big.fileName();
+    const QString said = thrown_by([&] {
+      if (reader == "pool") read_pool_file(path);
+      if (reader == "manual") read_manual(path);
+      if (reader == "conditions") read_json_file(path);
+    });
+    QCOMPARE(said, sentence.arg(QDir::toNativeSeparators(path)));
+  }
+
   void session_that_cannot_be_written_data() {
     QTest::addColumn<QString>("kind");
     QTest::newRow("data is a file") << "data file";
@@ -391,7 +455,7 @@ class TestHostileFiles : public QObject {
       rlimit small = old_limit;
       small.rlim_cur = 16;
       QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
-      press(fx, "run_shrink");
+      fx.press("run_shrink");
       ::setrlimit(RLIMIT_FSIZE, &old_limit);
       std::signal(SIGXFSZ, old_handler);
       QCOMPARE(Dialogs::take_errors().join("|"), QString());
@@ -400,8 +464,8 @@ class TestHostileFiles : public QObject {
     } else {
       expect_shrink_works(fx);
     }
-    QVERIFY(text_of(fx, "count_label").startsWith(QStringLiteral("号码数：")));
-    QVERIFY(!text_of(fx, "output").isEmpty());
+    QVERIFY(fx.text("count_label").startsWith(QStringLiteral("号码数：")));
+    QVERIFY(!fx.text("output").isEmpty());
     QCOMPARE(entries(data), before);
     QCOMPARE(entries(fx.dir()), install_before);
     if (kind == "data file") QCOMPARE(read_bytes(data), QByteArray("not a folder"));

@@ -17,7 +17,6 @@
 
 using namespace qingshu;
 using qingshu::test::AppFixture;
-using qingshu::test::press;
 using qingshu::test::set_entry;
 
 namespace {
@@ -77,7 +76,7 @@ class TestLiveCount : public QObject {
     QVERIFY(seen(fx, label));
     // A row added after the start is followed too.
     fx.app()->set_mask({}, QString());
-    press(fx, "dan-add");
+    fx.press("dan-add");
     auto* second = fx.find<QLineEdit>("dan-1:text");
     QVERIFY(second != nullptr);
     QTest::keyClicks(second, "9");
@@ -113,7 +112,7 @@ class TestLiveCount : public QObject {
     // Before any shrink there is nothing to call out of date.
     QTest::keyClicks(fx.app()->pages()[0]->findChild<QLineEdit*>("dan"), "1");
     QCOMPARE(count_line(fx), QStringLiteral("号码数：尚未计算"));
-    press(fx, "run_shrink");
+    fx.press("run_shrink");
     QCOMPARE(count_line(fx), QStringLiteral("号码数：271"));
 
     // An edit: the note comes at once, and once.
@@ -138,14 +137,14 @@ class TestLiveCount : public QObject {
     // Loaded conditions: the shown result belongs to the earlier ones.
     const QString path = fx.path("saved.json");
     Dialogs::set_next_file_name(path);
-    press(fx, "save_conditions");
+    fx.press("save_conditions");
     fx.app()->pages()[0]->findChild<QLineEdit*>("dan")->clear();
-    press(fx, "run_shrink");
+    fx.press("run_shrink");
     QCOMPARE(count_line(fx), QStringLiteral("号码数：1000"));
     Dialogs::set_next_file_name(path);
-    press(fx, "load_conditions");
+    fx.press("load_conditions");
     QCOMPARE(count_line(fx), QStringLiteral("号码数：1000") + kStale);
-    press(fx, "run_shrink");
+    fx.press("run_shrink");
     QCOMPARE(count_line(fx), QStringLiteral("号码数：6"));
     // So does a mask attached from a tab.
     fx.app()->set_mask({"123"}, QStringLiteral("大底"));

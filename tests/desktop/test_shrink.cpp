@@ -13,10 +13,11 @@
 #include <engine/numbers.h>
 
 #include "app_fixture.h"
+#include "base/app_info.h"
+#include "base/data_paths.h"
 #include "editors/page_editor.h"
 #include "test_support_fixture.h"
 #include "widgets/dialogs.h"
-#include "window/app_info.h"
 
 using namespace qingshu;
 using engine::json;

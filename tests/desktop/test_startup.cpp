@@ -10,8 +10,8 @@
 #include <QtTest>
 
 #include "app_fixture.h"
+#include "base/app_info.h"
 #include "widgets/dialogs.h"
-#include "window/app_info.h"
 #include "window/desktop_app.h"
 #include "window/startup.h"
 

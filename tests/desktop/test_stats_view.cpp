@@ -16,14 +16,13 @@
 #include <engine/evaluate.h>
 
 #include "app_fixture.h"
+#include "base/data_paths.h"
 #include "test_support_fixture.h"
-#include "window/app_info.h"
 #include "widgets/dialogs.h"
 
 using namespace qingshu;
 using qingshu::test::AppFixture;
 using qingshu::test::import_draws;
-using qingshu::test::press;
 
 namespace {
 
@@ -123,7 +122,7 @@ class TestStatsView : public QObject {
     QCOMPARE(rows(fx), (QStringList{"豹子|10|1|0|4|2.00|0.00|1|1|热", "组三|270|1|1|3|2.00|0.50|0|1|温",
                                     "组六|720|3|2|2|0.50|4.00|0|3|温"}));
     Dialogs::set_next_answer(true);
-    press(fx, "clear_history");
+    fx.press("clear_history");
     Dialogs::take_questions();
     QVERIFY(fx.find<QLabel>("stats_count")->text().startsWith(QStringLiteral("还没有开奖历史")));
     QCOMPARE(rows(fx)[0], QStringLiteral("豹子|10|0|0|0|0.00|—|0|0|温"));
@@ -153,32 +152,32 @@ class TestStatsView : public QObject {
     // 和值 starts all checked: 排除 unchecks, and the shrink leaves those sums out.
     show_block(fx, QStringLiteral("和值"));
     select(fx, {QStringLiteral("13"), QStringLiteral("14")});
-    press(fx, "stats_exclude");
+    fx.press("stats_exclude");
     QCOMPARE(status(fx), QStringLiteral("和值：已排除 13 14（和值设定）"));
     QVERIFY(!checked(fx, "sum:13") && !checked(fx, "sum:14") && checked(fx, "sum:12"));
     QCOMPARE(shrink_count(fx), 1000 - 75 - 75);
     // 保留 leaves only the chosen ones.
     select(fx, {QStringLiteral("12")});
-    press(fx, "stats_keep");
+    fx.press("stats_keep");
     QCOMPARE(shrink_count(fx), 73);
 
     // 大小数比 starts unchecked: 保留 checks.
     show_block(fx, QStringLiteral("大小数比"));
     select(fx, {QStringLiteral("2:1")});
-    press(fx, "stats_keep");
+    fx.press("stats_keep");
     QCOMPARE(status(fx), QStringLiteral("大小数比：已保留 2:1（常规条件）"));
     QVERIFY(checked(fx, "size_ratio:2:1"));
     // AC值 with nothing checked: 排除 checks the others, and says so.
     show_block(fx, QStringLiteral("AC值"));
     select(fx, {QStringLiteral("1")});
-    press(fx, "stats_exclude");
+    fx.press("stats_exclude");
     QVERIFY2(status(fx).startsWith(QStringLiteral("AC值：已排除 1（常规条件）；原来一项都没勾")),
              qPrintable(status(fx)));
     QVERIFY(!checked(fx, "ac:1") && checked(fx, "ac:2") && checked(fx, "ac:3"));
     // 定合尾: 排除 goes to 杀合尾.
     show_block(fx, QStringLiteral("定合尾"));
     select(fx, {QStringLiteral("3")});
-    press(fx, "stats_exclude");
+    fx.press("stats_exclude");
     QCOMPARE(status(fx), QStringLiteral("定合尾：已排除 3（杀合尾）"));
     QVERIFY(checked(fx, "tail_kill:3") && !checked(fx, "tail_keep:3"));
 
@@ -186,24 +185,24 @@ class TestStatsView : public QObject {
     restart_with_default_conditions(fx);
     show_block(fx, QStringLiteral("百位"));
     select(fx, {QStringLiteral("1"), QStringLiteral("2")});
-    press(fx, "stats_keep");
+    fx.press("stats_keep");
     QCOMPARE(status(fx), QStringLiteral("百位：已保留 1 2（百位定胆）"));
     QCOMPARE(entry(fx, "dan_bai"), QStringLiteral("12"));
     select(fx, {QStringLiteral("2"), QStringLiteral("3")});
-    press(fx, "stats_keep");
+    fx.press("stats_keep");
     QCOMPARE(entry(fx, "dan_bai"), QStringLiteral("123"));
     select(fx, {QStringLiteral("3")});
-    press(fx, "stats_exclude");
+    fx.press("stats_exclude");
     QCOMPARE(entry(fx, "kill_bai"), QStringLiteral("3"));
     QCOMPARE(shrink_count(fx), 200);
 
     // 号码分布: 保留 to 胆码, 排除 to 杀码; a change that keeps nothing is made and said.
     show_block(fx, QStringLiteral("号码分布"));
     select(fx, {QStringLiteral("0")});
-    press(fx, "stats_exclude");
+    fx.press("stats_exclude");
     QCOMPARE(entry(fx, "shama"), QStringLiteral("0"));
     select(fx, {QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7")});
-    press(fx, "stats_keep");
+    fx.press("stats_keep");
     QCOMPARE(entry(fx, "dan"), QStringLiteral("4567"));
     QVERIFY2(status(fx).endsWith(QStringLiteral("一注也不留")), qPrintable(status(fx)));
     QCOMPARE(shrink_count(fx), 0);
@@ -212,7 +211,7 @@ class TestStatsView : public QObject {
     restart_with_default_conditions(fx);
     show_block(fx, QStringLiteral("形态"));
     select(fx, {QStringLiteral("组六")});
-    press(fx, "stats_exclude");
+    fx.press("stats_exclude");
     QCOMPARE(status(fx), QStringLiteral("形态：已排除 组六（组选形态）"));
     QVERIFY(!checked(fx, "shape6:shun") && !checked(fx, "shape6:ban") && !checked(fx, "shape6:za"));
     QCOMPARE(shrink_count(fx), 280);
@@ -227,14 +226,14 @@ class TestStatsView : public QObject {
     const engine::json before = fx.app()->collect_shrink();
     const QString said = status(fx);
     // Nothing selected, and 保留 on a block that keeps everything already.
-    press(fx, "stats_keep");
+    fx.press("stats_keep");
     QStringList errors = Dialogs::take_errors();
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors[0].startsWith(QStringLiteral("请先在表里选中")), qPrintable(errors[0]));
     select(fx, {QStringLiteral("6")});
-    press(fx, "stats_exclude");
+    fx.press("stats_exclude");
     const engine::json excluded = fx.app()->collect_shrink();
-    press(fx, "stats_exclude");
+    fx.press("stats_exclude");
     errors = Dialogs::take_errors();
     QCOMPARE(errors.size(), 1);
     QCOMPARE(errors[0], QStringLiteral("和值：所选的 6 在「和值设定」里已经是这样，条件没有改动。"));

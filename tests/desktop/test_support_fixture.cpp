@@ -42,14 +42,9 @@ void set_entry(const AppFixture& fx, const QString& name, const QString& text) {
   set_entry(find_or_fail<QLineEdit>(fx.window(), name), text);
 }
 
-void press(const AppFixture& fx, const char* button) {
-  QTest::mouseClick(find_or_fail<QPushButton>(fx.window(), QString::fromLatin1(button)),
-                    Qt::LeftButton);
-}
-
 void import_draws(const AppFixture& fx, const QString& text) {
   find_or_fail<QPlainTextEdit>(fx.window(), QStringLiteral("history_text"))->setPlainText(text);
-  press(fx, "import_history");
+  fx.press(QStringLiteral("import_history"));
 }
 
 void change_option_bar(const AppFixture& fx, const std::string& mask) {

@@ -35,7 +35,7 @@ QWidget* find_widget_or_fail(const QWidget* root, const QString& name);
 /// The widget of that object name and type under `root`, or the test run ends naming it.
 template <typename T>
 T* find_or_fail(const QWidget* root, const QString& name) {
-  T* found = root->findChild<T*>(name);
+  T* found = root != nullptr ? root->findChild<T*>(name) : nullptr;
   if (found == nullptr) (void)find_widget_or_fail(nullptr, name);
   return found;
 }
@@ -46,8 +46,6 @@ void set_entry(QLineEdit* entry, const QString& text);
 /// set_entry on the main window's entry of that object name.
 void set_entry(const AppFixture& fx, const QString& name, const QString& text);
 
-/// Clicks the main window's push button of that object name.
-void press(const AppFixture& fx, const char* button);
 /// Pastes `text` into the 开奖历史 tab's paste area and presses "导入".
 void import_draws(const AppFixture& fx, const QString& text);
 

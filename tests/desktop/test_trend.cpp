@@ -24,7 +24,6 @@
 using namespace qingshu;
 using qingshu::test::AppFixture;
 using qingshu::test::import_draws;
-using qingshu::test::press;
 using qingshu::test::read_bytes;
 
 namespace {
@@ -103,7 +102,7 @@ class TestTrend : public QObject {
   void the_window_follows_the_history_and_its_row_choice() {
     AppFixture fx;
     import_draws(fx, draws_text(35));
-    press(fx, "open_trend");
+    fx.press("open_trend");
     auto* window = fx.find<TrendWindow>("trend_window");
     QVERIFY(window != nullptr);
     QTRY_VERIFY(window->isVisible());
@@ -129,7 +128,7 @@ class TestTrend : public QObject {
   void the_toggles_change_the_picture() {
     AppFixture fx;
     import_draws(fx, draws_text(12));
-    press(fx, "open_trend");
+    fx.press("open_trend");
     auto* chart = fx.find<TrendChart>("trend_chart");
     const QImage both = picture_of(chart);
     fx.find<QCheckBox>("trend_miss")->setChecked(false);
@@ -150,11 +149,11 @@ class TestTrend : public QObject {
 
   void an_empty_history_says_so() {
     AppFixture fx;
-    press(fx, "open_trend");
+    fx.press("open_trend");
     QTRY_VERIFY(fx.find<TrendWindow>("trend_window")->isVisible());
     QVERIFY(fx.find<QLabel>("trend_empty")->isVisible());
     QVERIFY(!fx.find<QScrollArea>("trend_scroll")->isVisible());
-    press(fx, "trend_save");
+    fx.press("trend_save");
     const QStringList errors = Dialogs::take_errors();
     QCOMPARE(errors.size(), 1);
     QVERIFY(errors[0].startsWith(QStringLiteral("还没有开奖历史")));
@@ -165,11 +164,11 @@ class TestTrend : public QObject {
   void the_picture_is_saved_whole_and_refused_when_too_long() {
     AppFixture fx;
     import_draws(fx, draws_text(1001));
-    press(fx, "open_trend");
+    fx.press("open_trend");
     auto* chart = fx.find<TrendChart>("trend_chart");
     const QString path = fx.path(QStringLiteral("走势图.png"));
     Dialogs::set_next_file_name(path);
-    press(fx, "trend_save");
+    fx.press("trend_save");
     QImage saved;
     QVERIFY(saved.loadFromData(read_bytes(path), "PNG"));
     QCOMPARE(saved.size(), chart->sizeHint());
@@ -177,7 +176,7 @@ class TestTrend : public QObject {
 
     fx.find<QComboBox>("trend_rows")->setCurrentIndex(4);
     QVERIFY(QFile::remove(path));
-    press(fx, "trend_save");
+    fx.press("trend_save");
     const QStringList errors = Dialogs::take_errors();
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors[0].contains(QStringLiteral("1001 期")), qPrintable(errors[0]));

@@ -42,19 +42,12 @@ void show_tab(const AppFixture& fx, const QString& title) {
   QCoreApplication::processEvents();
 }
 
-void click(const AppFixture& fx, const char* name) {
-  QCoreApplication::processEvents();
-  auto* button = fx.find<QPushButton>(QString::fromLatin1(name));
-  QVERIFY2(button != nullptr, name);
-  QTest::mouseClick(button, Qt::LeftButton);
-}
-
 // A base result of three numbers, attached through the base tab's button.
 void attach_from_base(const AppFixture& fx) {
   show_tab(fx, QStringLiteral("大底处理"));
   fx.find<QPlainTextEdit>("base_text")->setPlainText(QStringLiteral("123 456 789"));
-  click(fx, "add_base_pool");
-  click(fx, "mask_from_base");
+  fx.press("add_base_pool");
+  fx.press("mask_from_base");
 }
 
 // What keeps the mask label from being read whole; empty when nothing does.
@@ -131,14 +124,14 @@ class TestWhatThePlayerSees : public QObject {
       fx.find<QPlainTextEdit>("set_a")->setPlainText(QStringLiteral("123 456"));
       auto* op = fx.find<QComboBox>("set_op");
       op->setCurrentIndex(op->findText(QStringLiteral("AB 合并")));
-      click(fx, "mask_from_sets");
+      fx.press("mask_from_sets");
     }
     if (how == "load") {
       QVERIFY(write_bytes(fx.path("mask.json"), R"({"mask": ["001", "002", "003", "004"]})"));
       Dialogs::set_next_file_name(fx.path("mask.json"));
-      click(fx, "load_conditions");
+      fx.press("load_conditions");
     }
-    if (how == "clear") click(fx, "clear_mask");
+    if (how == "clear") fx.press("clear_mask");
     QCOMPARE(fx.find<QLabel>("mask_label")->text(), text);
     QTRY_COMPARE(mask_label_fault(fx), QString());
   }
@@ -160,7 +153,7 @@ class TestWhatThePlayerSees : public QObject {
     fx.window()->resize(window);
     settle(fx);
     fx.app()->apply_payload(failing_draw_check());
-    click(fx, "run_shrink");
+    fx.press("run_shrink");
     auto* pane = fx.find<QSplitter>("pane");
     if (results > 0) {
       QTRY_VERIFY(pane->width() > results + 560);
@@ -218,20 +211,20 @@ class TestWhatThePlayerSees : public QObject {
     if (tab == "大底处理") {
       // A pool that keeps nothing of the three numbers.
       fx.find<QPlainTextEdit>("base_text")->setPlainText(QStringLiteral("000"));
-      click(fx, "add_base_pool");
-      click(fx, "run_base");
+      fx.press("add_base_pool");
+      fx.press("run_base");
       QCOMPARE(fx.find<QPlainTextEdit>("base_output")->toPlainText(),
                QStringLiteral("结果无号码。"));
-      click(fx, "mask_from_base");
+      fx.press("mask_from_base");
     } else {
       fx.find<QPlainTextEdit>("set_a")->setPlainText(QStringLiteral("001"));
       fx.find<QPlainTextEdit>("set_b")->setPlainText(QStringLiteral("002"));
-      click(fx, "mask_from_sets");
+      fx.press("mask_from_sets");
     }
     QCOMPARE(Dialogs::take_errors(), QStringList{kEmptyResultRefused});
     QCOMPARE(fx.app()->mask(), mask);
     QCOMPARE(fx.find<QLabel>("mask_label")->text(), QStringLiteral("大底 3 注已挂到缩水"));
-    click(fx, "run_shrink");
+    fx.press("run_shrink");
     QCOMPARE(fx.find<QLabel>("count_label")->text(), QStringLiteral("号码数：3"));
   }
 
@@ -267,14 +260,14 @@ class TestWhatThePlayerSees : public QObject {
   void deleted_row_leaves_no_gap() {
     AppFixture fx;
     show_tab(fx, QStringLiteral("断组"));
-    click(fx, "break-add");
-    click(fx, "break-add");
+    fx.press("break-add");
+    fx.press("break-add");
     auto* host = fx.find<QWidget>("break-rows");
     const auto row = [&fx](int n) { return fx.find<WrapBar>(QStringLiteral("break-%1").arg(n)); };
     QTRY_VERIFY(row(2) != nullptr && row(2)->isVisible());
     const QRect first = row(0)->geometry();
     const QRect third = row(2)->geometry();
-    click(fx, "break-1:delete");
+    fx.press("break-1:delete");
     QTRY_COMPARE(row(1)->y(), first.bottom() + 1 + 4);
     QCOMPARE(row(1)->height(), third.height());
     QTRY_COMPARE(host->height(), 2 + first.height() + 4 + third.height() + 2);
@@ -283,8 +276,8 @@ class TestWhatThePlayerSees : public QObject {
   void screen_readers_read_what_the_labels_say() {
     AppFixture fx;
     fx.app()->apply_payload(failing_draw_check());
-    click(fx, "run_shrink");
-    click(fx, "copy_result");
+    fx.press("run_shrink");
+    fx.press("copy_result");
     for (const char* name : {"count_label", "cost_label", "verify_label", "mask_label", "status"}) {
       auto* label = fx.find<QLabel>(QString::fromLatin1(name));
       QVERIFY2(!label->text().isEmpty(), name);

@@ -21,10 +21,10 @@
 #include <QtTest>
 
 #include "app_fixture.h"
+#include "files/window_place.h"
 #include "help/help.h"
 #include "help/help_window.h"
 #include "window/startup.h"
-#include "window/window_place.h"
 
 using namespace qingshu;
 using qingshu::test::AppFixture;

@@ -1,4 +1,4 @@
-#include "window/app_info.h"
+#include "base/app_info.h"
 
 #include <filesystem>
 #include <optional>
@@ -16,9 +16,8 @@
 #error "the build passes the project's version as QINGSHU_VERSION"
 #endif
 
-// The resources live in a static library: without this reference the linker drops
-// them. Q_INIT_RESOURCE must be used outside any namespace.
-static bool register_resources() {
+// Q_INIT_RESOURCE must be used outside any namespace.
+static bool init_resources() {
   Q_INIT_RESOURCE(resources);
   return true;
 }
@@ -171,8 +170,6 @@ QString install_dir() {
 
 QString data_dir() { return data_folder().path; }
 
-QString session_path() { return QDir(data_dir()).filePath(QStringLiteral("session.json")); }
-
 QStringList maker_notice() {
   return {QStringLiteral("青枢号匣只做号码筛选计算，不预测开奖，也不保证中奖。"),
           QStringLiteral("彩票有风险，请理性购彩，量力而行；未满 18 周岁不得购彩。")};
@@ -180,9 +177,13 @@ QStringList maker_notice() {
 
 QString app_version() { return QStringLiteral(QINGSHU_VERSION); }
 
-QIcon app_icon() {
-  static const bool registered = register_resources();
+void register_resources() {
+  static const bool registered = init_resources();
   (void)registered;
+}
+
+QIcon app_icon() {
+  register_resources();
   return QIcon(QStringLiteral(":/icons/qingshu.png"));
 }
 

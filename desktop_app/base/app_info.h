@@ -59,11 +59,13 @@ QString settle_data_folder();
 DataFolder data_folder();
 /// DATA: the data folder in use.
 QString data_dir();
-/// SESSION: session.json in the data folder.
-QString session_path();
 
 /// The program's version, as the build names it ("1.0.0").
 QString app_version();
+
+/// Registers the compiled-in resources (the icon, the manual) once; later calls do nothing.
+/// They live in a static library, whose unreferenced parts the linker drops.
+void register_resources();
 
 /// The program's icon, for its windows.
 QIcon app_icon();

@@ -24,9 +24,6 @@ struct WindowPlace {
   int divider = 0;
 };
 
-/// data/window.json beside the program.
-QString window_place_path();
-
 /// The saved place; nothing when the file is missing, too large or damaged in any way.
 std::optional<WindowPlace> read_window_place(const QString& path);
 

@@ -1,4 +1,4 @@
-#include "window/window_place.h"
+#include "files/window_place.h"
 
 #include <algorithm>
 #include <iterator>
@@ -10,9 +10,8 @@
 
 #include <engine/numbers.h>
 
+#include "base/data_paths.h"
 #include "files/file_io.h"
-
-#include "window/app_info.h"
 
 namespace qingshu {
 
@@ -34,8 +33,6 @@ std::optional<int> whole(const engine::json& record, const char* key, long long 
 }
 
 }  // namespace
-
-QString window_place_path() { return QDir(data_dir()).filePath(QStringLiteral("window.json")); }
 
 engine::json read_window_settings(const QString& path) {
   QFile file(path);
