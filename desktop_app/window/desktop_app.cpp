@@ -66,7 +66,7 @@ const QString kOutputHint =
 const QString kNotCounted = QStringLiteral("号码数：尚未计算");
 // The window.json key of the result view's "按行显示（不换行）".
 constexpr const char* kRowsSetting = "result_rows_unwrapped";
-// How long the live count waits for more edits before it counts.
+// The live count counts at most this often (ms), with the edits made meanwhile.
 constexpr int kLiveCountDelay = 150;
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
@@ -490,14 +490,13 @@ QWidget* DesktopApp::_build_result_pane() {
   cost_label_ = live_label(pane, QString(), QStringLiteral("cost_label"), QStringLiteral("花费"));
   cost_label_->hide();
   count_row_ = new QHBoxLayout;
-  auto* count_row = count_row_;
-  count_row->setContentsMargins(0, 0, 0, 0);
-  count_row->setSpacing(4);
-  count_row->addWidget(count_label_);
-  count_row->addWidget(cost_label_);
-  count_row->addStretch(1);
+  count_row_->setContentsMargins(0, 0, 0, 0);
+  count_row_->setSpacing(4);
+  count_row_->addWidget(count_label_);
+  count_row_->addWidget(cost_label_);
+  count_row_->addStretch(1);
   layout->addSpacing(6);
-  layout->addLayout(count_row);
+  layout->addLayout(count_row_);
 
   verify_label_ = new WrapLabel(QString(), 420, pane);
   verify_label_->setObjectName(QStringLiteral("verify_label"));
