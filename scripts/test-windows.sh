@@ -77,6 +77,9 @@ qt_prefix=$(sed -n 's/^Qt6_DIR:PATH=\(.*\)\/lib\/cmake\/Qt6$/\1/p' "$build/CMake
 cp "$qt_prefix/bin/Qt6Test.dll" "$tests/"
 cp "$qt_prefix/plugins/platforms/qoffscreen.dll" "$tests/platforms/"
 cp "$build"/bin/engine_tests.exe "$build"/bin/test_*.exe "$build"/bin/screen-1920x1080.json "$tests/"
+# The include-order test reads the source tree, which is the same on every platform: the
+# Linux run covers it.
+rm -f "$tests/test_include_order.exe"
 
 cd "$tests"
 # GoogleTest: each case counts.
