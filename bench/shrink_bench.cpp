@@ -2,11 +2,11 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QImage>
-#include <QPainter>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -35,7 +35,7 @@ void shrink_click_to_result(benchmark::State& state) {
   qingshu::override_install_dir(install.path());
   qingshu::Dialogs::set_answer_mode(true);
   QMainWindow* window = qingshu::start_shell();
-  auto* app = window ? window->findChild<qingshu::DesktopApp*>() : nullptr;
+  auto* app = qobject_cast<qingshu::DesktopApp*>(window);
   const json request = max_request();
   if (app == nullptr || request.empty()) {
     state.SkipWithError("the window or the request could not be set up");
@@ -62,6 +62,32 @@ BENCHMARK(shrink_click_to_result)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 
+// What the live count does after an edit: collect the request from the window's parts and
+// count it, with the heaviest request set in the window.
+void live_count_max(benchmark::State& state) {
+  QTemporaryDir install;
+  qingshu::override_install_dir(install.path());
+  qingshu::Dialogs::set_answer_mode(true);
+  QMainWindow* window = qingshu::start_shell();
+  auto* app = qobject_cast<qingshu::DesktopApp*>(window);
+  const json request = max_request();
+  if (app == nullptr || request.empty()) {
+    state.SkipWithError("the window or the request could not be set up");
+    delete window;
+    return;
+  }
+  app->apply_payload(request);
+  QCoreApplication::processEvents();
+
+  for (auto _ : state) app->update_live_count();
+
+  state.SetLabel(window->findChild<QLabel*>(QStringLiteral("live_count"))->text().toStdString());
+  delete window;
+  qingshu::Dialogs::set_answer_mode(false);
+  qingshu::override_install_dir({});
+}
+BENCHMARK(live_count_max)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+
 // The session write alone: QSaveFile syncs the file to disk before the rename.
 void session_write(benchmark::State& state) {
   QTemporaryDir install;
@@ -77,7 +103,8 @@ BENCHMARK(session_write)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportA
 // the view scrolled to the newest draws as the window opens.
 void trend_paint_10000(benchmark::State& state) {
   std::vector<engine::Draw> draws;
-  for (int i = 0; i < 10000; ++i) draws.push_back({std::to_string(2000001 + i), (i * 337 + 41) % 1000});
+  for (int i = 0; i < 10000; ++i)
+    draws.push_back({std::to_string(2000001 + i), (i * 337 + 41) % 1000});
   qingshu::TrendChart chart;
   chart.set_model(std::make_shared<const qingshu::TrendModel>(draws, 0));
   QImage image(1920, 1080, QImage::Format_RGB32);

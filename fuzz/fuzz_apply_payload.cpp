@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include <QApplication>
-#include <QMainWindow>
 #include <QTemporaryDir>
 
 #include <engine/engine.h>
@@ -26,12 +25,10 @@ struct Window {
     dir = new QTemporaryDir();
     qingshu::override_install_dir(dir->path());
     qingshu::Dialogs::set_answer_mode(true);
-    root = new QMainWindow();
-    desktop = new qingshu::DesktopApp(root);
+    desktop = new qingshu::DesktopApp;
   }
   QApplication* app;
   QTemporaryDir* dir;
-  QMainWindow* root;
   qingshu::DesktopApp* desktop;
 };
 

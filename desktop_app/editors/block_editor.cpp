@@ -7,6 +7,7 @@
 
 #include <engine/record.h>
 
+#include "widgets/factories.h"
 #include "widgets/layout.h"
 
 namespace qingshu {
@@ -43,25 +44,6 @@ std::string raw_text(const QLineEdit* entry) { return entry->text().toStdString(
 QCheckBox* soft_box(QWidget* parent, const QString& name, const QString& owner_title) {
   QCheckBox* box = make_check(parent, QStringLiteral("容错"), name, false);
   box->setAccessibleDescription(owner_title);
-  return box;
-}
-
-QLineEdit* make_entry(QWidget* parent, const QString& name, const QString& accessible, int chars) {
-  auto* entry = new QLineEdit(parent);
-  entry->setObjectName(name);
-  entry->setAccessibleName(accessible);
-  if (chars > 0) {
-    // Room for `chars` characters plus the frame and text margins.
-    entry->setFixedWidth(chars * char_width(entry) + 10);
-  }
-  return entry;
-}
-
-QCheckBox* make_check(QWidget* parent, const QString& caption, const QString& name, bool on) {
-  auto* box = new QCheckBox(caption, parent);
-  box->setObjectName(name);
-  box->setAccessibleName(caption);
-  box->setChecked(on);
   return box;
 }
 

@@ -40,11 +40,6 @@ std::string raw_text(const QLineEdit* entry);
 
 /// The "容错" box of a record, named `name`, described by the record's title.
 QCheckBox* soft_box(QWidget* parent, const QString& name, const QString& owner_title);
-/// An entry `chars` average characters wide (0: no fixed width), named and announced.
-QLineEdit* make_entry(QWidget* parent, const QString& name, const QString& accessible,
-                      int chars = 0);
-/// A check box with its caption as accessible name.
-QCheckBox* make_check(QWidget* parent, const QString& caption, const QString& name, bool on);
 
 /// Gives a group box its bold caption and `margin` px inside; returns the body for its content.
 QWidget* box_body(QGroupBox* box, int margin);

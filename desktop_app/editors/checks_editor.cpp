@@ -1,4 +1,5 @@
 #include "editors/checks_editor.h"
+#include "widgets/factories.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -21,8 +22,8 @@ ChecksEditor::ChecksEditor(QWidget* parent, const engine::SchemaBlock& block, bo
   }
   const std::vector<engine::SchemaOption> options =
       block_.options.value_or(std::vector<engine::SchemaOption>{});
-  vars_ = check_grid(body, options, default_all_, check_columns(options, half), id + ':');
-  tool_row(body, vars_, id + ':');
+  boxes_ = check_grid(body, options, default_all_, check_columns(options, half), id + ':');
+  tool_row(body, boxes_, id + ':');
   soft_ = soft_box(body, id + QStringLiteral(":soft"), title());
   stack(body, soft_);
   stack_of(body)->setAlignment(soft_, Qt::AlignLeft);
@@ -35,11 +36,11 @@ engine::json ChecksEditor::collect() const {
   engine::json record =
       block_.rule && block_.rule->is_object() ? *block_.rule : engine::json::object();
   engine::json values = engine::json::array();
-  for (const auto& [value, box] : vars_) {
+  for (const auto& [value, box] : boxes_) {
     if (box->isChecked()) values.push_back(value.toStdString());
   }
   const std::size_t ticked = values.size();
-  const bool active = default_all_ ? ticked < vars_.size() : ticked > 0;
+  const bool active = default_all_ ? ticked < boxes_.size() : ticked > 0;
   record["id"] = block_.id;
   record["title"] = block_.title;
   record["active"] = active;
@@ -53,9 +54,9 @@ void ChecksEditor::apply(const engine::json& rules) {
   if (!record) return;
   if (engine::read_bool(*record, "active", false)) {
     const std::set<std::string> picked = list_texts(*record, "values");
-    for (const auto& [value, box] : vars_) box->setChecked(picked.count(value.toStdString()) > 0);
+    for (const auto& [value, box] : boxes_) box->setChecked(picked.count(value.toStdString()) > 0);
   } else {
-    for (const auto& [value, box] : vars_) box->setChecked(default_all_);
+    for (const auto& [value, box] : boxes_) box->setChecked(default_all_);
   }
   soft_->setChecked(engine::read_bool(*record, "soft", false));
 }

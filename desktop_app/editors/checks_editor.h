@@ -5,6 +5,7 @@
 #include <engine/schema.h>
 
 #include "editors/block_editor.h"
+#include "widgets/factories.h"
 #include "widgets/layout.h"
 
 class QCheckBox;
@@ -22,12 +23,12 @@ class ChecksEditor : public QGroupBox, public BlockEditor {
   void apply(const engine::json& rules) override;
 
   const engine::SchemaBlock& block() const { return block_; }
-  const OptionVars& vars() const { return vars_; }
+  const OptionBoxes& boxes() const { return boxes_; }
 
  private:
   engine::SchemaBlock block_;
   bool default_all_;
-  OptionVars vars_;
+  OptionBoxes boxes_;
   QCheckBox* soft_;
 };
 

@@ -23,6 +23,7 @@
 #include "editors/text_editor.h"
 #include "widgets/edit_watch.h"
 #include "widgets/entry_number.h"
+#include "widgets/factories.h"
 #include "widgets/layout.h"
 
 namespace qingshu {
@@ -96,11 +97,11 @@ PageEditor::PageEditor(QWidget* parent, const engine::SchemaPage& page)
   line->addSpacing(8);
   line->addWidget(join_);
   line->addSpacing(8);
-  line->addWidget(new QLabel(QStringLiteral("本页容错"), head));
+  line->addWidget(caption_label(head, QStringLiteral("本页容错")));
   line->addSpacing(4);
   line->addWidget(tmin_);
   line->addSpacing(4);
-  line->addWidget(new QLabel(QStringLiteral("\u2013"), head));
+  line->addWidget(caption_label(head, QStringLiteral("\u2013")));
   line->addSpacing(4);
   line->addWidget(tmax_);
   line->addSpacing(4);

@@ -11,6 +11,7 @@
 
 #include <engine/record.h>
 
+#include "widgets/factories.h"
 #include "widgets/layout.h"
 
 namespace qingshu {
@@ -30,7 +31,7 @@ Pos2Editor::Pos2Editor(QWidget* parent) : QGroupBox(QStringLiteral("定位两码
     const QString id = QStringLiteral("pos2-") + QString::fromLatin1(pos);
     auto* line = new QWidget(body);
     line->setObjectName(id + QStringLiteral(":line"));
-    auto* label = new QLabel(row_title, line);
+    auto* label = caption_label(line, row_title);
     label->setMinimumWidth(8 * char_width(label));
     inline_widget(line, label, 0);
     QLineEdit* entry = make_entry(line, id, QStringLiteral("定位两码 ") + row_title, 28);

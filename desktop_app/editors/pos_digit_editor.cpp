@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "editors/pos_line_editor.h"
+#include "widgets/factories.h"
 #include "widgets/layout.h"
 
 namespace qingshu {

@@ -7,6 +7,7 @@
 
 #include <engine/record.h>
 
+#include "widgets/factories.h"
 #include "widgets/layout.h"
 
 namespace qingshu {
@@ -32,7 +33,7 @@ PosLineEditor::PosLineEditor(QWidget* parent, const std::vector<engine::SchemaBl
   auto* line = new QHBoxLayout(this);
   line->setContentsMargins(0, 0, 0, 0);
   line->setSpacing(0);
-  auto* head = new QLabel(keep ? QStringLiteral("定胆") : QStringLiteral("杀码"), this);
+  auto* head = caption_label(this, keep ? QStringLiteral("定胆") : QStringLiteral("杀码"));
   head->setMinimumWidth(4 * char_width(head));
   line->addWidget(head);
   for (const auto& block : blocks) {
@@ -40,7 +41,7 @@ PosLineEditor::PosLineEditor(QWidget* parent, const std::vector<engine::SchemaBl
     const QString title = QString::fromStdString(block.title);
     auto* cell = new QWidget(this);
     cell->setObjectName(id + QStringLiteral(":cell"));
-    inline_widget(cell, new QLabel(cell_caption(block.title), cell), 0);
+    inline_widget(cell, caption_label(cell, cell_caption(block.title)), 0);
     QLineEdit* entry = make_entry(cell, id, title, 10);
     inline_widget(cell, entry, 4);
     QCheckBox* soft = soft_box(cell, id + QStringLiteral(":soft"), title);

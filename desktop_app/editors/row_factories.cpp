@@ -9,6 +9,7 @@
 #include <engine/record.h>
 
 #include "editors/block_editor.h"
+#include "widgets/factories.h"
 #include "widgets/layout.h"
 #include "widgets/wrap_bar.h"
 
@@ -37,7 +38,7 @@ QCheckBox* row_check(WrapBar* frame, const QString& caption, const QString& fiel
 }
 
 void row_label(WrapBar* frame, const QString& text) {
-  inline_widget(frame, new QLabel(text, frame), 2);
+  inline_widget(frame, caption_label(frame, text), 2);
 }
 
 /// Four boxes captioned "0<suffix>" … "3<suffix>", fields prefix0 … prefix3.

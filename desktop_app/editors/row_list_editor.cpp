@@ -9,6 +9,7 @@
 
 #include "editors/row_factories.h"
 #include "widgets/edit_watch.h"
+#include "widgets/factories.h"
 #include "widgets/layout.h"
 #include "widgets/wrap_bar.h"
 

@@ -1,4 +1,5 @@
 #include "editors/split_editor.h"
+#include "widgets/factories.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -18,8 +19,8 @@ SplitEditor::SplitEditor(QWidget* parent) : QGroupBox(QStringLiteral("分解式"
                    QStringLiteral(
                        "组六从小到大排列后，左分解是中间减最小，右分解是最大减中间。豹子不参与。"),
                    340));
-  vars_ = check_grid(body, engine::_opts(0, 9), false, 5, QStringLiteral("split:"));
-  tool_row(body, vars_, QStringLiteral("split:"));
+  boxes_ = check_grid(body, engine::_opts(0, 9), false, 5, QStringLiteral("split:"));
+  tool_row(body, boxes_, QStringLiteral("split:"));
   auto* sides = new QWidget(body);
   sides->setObjectName(QStringLiteral("split:sides"));
   auto* grid = new QGridLayout(sides);
@@ -45,7 +46,7 @@ SplitEditor::SplitEditor(QWidget* parent) : QGroupBox(QStringLiteral("分解式"
 
 engine::json SplitEditor::collect() const {
   engine::json values = engine::json::array();
-  for (const auto& [value, box] : vars_) {
+  for (const auto& [value, box] : boxes_) {
     if (box->isChecked()) values.push_back(value.toStdString());
   }
   const bool active = !values.empty();
@@ -67,7 +68,7 @@ void SplitEditor::apply(const engine::json& rules) {
   const engine::json* record = first_record(rules, "split");
   if (!record) return;
   const std::set<std::string> picked = list_texts(*record, "values");
-  for (const auto& [value, box] : vars_) box->setChecked(picked.count(value.toStdString()) > 0);
+  for (const auto& [value, box] : boxes_) box->setChecked(picked.count(value.toStdString()) > 0);
   left_->setChecked(engine::read_bool(*record, "left", true));
   right_->setChecked(engine::read_bool(*record, "right", true));
   only_->setChecked(engine::read_bool(*record, "only_zu6", true));

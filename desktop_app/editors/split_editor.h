@@ -3,6 +3,7 @@
 #include <QGroupBox>
 
 #include "editors/block_editor.h"
+#include "widgets/factories.h"
 #include "widgets/layout.h"
 
 class QCheckBox;
@@ -19,7 +20,7 @@ class SplitEditor : public QGroupBox, public BlockEditor {
   void apply(const engine::json& rules) override;
 
  private:
-  OptionVars vars_;
+  OptionBoxes boxes_;
   QCheckBox* left_;
   QCheckBox* right_;
   QCheckBox* only_;

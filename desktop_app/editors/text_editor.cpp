@@ -7,6 +7,7 @@
 
 #include <engine/record.h>
 
+#include "widgets/factories.h"
 #include "widgets/layout.h"
 
 namespace qingshu {

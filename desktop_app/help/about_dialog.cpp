@@ -8,6 +8,7 @@
 
 #include "base/app_info.h"
 #include "help/help.h"
+#include "widgets/factories.h"
 #include "widgets/layout.h"
 
 namespace qingshu {

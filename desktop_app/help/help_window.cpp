@@ -8,6 +8,7 @@
 
 #include "base/app_info.h"
 #include "help/fill_help.h"
+#include "widgets/factories.h"
 #include "widgets/layout.h"
 #include "widgets/screen_fit.h"
 

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "base/app_info.h"
+#include "widgets/factories.h"
 #include "widgets/layout.h"
 #include "widgets/screen_fit.h"
 

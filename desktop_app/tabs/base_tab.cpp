@@ -18,8 +18,8 @@
 #include "tabs/pool_row.h"
 #include "widgets/dialogs.h"
 #include "widgets/entry_number.h"
+#include "widgets/factories.h"
 #include "widgets/layout.h"
-#include "widgets/tab_widgets.h"
 #include "widgets/wrap_bar.h"
 
 namespace qingshu {
@@ -49,12 +49,12 @@ BaseTab::BaseTab(QWidget* parent, TabHooks hooks) : QWidget(parent), hooks_(std:
   auto* options = new WrapBar(content);
   options->setObjectName(QStringLiteral("base_options"));
   options->add(caption_label(options, QStringLiteral("容错")));
-  base_min_ = tab_entry(options, QStringLiteral("base_min"), QStringLiteral("容错下限"), 4,
-                        QStringLiteral("0"));
+  base_min_ = make_entry(options, QStringLiteral("base_min"), QStringLiteral("容错下限"), 4,
+                         QStringLiteral("0"));
   options->add(base_min_);
   options->add(caption_label(options, QStringLiteral("–")));
-  base_max_ = tab_entry(options, QStringLiteral("base_max"), QStringLiteral("容错上限"), 4,
-                        QStringLiteral("0"));
+  base_max_ = make_entry(options, QStringLiteral("base_max"), QStringLiteral("容错上限"), 4,
+                         QStringLiteral("0"));
   options->add(base_max_);
   base_method_ = tab_combo(options, QStringLiteral("base_method"), QStringLiteral("合并方式"), 8);
   base_method_->addItems({QStringLiteral("交集"), QStringLiteral("并集")});
@@ -71,7 +71,7 @@ BaseTab::BaseTab(QWidget* parent, TabHooks hooks) : QWidget(parent), hooks_(std:
   radio(QStringLiteral("base_mode_direct"), QStringLiteral("直选"), kDirect);
   radio(QStringLiteral("base_mode_group"), QStringLiteral("组选"), kGroup);
   options->add(caption_label(options, QStringLiteral("开奖号")));
-  base_prize_ = tab_entry(options, QStringLiteral("base_prize"), QStringLiteral("开奖号"), 8);
+  base_prize_ = make_entry(options, QStringLiteral("base_prize"), QStringLiteral("开奖号"), 8);
   options->add(base_prize_);
   auto* run = action_button(options, QStringLiteral("开始处理"), [this] { run_base(); });
   run->setObjectName(QStringLiteral("run_base"));
@@ -88,12 +88,11 @@ BaseTab::BaseTab(QWidget* parent, TabHooks hooks) : QWidget(parent), hooks_(std:
 
   auto* adding = new WrapBar(content);
   adding->setObjectName(QStringLiteral("base_adding"));
-  base_name_ = tab_entry(adding, QStringLiteral("base_name"), QStringLiteral("大底名称"), 16,
-                         QStringLiteral("大底1"));
+  base_name_ = make_entry(adding, QStringLiteral("base_name"), QStringLiteral("大底名称"), 16,
+                          QStringLiteral("大底1"));
   adding->add(base_name_);
-  base_as_group_ = new QCheckBox(QStringLiteral("按组选展开"), adding);
-  base_as_group_->setObjectName(QStringLiteral("base_as_group"));
-  base_as_group_->setAccessibleName(QStringLiteral("按组选展开"));
+  base_as_group_ =
+      make_check(adding, QStringLiteral("按组选展开"), QStringLiteral("base_as_group"), false);
   adding->add(base_as_group_);
   auto* add = action_button(adding, QStringLiteral("添加大底"), [this] { add_base_pool(); });
   add->setObjectName(QStringLiteral("add_base_pool"));
@@ -153,8 +152,9 @@ void BaseTab::remove_pool(PoolRow* row) {
 }
 
 void BaseTab::load_base_file() {
-  const QString path = Dialogs::open_file(this, QStringLiteral("读入大底"),
-                                          QStringLiteral("文本 (*.txt);;所有文件 (*.*)"), QStringLiteral("pool"));
+  const QString path =
+      Dialogs::open_file(this, QStringLiteral("读入大底"),
+                         QStringLiteral("文本 (*.txt);;所有文件 (*.*)"), QStringLiteral("pool"));
   if (path.isEmpty()) return;
   QString text;
   try {

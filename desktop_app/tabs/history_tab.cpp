@@ -32,7 +32,7 @@
 #include "widgets/dialogs.h"
 #include "widgets/entry_number.h"
 #include "widgets/layout.h"
-#include "widgets/tab_widgets.h"
+#include "widgets/factories.h"
 #include "widgets/wrap_bar.h"
 
 namespace qingshu {
@@ -143,7 +143,7 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
   column->setSpacing(4);
   auto* bar = new WrapBar(testing);
   bar->setObjectName(QStringLiteral("backtest_options"));
-  backtest_n_ = tab_entry(bar, QStringLiteral("backtest_n"), QStringLiteral("回测期数"), 5);
+  backtest_n_ = make_entry(bar, QStringLiteral("backtest_n"), QStringLiteral("回测期数"), 5);
   // Captions as high as the entries, so that their text sits level with the entries' text.
   const auto bar_label = [&](const QString& text, int gap) {
     bar_caption(bar, text, backtest_n_->sizeHint().height(), gap);
@@ -153,7 +153,7 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
   bar_label(QStringLiteral("期"), 12);
   const auto prize_entry = [&](const QString& id, const QString& caption) {
     bar_label(caption, 2);
-    QLineEdit* entry = tab_entry(bar, id, caption + QStringLiteral("奖金"), 6);
+    QLineEdit* entry = make_entry(bar, id, caption + QStringLiteral("奖金"), 6);
     bar->add(entry, 8);
     return entry;
   };

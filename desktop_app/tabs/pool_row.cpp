@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "base/app_info.h"
+#include "widgets/factories.h"
 #include "widgets/layout.h"
 
 namespace qingshu {
@@ -19,7 +20,7 @@ PoolRow::PoolRow(QWidget* parent, int serial, const QString& name, std::string t
   row->setContentsMargins(0, 1, 0, 1);
   row->setSpacing(8);
 
-  name_label_ = new QLabel(this);
+  name_label_ = caption_label(this, QString());
   name_label_->setObjectName(id + QStringLiteral(":name"));
   const int width = char_width(name_label_) * 16;
   name_label_->setFixedWidth(width);
@@ -29,7 +30,7 @@ PoolRow::PoolRow(QWidget* parent, int serial, const QString& name, std::string t
   name_label_->setAccessibleName(name_);
   row->addWidget(name_label_);
 
-  warning_ = new QLabel(this);
+  warning_ = caption_label(this, QString());
   warning_->setObjectName(id + QStringLiteral(":warning"));
   set_text_color(warning_, kRejectedColor);
   warning_->setAccessibleDescription(name_);
@@ -37,10 +38,7 @@ PoolRow::PoolRow(QWidget* parent, int serial, const QString& name, std::string t
   row->addWidget(warning_);
 
   auto check = [&](const char* key, const QString& caption, bool on) {
-    auto* box = new QCheckBox(caption, this);
-    box->setObjectName(id + QLatin1Char(':') + QLatin1String(key));
-    box->setChecked(on);
-    box->setAccessibleName(caption);
+    QCheckBox* box = make_check(this, caption, id + QLatin1Char(':') + QLatin1String(key), on);
     box->setAccessibleDescription(name_);
     row->addWidget(box);
     return box;

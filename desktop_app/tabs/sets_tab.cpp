@@ -15,8 +15,8 @@
 
 #include "widgets/dialogs.h"
 #include "widgets/entry_number.h"
+#include "widgets/factories.h"
 #include "widgets/layout.h"
-#include "widgets/tab_widgets.h"
 #include "widgets/wrap_bar.h"
 
 namespace qingshu {
@@ -31,14 +31,6 @@ const std::array<std::pair<const char*, const char*>, 5> kOperations{{
     {"B 排除 A", "b_sub_a"},
 }};
 
-QCheckBox* check_box(QWidget* parent, const QString& id, const QString& caption,
-                     const QString& accessible) {
-  auto* box = new QCheckBox(caption, parent);
-  box->setObjectName(id);
-  box->setAccessibleName(accessible);
-  return box;
-}
-
 }  // namespace
 
 SetsTab::SetsTab(QWidget* parent, TabHooks hooks) : QWidget(parent), hooks_(std::move(hooks)) {
@@ -52,12 +44,14 @@ SetsTab::SetsTab(QWidget* parent, TabHooks hooks) : QWidget(parent), hooks_(std:
   lists->setHorizontalSpacing(12);
   lists->setVerticalSpacing(4);
   auto list = [&](int col, const QString& key, const QString& caption, QCheckBox*& group) {
-    auto* label = new QLabel(caption, content);
+    QLabel* label = caption_label(content, caption);
     lists->addWidget(label, 0, col, Qt::AlignLeft);
     auto* area = number_area(content, key, caption, 8, false);
     lists->addWidget(area, 1, col);
-    group = check_box(content, key + QStringLiteral("_group"), QStringLiteral("按组选展开"),
-                      caption + QStringLiteral(" 按组选展开"));
+    group =
+        make_check(content, QStringLiteral("按组选展开"), key + QStringLiteral("_group"), false);
+    // Two boxes share the caption; the name says which list each belongs to.
+    group->setAccessibleName(caption + QStringLiteral(" 按组选展开"));
     lists->addWidget(group, 2, col, Qt::AlignLeft);
     lists->setColumnStretch(col, 1);
     return area;
@@ -72,7 +66,7 @@ SetsTab::SetsTab(QWidget* parent, TabHooks hooks) : QWidget(parent), hooks_(std:
   for (const auto& [label, op] : kOperations) set_op_->addItem(QString::fromUtf8(label));
   bar->add(set_op_);
   auto option = [&](const char* id, const QString& caption) {
-    auto* box = check_box(bar, QLatin1String(id), caption, caption);
+    QCheckBox* box = make_check(bar, caption, QLatin1String(id), false);
     bar->add(box);
     return box;
   };
@@ -89,7 +83,7 @@ SetsTab::SetsTab(QWidget* parent, TabHooks hooks) : QWidget(parent), hooks_(std:
   bar->add(mask);
   column->addWidget(bar);
 
-  set_count_ = new QLabel(content);
+  set_count_ = caption_label(content, QString());
   set_count_->setObjectName(QStringLiteral("set_count"));
   set_count_->setAccessibleDescription(QStringLiteral("号码数"));
   column->addWidget(set_count_);

@@ -23,7 +23,7 @@
 #include "tabs/stats_model.h"
 #include "widgets/dialogs.h"
 #include "widgets/layout.h"
-#include "widgets/tab_widgets.h"
+#include "widgets/factories.h"
 #include "widgets/wrap_bar.h"
 
 namespace qingshu {
@@ -56,7 +56,7 @@ StatsView::StatsView(QWidget* parent, TabHooks hooks) : QWidget(parent), hooks_(
   auto* bar = new WrapBar(this);
   bar->setObjectName(QStringLiteral("stats_options"));
   block_ = tab_combo(bar, QStringLiteral("stats_block"), QStringLiteral("统计项目"), 10);
-  last_ = tab_entry(bar, QStringLiteral("stats_n"), QStringLiteral("统计期数"), 5,
+  last_ = make_entry(bar, QStringLiteral("stats_n"), QStringLiteral("统计期数"), 5,
                     QStringLiteral("30"));
   const auto bar_label = [&](const QString& text, int gap) {
     bar_caption(bar, text, last_->sizeHint().height(), gap);

@@ -21,8 +21,8 @@
 #include "files/window_place.h"
 #include "trend/trend_chart.h"
 #include "widgets/dialogs.h"
+#include "widgets/factories.h"
 #include "widgets/layout.h"
-#include "widgets/tab_widgets.h"
 
 namespace qingshu {
 TrendWindow::TrendWindow(QWidget* parent, std::function<void(const QString&)> set_status)
@@ -41,15 +41,9 @@ TrendWindow::TrendWindow(QWidget* parent, std::function<void(const QString&)> se
   rows_->addItem(QStringLiteral("全部"), 0);
   fit_to_items(rows_);
   bar->addWidget(rows_);
-  miss_ = new QCheckBox(QStringLiteral("显示遗漏"), this);
-  miss_->setObjectName(QStringLiteral("trend_miss"));
-  miss_->setAccessibleName(miss_->text());
-  miss_->setChecked(true);
+  miss_ = make_check(this, QStringLiteral("显示遗漏"), QStringLiteral("trend_miss"), true);
   bar->addWidget(miss_);
-  lines_ = new QCheckBox(QStringLiteral("折线"), this);
-  lines_->setObjectName(QStringLiteral("trend_lines"));
-  lines_->setAccessibleName(lines_->text());
-  lines_->setChecked(true);
+  lines_ = make_check(this, QStringLiteral("折线"), QStringLiteral("trend_lines"), true);
   bar->addWidget(lines_);
   auto* save = action_button(this, QStringLiteral("保存图片…"), [this] { save_picture(); });
   save->setObjectName(QStringLiteral("trend_save"));
@@ -59,7 +53,7 @@ TrendWindow::TrendWindow(QWidget* parent, std::function<void(const QString&)> se
   bar->addWidget(title_, 1);
   column->addLayout(bar);
 
-  empty_ = new QLabel(QStringLiteral("还没有开奖历史。先在“开奖历史”页导入开奖号。"), this);
+  empty_ = caption_label(this, QStringLiteral("还没有开奖历史。先在“开奖历史”页导入开奖号。"));
   empty_->setObjectName(QStringLiteral("trend_empty"));
   empty_->setAlignment(Qt::AlignCenter);
   column->addWidget(empty_, 1);
@@ -149,9 +143,9 @@ void TrendWindow::save_picture() {
                              .arg(kMaxPictureRows));
     return;
   }
-  const QString path =
-      Dialogs::save_file(this, QStringLiteral("保存走势图"), QStringLiteral("走势图.png"),
-                         QStringLiteral("PNG 图片 (*.png)"), QStringLiteral("png"), QStringLiteral("trend"));
+  const QString path = Dialogs::save_file(
+      this, QStringLiteral("保存走势图"), QStringLiteral("走势图.png"),
+      QStringLiteral("PNG 图片 (*.png)"), QStringLiteral("png"), QStringLiteral("trend"));
   if (path.isEmpty()) return;
   QImage image(chart_->sizeHint(), QImage::Format_RGB32);
   {
@@ -163,13 +157,13 @@ void TrendWindow::save_picture() {
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QString error;
-  if (!image.save(&buffer, "PNG") ||
-      !write_file_atomic(path, bytes.toStdString(), &error)) {
+  if (!image.save(&buffer, "PNG") || !write_file_atomic(path, bytes.toStdString(), &error)) {
     Dialogs::error(this, QStringLiteral("无法保存走势图：") +
                              (error.isEmpty() ? QStringLiteral("图片无法生成。") : error));
     return;
   }
-  if (set_status_) set_status_(QStringLiteral("走势图已保存到 %1").arg(QDir::toNativeSeparators(path)));
+  if (set_status_)
+    set_status_(QStringLiteral("走势图已保存到 %1").arg(QDir::toNativeSeparators(path)));
 }
 
 }  // namespace qingshu

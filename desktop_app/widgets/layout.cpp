@@ -2,22 +2,15 @@
 
 #include <algorithm>
 
-#include <QApplication>
-#include <QCheckBox>
 #include <QEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include "base/app_info.h"
 #include "widgets/wheel_steps.h"
 #include "widgets/wrap_bar.h"
-#include "widgets/wrap_label.h"
 
 namespace qingshu {
 
@@ -97,17 +90,6 @@ QWidget* inline_widget(QWidget* parent, QWidget* widget, int gap) {
   return widget;
 }
 
-QPushButton* action_button(QWidget* parent, const QString& caption, std::function<void()> command,
-                           const QString& style) {
-  auto* button = new QPushButton(caption, parent);
-  button->setAccessibleName(caption);
-  if (style == QStringLiteral("primary")) button->setFont(app_font_bold());
-  const auto chars = static_cast<int>(caption.toUcs4().size());
-  button->setFixedWidth((2 * chars + 2) * char_width(button));
-  if (command) QObject::connect(button, &QPushButton::clicked, button, [command] { command(); });
-  return button;
-}
-
 int wheel_units(int delta) { return -delta / 120; }
 
 int wheel_unit_pixels(int visible_height) { return std::max(1, visible_height / 10); }
@@ -129,25 +111,6 @@ QWidget* scrollable(QWidget* parent) {
   return content;
 }
 
-void tool_row(QWidget* parent, const OptionVars& vars, const QString& name_prefix) {
-  auto* bar = new WrapBar(parent);
-  const auto set_all = [vars](bool on) {
-    for (const auto& [value, box] : vars) box->setChecked(on);
-  };
-  QPushButton* all = action_button(bar, QStringLiteral("全选"), [set_all] { set_all(true); });
-  QPushButton* none = action_button(bar, QStringLiteral("全不选"), [set_all] { set_all(false); });
-  QPushButton* invert = action_button(bar, QStringLiteral("反选"), [vars] {
-    for (const auto& [value, box] : vars) box->setChecked(!box->isChecked());
-  });
-  all->setObjectName(name_prefix + QStringLiteral("all"));
-  none->setObjectName(name_prefix + QStringLiteral("none"));
-  invert->setObjectName(name_prefix + QStringLiteral("invert"));
-  bar->add(all);
-  bar->add(none);
-  bar->add(invert);
-  stack(parent, bar, 0, 4);
-}
-
 int check_columns(const std::vector<engine::SchemaOption>& options, bool half) {
   int longest = options.empty() ? 1 : 0;
   for (const auto& option : options) {
@@ -158,61 +121,14 @@ int check_columns(const std::vector<engine::SchemaOption>& options, bool half) {
   return longest >= 3 ? 4 : 8;
 }
 
-OptionVars check_grid(QWidget* parent, const std::vector<engine::SchemaOption>& options,
-                      bool default_on, int columns, const QString& name_prefix) {
-  columns = std::max(1, columns);
-  auto* holder = new QWidget(parent);
-  auto* grid = new QGridLayout(holder);
-  grid->setContentsMargins(0, 0, 0, 0);
-  grid->setHorizontalSpacing(0);
-  grid->setVerticalSpacing(0);
-  OptionVars vars;
-  for (std::size_t i = 0; i < options.size(); ++i) {
-    const QString value = QString::fromStdString(options[i].value);
-    const QString label = QString::fromStdString(options[i].label);
-    // A cell with 4 px at each side and 1 px above and below, box at its left.
-    auto* cell = new QWidget(holder);
-    auto* pad = new QHBoxLayout(cell);
-    pad->setContentsMargins(4, 1, 4, 1);
-    auto* box = new QCheckBox(label, cell);
-    box->setObjectName(name_prefix + value);
-    box->setAccessibleName(label);
-    box->setChecked(default_on);
-    pad->addWidget(box, 0, Qt::AlignLeft);
-    const int index = static_cast<int>(i);
-    grid->addWidget(cell, index / columns, index % columns);
-    vars.emplace_back(value, box);
-  }
-  // The columns keep their natural widths; the spare width stays at the right.
-  grid->setColumnStretch(columns, 1);
-  stack(parent, holder);
-  return vars;
-}
-
-QLabel* hint_label(QWidget* parent, const QString& text, int wrap) {
-  QLabel* label = wrap > 0 ? new WrapLabel(text, wrap, parent) : new QLabel(text, parent);
-  label->setObjectName(QStringLiteral("hint"));
-  set_text_color(label, kHintColor);
-  label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  return label;
-}
-
-void set_text_color(QLabel* label, const QColor& color) {
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, color);
-  label->setPalette(palette);
-}
-
-QPushButton* close_button_row(QWidget* parent, QBoxLayout* layout, const QString& name) {
-  auto* row = new QHBoxLayout;
-  row->addStretch(1);
-  auto* button = new QPushButton(QStringLiteral("关闭"), parent);
-  button->setObjectName(name);
-  button->setAccessibleName(button->text());
-  button->setFont(app_font());
-  row->addWidget(button);
-  layout->addLayout(row);
-  return button;
+QWidget* with_margins(QWidget* parent, QWidget* child, const QMargins& margins) {
+  auto* frame = new QWidget(parent);
+  auto* layout = new QVBoxLayout(frame);
+  layout->setContentsMargins(margins);
+  layout->setSpacing(0);
+  child->setParent(frame);
+  layout->addWidget(child);
+  return frame;
 }
 
 }  // namespace qingshu

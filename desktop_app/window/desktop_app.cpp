@@ -6,26 +6,20 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QButtonGroup>
-#include <QCheckBox>
 #include <QClipboard>
-#include <QEvent>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QSplitter>
-#include <QStyle>
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTimer>
@@ -35,25 +29,28 @@
 
 #include <engine/error.h>
 #include <engine/evaluate.h>
+#include <engine/record.h>
 
 #include "base/app_info.h"
 #include "base/data_paths.h"
-#include "editors/block_editor.h"
 #include "editors/page_editor.h"
 #include "editors/stat_choice.h"
 #include "files/conditions_file.h"
+#include "files/file_io.h"
 #include "files/window_place.h"
 #include "help/help.h"
 #include "tabs/base_tab.h"
 #include "tabs/history_tab.h"
 #include "tabs/sets_tab.h"
 #include "widgets/dialogs.h"
-#include "widgets/edit_watch.h"
 #include "widgets/entry_number.h"
+#include "widgets/factories.h"
 #include "widgets/layout.h"
+#include "widgets/screen_fit.h"
 #include "widgets/wheel_guard.h"
 #include "widgets/wrap_bar.h"
-#include "widgets/wrap_label.h"
+#include "window/option_bar.h"
+#include "window/result_pane.h"
 #include "window/startup.h"
 
 namespace qingshu {
@@ -61,62 +58,10 @@ namespace qingshu {
 namespace {
 
 const QString kInitialStatus = QStringLiteral("福彩 3D / 排列 3 缩水。条件在本机计算。");
-const QString kOutputHint =
-    QStringLiteral("设置条件后点「开始缩水」。全选的和值、形态不会过滤号码。");
-const QString kNotCounted = QStringLiteral("号码数：尚未计算");
-// The window.json key of the result view's "按行显示（不换行）".
-constexpr const char* kRowsSetting = "result_rows_unwrapped";
 // The live count counts at most this often (ms), with the edits made meanwhile.
 constexpr int kLiveCountDelay = 150;
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
-
-QLineEdit* entry(QWidget* parent, const QString& name, const QString& caption, const QString& text,
-                 int chars) {
-  QLineEdit* edit = make_entry(parent, name, caption, chars);
-  edit->setText(text);
-  return edit;
-}
-
-QLabel* caption_label(QWidget* parent, const QString& text, const QString& name = {}) {
-  auto* label = new QLabel(text, parent);
-  if (!name.isEmpty()) label->setObjectName(name);
-  label->setAccessibleName(text);
-  return label;
-}
-
-// A label whose text changes: a screen reader reads that text as its name, so it gets
-// no fixed name of its own, only a description of what it reports.
-QLabel* live_label(QWidget* parent, const QString& text, const QString& name,
-                   const QString& description) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(name);
-  label->setAccessibleDescription(description);
-  return label;
-}
-
-// Padding around a single child: the Qt form of a frame with inner margins.
-QWidget* padded(QWidget* parent, QWidget* child, int left, int top, int right, int bottom) {
-  auto* frame = new QWidget(parent);
-  auto* layout = new QVBoxLayout(frame);
-  layout->setContentsMargins(left, top, right, bottom);
-  layout->setSpacing(0);
-  child->setParent(frame);
-  layout->addWidget(child);
-  return frame;
-}
-
-QPlainTextEdit* text_area(QWidget* parent, const QString& name, const QString& caption,
-                          const QFont& font) {
-  auto* area = new QPlainTextEdit(parent);
-  area->setObjectName(name);
-  area->setAccessibleName(caption);
-  area->setFont(font);
-  area->setTabChangesFocus(true);
-  area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  area->setWordWrapMode(QTextOption::WordWrap);
-  return area;
-}
 
 // The window's column of parts. Around it is a scroll area, which would take the wrap
 // bars' preferred height for a minimum and scroll long before anything is squeezed;
@@ -129,12 +74,13 @@ class ColumnLayout : public QVBoxLayout {
 
 }  // namespace
 
-DesktopApp::DesktopApp(QMainWindow* root) : QObject(root), root_(root), schema_(engine::schema()) {
-  setObjectName(QStringLiteral("desktop_app"));
+DesktopApp::DesktopApp(QWidget* parent) : QMainWindow(parent), schema_(engine::schema()) {
+  setObjectName(QStringLiteral("main_window"));
+  place_window(this);
   Dialogs::set_folder_memory(remembered_folder, remember_folder);
   // On a screen too small for the window's minimum (a small or highly scaled display)
   // the content scrolls inside the window; elsewhere no scroll bar shows.
-  auto* scroller = new QScrollArea(root_);
+  auto* scroller = new QScrollArea(this);
   scroller->setObjectName(QStringLiteral("central_scroll"));
   scroller->setFrameShape(QFrame::NoFrame);
   scroller->setWidgetResizable(true);
@@ -146,36 +92,31 @@ DesktopApp::DesktopApp(QMainWindow* root) : QObject(root), root_(root), schema_(
   column_->setContentsMargins(0, 0, 0, 0);
   column_->setSpacing(0);
   scroller->setWidget(central);
-  root_->setCentralWidget(scroller);
+  setCentralWidget(scroller);
 
   _style();
+  make_commands();
   _menu();
   _toolbar();
   _status();
   _body();
   refresh_title();
   restore_window_place();
-  root_->installEventFilter(this);
   load_session();
 
   live_timer_ = new QTimer(this);
   live_timer_->setSingleShot(true);
   live_timer_->setInterval(kLiveCountDelay);
   connect(live_timer_, &QTimer::timeout, this, &DesktopApp::update_live_count);
-  const auto changed = [this] { conditions_changed(); };
-  for (PageEditor* page : pages_) connect(page, &PageEditor::changed, this, changed);
-  watch_edits(option_bar_, this, changed);
+  for (PageEditor* page : pages_) {
+    connect(page, &PageEditor::changed, this, &DesktopApp::conditions_changed);
+  }
+  connect(option_bar_, &OptionBar::changed, this, &DesktopApp::conditions_changed);
   live_timer_->start();
 }
 
 void DesktopApp::conditions_changed() {
-  if (has_result_ && !result_stale_) {
-    result_stale_ = true;
-    count_label_->setText(count_label_->text() + QStringLiteral("（条件已改动，按 F5 重新缩水）"));
-    // The cost belongs to the shown result; the note takes its place and the whole width.
-    cost_label_->hide();
-    count_row_->setStretchFactor(count_label_, 1);
-  }
+  result_pane_->mark_stale();
   // At most one count per interval, however fast the player types.
   if (!live_timer_->isActive()) live_timer_->start();
 }
@@ -198,65 +139,72 @@ void DesktopApp::_style() {
   if (QStyleFactory::keys().contains(QStringLiteral("windowsvista"), Qt::CaseInsensitive)) {
     QApplication::setStyle(QStringLiteral("windowsvista"));
   }
-  const QFont menu_font = QApplication::font(root_->menuBar());
+  const QFont menu_font = QApplication::font(menuBar());
   QApplication::setFont(app_font());
   // Class fonts reach the box captions only; what a box holds keeps FONT.
   QApplication::setFont(app_font_bold(), "QGroupBox");
-  root_->menuBar()->setFont(menu_font);
+  menuBar()->setFont(menu_font);
   qApp->installEventFilter(new WheelGuard(this));
 }
 
+void DesktopApp::make_commands() {
+  const auto command = [this](const QString& text, const QString& name, void (DesktopApp::*run)(),
+                              const QList<QKeySequence>& keys) {
+    auto* action = new QAction(text, this);
+    action->setObjectName(name);
+    action->setShortcuts(keys);
+    connect(action, &QAction::triggered, this, run);
+    return action;
+  };
+  run_action_ = command(QStringLiteral("开始缩水"), QStringLiteral("action_run_shrink"),
+                        &DesktopApp::run_shrink,
+                        {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_Return),
+                         QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+  copy_action_ =
+      command(QStringLiteral("复制结果"), QStringLiteral("action_copy_result"),
+              &DesktopApp::copy_result, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)});
+  save_action_ = command(QStringLiteral("保存条件"), QStringLiteral("action_save"),
+                         &DesktopApp::save_conditions, {QKeySequence(Qt::CTRL | Qt::Key_S)});
+  load_action_ = command(QStringLiteral("载入条件"), QStringLiteral("action_load"),
+                         &DesktopApp::load_conditions, {QKeySequence(Qt::CTRL | Qt::Key_O)});
+  export_action_ = command(QStringLiteral("导出结果…"), QStringLiteral("action_export"),
+                           &DesktopApp::export_result, {});
+  clear_mask_action_ = command(QStringLiteral("取消挂接"), QStringLiteral("action_clear_mask"),
+                               &DesktopApp::clear_mask, {});
+  // The keys work wherever the focus is in the main window, menu or not.
+  addActions({run_action_, copy_action_});
+}
+
 void DesktopApp::_menu() {
-  QMenuBar* bar = root_->menuBar();
+  QMenuBar* bar = menuBar();
   QMenu* file = bar->addMenu(QStringLiteral("文件"));
   file->setObjectName(QStringLiteral("menu_file"));
-  QAction* save = file->addAction(QStringLiteral("保存条件"), this, [this] { save_conditions(); });
-  save->setObjectName(QStringLiteral("action_save"));
-  save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  QAction* load = file->addAction(QStringLiteral("载入条件"), this, [this] { load_conditions(); });
-  load->setObjectName(QStringLiteral("action_load"));
-  load->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  QAction* export_action =
-      file->addAction(QStringLiteral("导出结果…"), this, [this] { export_result(); });
-  export_action->setObjectName(QStringLiteral("action_export"));
+  file->addActions({save_action_, load_action_, export_action_});
   file->addSeparator();
-  QAction* quit = file->addAction(QStringLiteral("退出"), root_, &QWidget::close);
+  QAction* quit = file->addAction(QStringLiteral("退出"), this, &QWidget::close);
   quit->setObjectName(QStringLiteral("action_quit"));
 
   QMenu* help = bar->addMenu(QStringLiteral("帮助"));
   help->setObjectName(QStringLiteral("menu_help"));
   QAction* manual =
-      help->addAction(QStringLiteral("使用说明"), this, [this] { open_help(root_, help_window_); });
+      help->addAction(QStringLiteral("使用说明"), this, [this] { open_help(this, help_window_); });
   manual->setObjectName(QStringLiteral("action_help"));
   // F1, as Windows programs open their help; a key of its own beside the menu's.
-  auto* help_key = new QShortcut(QKeySequence(Qt::Key_F1), root_);
+  auto* help_key = new QShortcut(QKeySequence(Qt::Key_F1), this);
   help_key->setObjectName(QStringLiteral("open_help_key"));
   connect(help_key, &QShortcut::activated, manual, &QAction::trigger);
-  QAction* about = help->addAction(QStringLiteral("关于"), this, [this] { show_about(root_); });
+  QAction* about = help->addAction(QStringLiteral("关于"), this, [this] { show_about(this); });
   about->setObjectName(QStringLiteral("action_about"));
 
   // The menu titles keep their words; Alt and the initial of the English name open them.
   const auto opens = [this, bar](QMenu* menu, Qt::Key key, const QString& name) {
-    auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | key), root_);
+    auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | key), this);
     shortcut->setObjectName(name);
     connect(shortcut, &QShortcut::activated, this,
             [bar, menu] { bar->setActiveAction(menu->menuAction()); });
   };
   opens(file, Qt::Key_F, QStringLiteral("open_menu_file"));
   opens(help, Qt::Key_H, QStringLiteral("open_menu_help"));
-
-  // Keys for the action bar's buttons, active wherever the focus is in the main window.
-  QAction* run = new QAction(QStringLiteral("开始缩水"), root_);
-  run->setObjectName(QStringLiteral("action_run_shrink"));
-  run->setShortcuts({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_Return),
-                     QKeySequence(Qt::CTRL | Qt::Key_Enter)});
-  connect(run, &QAction::triggered, this, [this] { run_shrink(); });
-  root_->addAction(run);
-  QAction* copy = new QAction(QStringLiteral("复制结果"), root_);
-  copy->setObjectName(QStringLiteral("action_copy_result"));
-  copy->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-  connect(copy, &QAction::triggered, this, [this] { copy_result(); });
-  root_->addAction(copy);
 }
 
 void DesktopApp::_toolbar() {
@@ -264,26 +212,16 @@ void DesktopApp::_toolbar() {
 
   action_bar_ = new WrapBar(central);
   action_bar_->setObjectName(QStringLiteral("action_bar"));
-  auto* run = action_button(
-      action_bar_, QStringLiteral("开始缩水"), [this] { run_shrink(); }, QStringLiteral("primary"));
-  run->setObjectName(QStringLiteral("run_shrink"));
-  auto* copy = action_button(action_bar_, QStringLiteral("复制结果"), [this] { copy_result(); });
-  copy->setObjectName(QStringLiteral("copy_result"));
-  auto* save =
-      action_button(action_bar_, QStringLiteral("保存条件"), [this] { save_conditions(); });
-  save->setObjectName(QStringLiteral("save_conditions"));
-  auto* load =
-      action_button(action_bar_, QStringLiteral("载入条件"), [this] { load_conditions(); });
-  load->setObjectName(QStringLiteral("load_conditions"));
+  action_bar_->add(command_button(action_bar_, run_action_, QStringLiteral("run_shrink"),
+                                  QStringLiteral("primary")),
+                   6);
+  action_bar_->add(command_button(action_bar_, copy_action_, QStringLiteral("copy_result")), 6);
+  action_bar_->add(command_button(action_bar_, save_action_, QStringLiteral("save_conditions")), 6);
+  action_bar_->add(command_button(action_bar_, load_action_, QStringLiteral("load_conditions")), 6);
   // The count the conditions would give, kept up to date while the player edits them.
   // Its accessible name is its text, so a screen reader reads the figure.
-  live_count_ = new QLabel(central);
-  live_count_->setObjectName(QStringLiteral("live_count"));
-  live_count_->setAccessibleDescription(QStringLiteral("预计注数"));
-  for (QWidget* item : {static_cast<QWidget*>(run), static_cast<QWidget*>(copy),
-                        static_cast<QWidget*>(save), static_cast<QWidget*>(load)}) {
-    action_bar_->add(item, 6);
-  }
+  live_count_ =
+      live_label(central, QString(), QStringLiteral("live_count"), QStringLiteral("预计注数"));
   auto* command_row = new QWidget(central);
   auto* commands = new QHBoxLayout(command_row);
   commands->setContentsMargins(10, 8, 10, 0);
@@ -292,56 +230,8 @@ void DesktopApp::_toolbar() {
   commands->addWidget(live_count_, 1);
   column_->addWidget(command_row);
 
-  option_bar_ = new WrapBar(central);
-  option_bar_->setObjectName(QStringLiteral("option_bar"));
-  WrapBar* bar = option_bar_;
-  const QString tolerance = QStringLiteral("总容错");
-  bar->add(caption_label(bar, tolerance), 2);
-  global_min_ = entry(bar, QStringLiteral("global_min"), tolerance, QStringLiteral("0"), 4);
-  bar->add(global_min_, 2);
-  bar->add(caption_label(bar, QStringLiteral("–")), 2);
-  global_max_ = entry(bar, QStringLiteral("global_max"), tolerance, QStringLiteral("0"), 4);
-  bar->add(global_max_, 8);
-
-  mode_direct_ = new QRadioButton(QStringLiteral("直选"), bar);
-  mode_direct_->setObjectName(QStringLiteral("mode_direct"));
-  mode_direct_->setAccessibleName(QStringLiteral("直选"));
-  mode_direct_->setChecked(true);
-  mode_group_button_ = new QRadioButton(QStringLiteral("组选"), bar);
-  mode_group_button_->setObjectName(QStringLiteral("mode_group"));
-  mode_group_button_->setAccessibleName(QStringLiteral("组选"));
-  mode_group_ = new QButtonGroup(this);
-  mode_group_->addButton(mode_direct_);
-  mode_group_->addButton(mode_group_button_);
-  bar->add(mode_direct_, 6);
-  bar->add(mode_group_button_, 8);
-
-  const QString per_line = QStringLiteral("每行");
-  bar->add(caption_label(bar, per_line), 2);
-  per_line_ = entry(bar, QStringLiteral("per_line"), per_line, QStringLiteral("20"), 5);
-  bar->add(per_line_, 2);
-  bar->add(caption_label(bar, QStringLiteral("个")), 8);
-
-  classify_ = new QCheckBox(QStringLiteral("按豹子 / 组三 / 组六分类"), bar);
-  classify_->setObjectName(QStringLiteral("classify"));
-  classify_->setAccessibleName(classify_->text());
-  bar->add(classify_, 6);
-  show_notes_ = new QCheckBox(QStringLiteral("显示各条件注数"), bar);
-  show_notes_->setObjectName(QStringLiteral("show_notes"));
-  show_notes_->setAccessibleName(show_notes_->text());
-  show_notes_->setChecked(true);
-  bar->add(show_notes_, 6);
-
-  const QString prize = QStringLiteral("校验开奖号");
-  bar->add(caption_label(bar, prize), 4);
-  prize_ = entry(bar, QStringLiteral("prize"), prize, QString(), 8);
-  bar->add(prize_, 6);
-  mask_label_ = live_label(bar, QString(), QStringLiteral("mask_label"), QStringLiteral("挂接"));
-  bar->add(mask_label_, 8);
-  auto* clear = action_button(bar, QStringLiteral("取消挂接"), [this] { clear_mask(); });
-  clear->setObjectName(QStringLiteral("clear_mask"));
-  bar->add(clear, 6);
-  column_->addWidget(padded(central, option_bar_, 10, 6, 10, 6));
+  option_bar_ = new OptionBar(central, clear_mask_action_);
+  column_->addWidget(with_margins(central, option_bar_, QMargins(10, 6, 10, 6)));
 }
 
 void DesktopApp::_status() {
@@ -355,13 +245,13 @@ void DesktopApp::_status() {
   status_ =
       live_label(status_strip_, kInitialStatus, QStringLiteral("status"), QStringLiteral("状态"));
   status_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  lines->addWidget(padded(status_strip_, status_, 10, 2, 10, 2));
+  lines->addWidget(with_margins(status_strip_, status_, QMargins(10, 2, 10, 2)));
 
   auto* notice = caption_label(status_strip_, maker_notice().join(QStringLiteral("　")),
                                QStringLiteral("maker_notice"));
   notice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   set_text_color(notice, kHintColor);
-  lines->addWidget(padded(status_strip_, notice, 10, 0, 10, 4));
+  lines->addWidget(with_margins(status_strip_, notice, QMargins(10, 0, 10, 4)));
   column_->addWidget(status_strip_);
 }
 
@@ -423,22 +313,23 @@ void DesktopApp::_body() {
   tab_list->setMenu(tab_menu);
   notebook_->setCornerWidget(tab_list, Qt::TopRightCorner);
 
-  QWidget* results = _build_result_pane();
+  result_pane_ = new ResultPane(pane_);
   pane_->addWidget(notebook_);
-  pane_->addWidget(results);
+  pane_->addWidget(result_pane_);
   pane_->setStretchFactor(0, 3);
   pane_->setStretchFactor(1, 2);
   notebook_->setMinimumWidth(560);
-  results->setMinimumWidth(280);
+  result_pane_->setMinimumWidth(280);
 
-  column_->insertWidget(column_->indexOf(status_strip_), padded(central, pane_, 10, 0, 10, 6), 1);
+  column_->insertWidget(column_->indexOf(status_strip_),
+                        with_margins(central, pane_, QMargins(10, 0, 10, 6)), 1);
   QTimer::singleShot(80, this, &DesktopApp::open_settings_pane);
 }
 
 QWidget* DesktopApp::_build_base() {
   TabHooks hooks;
-  hooks.per_line_text = [this] { return per_line_->text(); };
-  hooks.classify = [this] { return classify_->isChecked(); };
+  hooks.per_line_text = [this] { return option_bar_->per_line_text(); };
+  hooks.classify = [this] { return option_bar_->classify(); };
   hooks.set_mask = [this](const std::vector<std::string>& numbers, const QString& source) {
     set_mask(numbers, source);
   };
@@ -449,8 +340,8 @@ QWidget* DesktopApp::_build_base() {
 
 QWidget* DesktopApp::_build_sets() {
   TabHooks hooks;
-  hooks.per_line_text = [this] { return per_line_->text(); };
-  hooks.classify = [this] { return classify_->isChecked(); };
+  hooks.per_line_text = [this] { return option_bar_->per_line_text(); };
+  hooks.classify = [this] { return option_bar_->classify(); };
   hooks.set_mask = [this](const std::vector<std::string>& numbers, const QString& source) {
     set_mask(numbers, source);
   };
@@ -471,70 +362,6 @@ QWidget* DesktopApp::_build_history() {
   return history_tab_;
 }
 
-QWidget* DesktopApp::_build_result_pane() {
-  auto* pane = new QWidget(pane_);
-  pane->setObjectName(QStringLiteral("result_pane"));
-  auto* layout = new QVBoxLayout(pane);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-
-  auto* heading = caption_label(pane, QStringLiteral("缩水结果"), QStringLiteral("result_heading"));
-  heading->setFont(app_font_bold());
-  layout->addWidget(heading, 0, Qt::AlignLeft);
-
-  // It wraps only when the pane is too narrow for it, as with the out-of-date note.
-  count_label_ = new WrapLabel(kNotCounted, 10000, pane);
-  count_label_->setObjectName(QStringLiteral("count_label"));
-  count_label_->setAccessibleDescription(QStringLiteral("号码数"));
-  // The cost stands in a label of its own, so the count keeps its exact text.
-  cost_label_ = live_label(pane, QString(), QStringLiteral("cost_label"), QStringLiteral("花费"));
-  cost_label_->hide();
-  count_row_ = new QHBoxLayout;
-  count_row_->setContentsMargins(0, 0, 0, 0);
-  count_row_->setSpacing(4);
-  count_row_->addWidget(count_label_);
-  count_row_->addWidget(cost_label_);
-  count_row_->addStretch(1);
-  layout->addSpacing(6);
-  layout->addLayout(count_row_);
-
-  verify_label_ = new WrapLabel(QString(), 420, pane);
-  verify_label_->setObjectName(QStringLiteral("verify_label"));
-  verify_label_->setAccessibleDescription(QStringLiteral("校验开奖号"));
-  layout->addWidget(verify_label_, 0, Qt::AlignLeft);
-
-  notes_ = text_area(pane, QStringLiteral("notes"), QStringLiteral("各条件注数"), number_font(10));
-  const int frame = 2 * notes_->frameWidth();
-  const int margin = 2 * static_cast<int>(notes_->document()->documentMargin());
-  notes_->setFixedHeight(6 * notes_->fontMetrics().lineSpacing() + frame + margin);
-  layout->addSpacing(4);
-  layout->addWidget(notes_);
-  layout->addSpacing(4);
-
-  output_ = text_area(pane, QStringLiteral("output"), QStringLiteral("缩水结果"), number_font(11));
-  set_text(output_, kOutputHint);
-  // Wrapping is the default; a player may keep each row of numbers on one line instead.
-  set_rows_unwrapped(read_flag_setting(kRowsSetting));
-  output_->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(output_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    QMenu* menu = output_->createStandardContextMenu(at);
-    menu->setObjectName(QStringLiteral("output_menu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addSeparator();
-    QAction* rows = menu->addAction(QStringLiteral("按行显示（不换行）"));
-    rows->setObjectName(QStringLiteral("rows_unwrapped"));
-    rows->setCheckable(true);
-    rows->setChecked(output_->lineWrapMode() == QPlainTextEdit::NoWrap);
-    connect(rows, &QAction::toggled, this, [this](bool on) {
-      set_rows_unwrapped(on);
-      write_flag_setting(kRowsSetting, on);
-    });
-    menu->popup(output_->viewport()->mapToGlobal(at));
-  });
-  layout->addWidget(output_, 1);
-  return pane;
-}
-
 int DesktopApp::divider_position(int width) { return std::max(560, width * 64 / 100); }
 
 void DesktopApp::open_settings_pane() {
@@ -553,57 +380,38 @@ void DesktopApp::restore_window_place() {
   if (!saved) return;
   saved_divider_ = saved->divider;
   // The native window knows its frame once it exists.
-  root_->winId();
-  const QMargins frame = root_->windowHandle() ? root_->windowHandle()->frameMargins() : QMargins();
+  winId();
+  const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
   if (const std::optional<QRect> fitted =
           fitted_on_screens(saved->geometry, main_window_minimum(), frame)) {
     if (const QScreen* screen = QGuiApplication::screenAt(fitted->center())) {
-      limit_to_screen(root_, usable_area(screen));
+      limit_to_screen(this, usable_area(screen));
     }
-    root_->setGeometry(*fitted);
+    setGeometry(*fitted);
   }
-  if (saved->maximized) root_->setWindowState(root_->windowState() | Qt::WindowMaximized);
+  if (saved->maximized) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void DesktopApp::save_window_place() const {
   WindowPlace place;
-  place.maximized = root_->isMaximized();
-  place.geometry = place.maximized ? root_->normalGeometry() : root_->geometry();
+  place.maximized = isMaximized();
+  place.geometry = place.maximized ? normalGeometry() : geometry();
   place.divider = pane_->sizes().value(0, 0);
   qingshu::save_window_place(place);
 }
 
-bool DesktopApp::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == root_ && event->type() == QEvent::Close) {
-    save_window_place();
-    remember_session();
-  }
-  return QObject::eventFilter(watched, event);
+void DesktopApp::closeEvent(QCloseEvent* event) {
+  save_window_place();
+  remember_session();
+  QMainWindow::closeEvent(event);
 }
 
-void DesktopApp::refresh_title() { root_->setWindowTitle(APP_NAME); }
+void DesktopApp::refresh_title() { setWindowTitle(APP_NAME); }
 
 void DesktopApp::set_status(const QString& text) { status_->setText(text); }
 
-void DesktopApp::set_rows_unwrapped(bool on) {
-  output_->setLineWrapMode(on ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
-}
-
-void DesktopApp::set_text(QPlainTextEdit* area, const QString& text) {
-  area->setReadOnly(false);
-  area->setPlainText(text);
-  area->setReadOnly(true);
-}
-
 engine::json DesktopApp::collect_shrink() const {
-  engine::json payload = engine::json::object();
-  payload["mode"] = mode_group_button_->isChecked() ? "group" : "direct";
-  payload["per_line"] = read_entry_number(per_line_, 20, QStringLiteral("每行"));
-  payload["classify"] = classify_->isChecked();
-  payload["show_notes"] = show_notes_->isChecked();
-  payload["global_min"] = read_entry_number(global_min_, 0, QStringLiteral("总容错"));
-  payload["global_max"] = read_entry_number(global_max_, 0, QStringLiteral("总容错"));
-  payload["prize"] = prize_->text().trimmed().toStdString();
+  engine::json payload = option_bar_->collect();
   payload["mask"] = mask_;
   engine::json pages = engine::json::array();
   for (const PageEditor* page : pages_) pages.push_back(page->collect());
@@ -619,71 +427,36 @@ void DesktopApp::run_shrink() {
     result = engine::evaluate(request);
   } catch (const std::exception& failure) {
     show_failed_entry(failure);
-    Dialogs::error(root_, QString::fromUtf8(failure.what()));
+    Dialogs::error(this, QString::fromUtf8(failure.what()));
     return;
   } catch (...) {
-    Dialogs::error(root_, QStringLiteral("缩水失败：出现了未知错误。"));
+    Dialogs::error(this, QStringLiteral("缩水失败：出现了未知错误。"));
     return;
   }
 
-  if (result.count == result.direct_count) {
-    count_label_->setText(QStringLiteral("号码数：%1").arg(result.count));
-  } else {
-    count_label_->setText(
-        QStringLiteral("号码数：%1（直选 %2）").arg(result.count).arg(result.direct_count));
-  }
-  // One ticket of either kind costs 2 元, and a group number is bought as one ticket.
-  cost_label_->setText(
-      QStringLiteral("（%1 注 × 2 元 = %2 元）").arg(result.count).arg(result.count * 2));
-  cost_label_->show();
-  count_row_->setStretchFactor(count_label_, 0);
-  set_text(output_, result.text.empty() ? QStringLiteral("结果无号码。") : q(result.text));
-
-  QStringList lines;
-  lines.reserve(static_cast<qsizetype>(result.notes.size()));
-  for (const engine::Note& note : result.notes) {
-    lines.append(q(note.title) + (note.soft ? QStringLiteral("（容错）") : QString()) +
-                 QStringLiteral("：") + QString::number(note.count) + QStringLiteral(" 注"));
-  }
-  set_text(notes_, lines.join(QLatin1Char('\n')));
-
-  if (!result.verify) {
-    verify_label_->clear();
-  } else if (result.verify->kept) {
-    verify_label_->setText(QStringLiteral("开奖号 %1 还在结果里。").arg(q(result.verify->number)));
-    set_text_color(verify_label_, kKeptColor);
-  } else {
-    QStringList failed;
-    for (const std::string& title : result.verify->failed) failed.append(q(title));
-    verify_label_->setText(QStringLiteral("开奖号 %1 被过滤。").arg(q(result.verify->number)) +
-                           failed.join(QStringLiteral("；")));
-    set_text_color(verify_label_, kRejectedColor);
-  }
-
-  has_result_ = true;
-  result_stale_ = false;
+  result_pane_->show(result);
   write_session(request);
 }
 
 void DesktopApp::copy_result() {
-  QGuiApplication::clipboard()->setText(output_->toPlainText().trimmed());
+  QGuiApplication::clipboard()->setText(result_pane_->result_text());
   set_status(QStringLiteral("结果已复制。"));
 }
 
 void DesktopApp::export_result() {
-  if (!has_result_) {
-    Dialogs::error(root_, QStringLiteral("还没有缩水结果，请先点「开始缩水」。"));
+  if (!result_pane_->has_result()) {
+    Dialogs::error(this, QStringLiteral("还没有缩水结果，请先点「开始缩水」。"));
     return;
   }
-  const QString path =
-      Dialogs::save_file(root_, QStringLiteral("导出结果"), QStringLiteral("缩水结果.txt"),
-                         QStringLiteral("文本 (*.txt)"), QStringLiteral("txt"), QStringLiteral("export"));
+  const QString path = Dialogs::save_file(
+      this, QStringLiteral("导出结果"), QStringLiteral("缩水结果.txt"),
+      QStringLiteral("文本 (*.txt)"), QStringLiteral("txt"), QStringLiteral("export"));
   if (path.isEmpty()) return;
   // Notepad before Windows 10 shows LF-only text as one line.
-  const std::string text = platform_line_ends(output_->toPlainText().trimmed().toStdString());
+  const std::string text = platform_line_ends(result_pane_->result_text().toStdString());
   QString error;
   if (!write_file_atomic(path, text, &error)) {
-    Dialogs::error(root_, QStringLiteral("无法导出结果：") + error);
+    Dialogs::error(this, QStringLiteral("无法导出结果：") + error);
     return;
   }
   set_status(QStringLiteral("结果已导出。"));
@@ -708,22 +481,19 @@ void DesktopApp::show_failed_entry(const std::exception& failure) {
 
 void DesktopApp::set_mask(const std::vector<std::string>& numbers, const QString& source) {
   mask_ = numbers;
-  if (mask_.empty()) {
-    mask_label_->clear();
-  } else {
-    mask_label_->setText(QStringLiteral("%1 %2 注已挂到缩水")
-                             .arg(source)
-                             .arg(static_cast<qulonglong>(mask_.size())));
-  }
+  option_bar_->show_mask(mask_.empty() ? QString()
+                                       : QStringLiteral("%1 %2 注已挂到缩水")
+                                             .arg(source)
+                                             .arg(static_cast<qulonglong>(mask_.size())));
   if (live_timer_ != nullptr) conditions_changed();
 }
 
 void DesktopApp::clear_mask() { set_mask({}, QString()); }
 
 void DesktopApp::save_conditions() {
-  const QString path =
-      Dialogs::save_file(root_, QStringLiteral("保存条件"), QStringLiteral("青枢号匣条件.json"),
-                         QStringLiteral("JSON (*.json)"), QStringLiteral("json"), QStringLiteral("conditions"));
+  const QString path = Dialogs::save_file(
+      this, QStringLiteral("保存条件"), QStringLiteral("青枢号匣条件.json"),
+      QStringLiteral("JSON (*.json)"), QStringLiteral("json"), QStringLiteral("conditions"));
   if (path.isEmpty()) return;
   QString error;
   try {
@@ -735,20 +505,21 @@ void DesktopApp::save_conditions() {
     show_failed_entry(failure);
   }
   if (!error.isEmpty()) {
-    Dialogs::error(root_, QStringLiteral("无法保存条件：") + error);
+    Dialogs::error(this, QStringLiteral("无法保存条件：") + error);
     return;
   }
   set_status(QStringLiteral("条件已保存。"));
 }
 
 void DesktopApp::load_conditions() {
-  const QString path = Dialogs::open_file(root_, QStringLiteral("载入条件"),
-                                          QStringLiteral("JSON (*.json);;所有文件 (*.*)"), QStringLiteral("conditions"));
+  const QString path = Dialogs::open_file(this, QStringLiteral("载入条件"),
+                                          QStringLiteral("JSON (*.json);;所有文件 (*.*)"),
+                                          QStringLiteral("conditions"));
   if (path.isEmpty()) return;
   try {
     apply_payload(read_conditions_file(path));
   } catch (const std::exception& failure) {
-    Dialogs::error(root_, QStringLiteral("无法读取条件：") + QString::fromUtf8(failure.what()));
+    Dialogs::error(this, QStringLiteral("无法读取条件：") + QString::fromUtf8(failure.what()));
     return;
   }
   set_status(QStringLiteral("条件已载入。"));
@@ -774,53 +545,25 @@ void DesktopApp::load_session() {
 
 void DesktopApp::apply_payload(const engine::json& payload) {
   if (!payload.is_object() || payload.empty()) return;
-  // Saved values go back as text; they are checked when the next request is collected.
-  const auto text_of = [&payload](const char* key, const QString& absent) {
-    if (!payload.contains(key) || payload[key].is_null()) return absent;
-    const engine::json& value = payload[key];
-    if (value.is_string()) return q(value.get<std::string>());
-    return q(value.dump());
-  };
-  const auto flag = [&payload](const char* key, bool absent) {
-    if (!payload.contains(key)) return absent;
-    const engine::json& value = payload[key];
-    return value.is_boolean() ? value.get<bool>() : absent;
-  };
-  global_min_->setText(text_of("global_min", QStringLiteral("0")));
-  global_max_->setText(text_of("global_max", QStringLiteral("0")));
-  per_line_->setText(text_of("per_line", QStringLiteral("20")));
-  classify_->setChecked(flag("classify", false));
-  show_notes_->setChecked(flag("show_notes", true));
-  prize_->setText(text_of("prize", QString()));
-  const QString mode = text_of("mode", QString());
-  (mode == QStringLiteral("group") ? mode_group_button_ : mode_direct_)->setChecked(true);
+  option_bar_->apply(payload);
 
-  if (payload.contains("pages") && payload["pages"].is_array()) {
-    std::vector<std::pair<std::string, const engine::json*>> saved;
-    for (const engine::json& page : payload["pages"]) {
-      if (!page.is_object() || !page.contains("id") || !page["id"].is_string()) continue;
-      const std::string id = page["id"].get<std::string>();
-      auto found = std::find_if(saved.begin(), saved.end(),
-                                [&id](const auto& entry) { return entry.first == id; });
-      if (found != saved.end()) {
-        found->second = &page;
-      } else {
-        saved.emplace_back(id, &page);
+  // A page given twice takes its last record, as a reader going down the file would.
+  const engine::json& saved = engine::read_list(payload, "pages");
+  for (PageEditor* editor : pages_) {
+    const engine::json* record = nullptr;
+    for (const engine::json& page : saved) {
+      const engine::json* id = engine::field(page, "id");
+      if (id != nullptr && id->is_string() &&
+          id->get_ref<const std::string&>() == editor->page().id) {
+        record = &page;
       }
     }
-    for (PageEditor* editor : pages_) {
-      auto found = std::find_if(saved.begin(), saved.end(), [editor](const auto& entry) {
-        return entry.first == editor->page().id;
-      });
-      if (found != saved.end() && !found->second->empty()) editor->apply(*found->second);
-    }
+    if (record != nullptr && !record->empty()) editor->apply(*record);
   }
 
   std::vector<std::string> mask;
-  if (payload.contains("mask") && payload["mask"].is_array()) {
-    for (const engine::json& number : payload["mask"]) {
-      mask.push_back(number.is_string() ? number.get<std::string>() : number.dump());
-    }
+  for (const engine::json& number : engine::read_list(payload, "mask")) {
+    mask.push_back(engine::value_text(number));
   }
   set_mask(mask, QStringLiteral("已载入"));
 }

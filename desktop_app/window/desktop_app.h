@@ -4,20 +4,15 @@
 #include <string>
 #include <vector>
 
-#include <QObject>
+#include <QMainWindow>
 #include <QPointer>
 #include <QString>
 
 #include <engine/schema.h>
 
-class QButtonGroup;
-class QCheckBox;
-class QHBoxLayout;
+class QAction;
+class QCloseEvent;
 class QLabel;
-class QLineEdit;
-class QMainWindow;
-class QPlainTextEdit;
-class QRadioButton;
 class QSplitter;
 class QTabWidget;
 class QTimer;
@@ -29,18 +24,21 @@ namespace qingshu {
 class BaseTab;
 class HelpWindow;
 class HistoryTab;
+class OptionBar;
 class PageEditor;
+class ResultPane;
 class SetsTab;
 class WrapBar;
 
-/// Fills the main window and owns the application's state; lives as long as the window.
-class DesktopApp : public QObject {
+/// The main window: assembles the menus, the commands, the option bar, the pages and tabs,
+/// the result pane and the status line, and keeps the session and the mask.
+class DesktopApp : public QMainWindow {
   Q_OBJECT
  public:
-  /// Builds menus, bars, tabs, result pane and status bar on `root`, then restores the session.
-  explicit DesktopApp(QMainWindow* root);
+  /// Builds every part, places the window and restores the session.
+  explicit DesktopApp(QWidget* parent = nullptr);
 
-  /// Sets the main window's title to the application name.
+  /// Sets the window title to the application name.
   void refresh_title();
 
   /// The shrink request as the window shows it. Throws engine::EngineError on a bad entry.
@@ -49,9 +47,9 @@ class DesktopApp : public QObject {
   void apply_payload(const engine::json& payload);
   /// "开始缩水": collects, evaluates, shows the result and writes the session.
   void run_shrink();
-  /// "复制结果": the output area's text to the clipboard.
+  /// "复制结果": the result's numbers to the clipboard.
   void copy_result();
-  /// "导出结果…": the output area's text, as 复制结果 copies it, into a UTF-8 text file.
+  /// "导出结果…": the result's numbers, as 复制结果 copies them, into a UTF-8 text file.
   void export_result();
   /// Attaches `numbers` as the mask of the following shrinks; `source` names where they came from.
   void set_mask(const std::vector<std::string>& numbers, const QString& source);
@@ -74,26 +72,21 @@ class DesktopApp : public QObject {
   /// Counts what the conditions give now, into the label beside 开始缩水.
   void update_live_count();
 
-  /// "按行显示（不换行）": each row of the result on one line, or wrapped to the width.
-  void set_rows_unwrapped(bool on);
-
   /// Replaces the status line's text.
   void set_status(const QString& text);
 
-  /// Replaces a result area's whole text and leaves it read-only.
-  static void set_text(QPlainTextEdit* area, const QString& text);
   /// Moves the pane divider; a no-op before the body is laid out. The bars re-flow by themselves.
   void open_settings_pane();
   /// Where the divider goes in a body `width` pixels wide.
   static int divider_position(int width);
 
-  QMainWindow* root() const { return root_; }
   const engine::ConditionSchema& schema() const { return schema_; }
   const std::vector<PageEditor*>& pages() const { return pages_; }
   const std::vector<std::string>& mask() const { return mask_; }
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  /// Keeps the window's place and the session before the window goes.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   /// Switches to the tab of the entry that made `failure`, if any, and puts the focus in it.
@@ -103,6 +96,8 @@ class DesktopApp : public QObject {
   /// Writes data/window.json; failures are ignored.
   void save_window_place() const;
 
+  /// The commands shared by the menu, their keys and the buttons.
+  void make_commands();
   void _style();
   void _menu();
   void _toolbar();
@@ -111,34 +106,25 @@ class DesktopApp : public QObject {
   QWidget* _build_base();
   QWidget* _build_sets();
   QWidget* _build_history();
-  QWidget* _build_result_pane();
 
-  QMainWindow* root_;
   engine::ConditionSchema schema_;
   std::vector<PageEditor*> pages_;
   std::vector<std::string> mask_;
   QPointer<HelpWindow> help_window_;
-  bool has_result_ = false;
-  // The shown result no longer matches the conditions.
-  bool result_stale_ = false;
-  QLabel* live_count_ = nullptr;
-  QHBoxLayout* count_row_ = nullptr;
-  QTimer* live_timer_ = nullptr;
   int saved_divider_ = 0;
+
+  QAction* run_action_ = nullptr;
+  QAction* copy_action_ = nullptr;
+  QAction* export_action_ = nullptr;
+  QAction* save_action_ = nullptr;
+  QAction* load_action_ = nullptr;
+  QAction* clear_mask_action_ = nullptr;
 
   QVBoxLayout* column_ = nullptr;
   WrapBar* action_bar_ = nullptr;
-  WrapBar* option_bar_ = nullptr;
-  QLineEdit* global_min_ = nullptr;
-  QLineEdit* global_max_ = nullptr;
-  QButtonGroup* mode_group_ = nullptr;
-  QRadioButton* mode_direct_ = nullptr;
-  QRadioButton* mode_group_button_ = nullptr;
-  QLineEdit* per_line_ = nullptr;
-  QCheckBox* classify_ = nullptr;
-  QCheckBox* show_notes_ = nullptr;
-  QLineEdit* prize_ = nullptr;
-  QLabel* mask_label_ = nullptr;
+  QLabel* live_count_ = nullptr;
+  QTimer* live_timer_ = nullptr;
+  OptionBar* option_bar_ = nullptr;
   QWidget* status_strip_ = nullptr;
   QLabel* status_ = nullptr;
   QSplitter* pane_ = nullptr;
@@ -146,11 +132,7 @@ class DesktopApp : public QObject {
   BaseTab* base_tab_ = nullptr;
   SetsTab* sets_tab_ = nullptr;
   HistoryTab* history_tab_ = nullptr;
-  QLabel* count_label_ = nullptr;
-  QLabel* cost_label_ = nullptr;
-  QLabel* verify_label_ = nullptr;
-  QPlainTextEdit* notes_ = nullptr;
-  QPlainTextEdit* output_ = nullptr;
+  ResultPane* result_pane_ = nullptr;
 };
 
 }  // namespace qingshu

@@ -164,11 +164,9 @@ QMainWindow* start_shell(const std::function<void(DesktopApp&)>& after_build) {
     if (failure.isEmpty()) {
       set_dpi_awareness();
       QApplication::setWindowIcon(app_icon());
-      window = new QMainWindow;
-      window->setObjectName(QStringLiteral("main_window"));
-      window->setAttribute(Qt::WA_DeleteOnClose);
-      place_window(window);
-      auto* app = new DesktopApp(window);
+      auto* app = new DesktopApp;
+      window = app;
+      app->setAttribute(Qt::WA_DeleteOnClose);
       if (data_folder().fell_back) {
         app->set_status(QStringLiteral("程序所在的文件夹不能写入，数据保存在 %1")
                             .arg(QDir::toNativeSeparators(data_dir())));

@@ -11,6 +11,7 @@
 
 #include "base/app_info.h"
 #include "widgets/dialogs.h"
+#include "window/desktop_app.h"
 #include "window/startup.h"
 
 namespace qingshu::test {
@@ -48,7 +49,7 @@ QString AppFixture::data_dir() const { return path(QStringLiteral("data")); }
 QString AppFixture::path(const QString& name) const { return QDir(dir()).filePath(name); }
 
 DesktopApp* AppFixture::app() const {
-  return window_ ? window_->findChild<DesktopApp*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+  return qobject_cast<DesktopApp*>(window_.data());
 }
 
 void AppFixture::press(const QString& name) const {

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "widgets/layout.h"
+#include "widgets/factories.h"
 #include "widgets/wrap_bar.h"
 
 using namespace qingshu;
@@ -203,7 +204,7 @@ class TestLayout : public QObject {
 
   void check_grid_fills_rows_then_columns() {
     QWidget parent;
-    const OptionVars vars =
+    const OptionBoxes vars =
         check_grid(&parent, options_of({"a", "b", "c", "d", "e"}), true, 2, "x:");
     parent.show();
     QVERIFY(QTest::qWaitForWindowExposed(&parent));
@@ -237,7 +238,7 @@ class TestLayout : public QObject {
     QFETCH(QList<bool>, before);
     QFETCH(QList<bool>, after);
     QWidget parent;
-    const OptionVars vars = check_grid(&parent, options_of({"1", "2", "3"}), false);
+    const OptionBoxes vars = check_grid(&parent, options_of({"1", "2", "3"}), false);
     tool_row(&parent, vars, "b:");
     auto* soft = new QCheckBox("容错", &parent);
     soft->setChecked(true);

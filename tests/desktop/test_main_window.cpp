@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -18,6 +19,7 @@
 
 #include "app_fixture.h"
 #include "editors/page_editor.h"
+#include "widgets/dialogs.h"
 #include "widgets/wheel_guard.h"
 #include "widgets/wrap_bar.h"
 
@@ -113,6 +115,70 @@ class TestMainWindow : public QObject {
     QVERIFY(output->isReadOnly());
     QVERIFY(fx.find<QPushButton>("run_shrink")->font().bold());
     QVERIFY(!fx.find<QPushButton>("copy_result")->font().bold());
+  }
+
+  void each_command_is_one_action_for_menu_key_and_button() {
+    AppFixture fx;
+    const struct {
+      const char* action;
+      const char* button;
+    } commands[] = {{"action_run_shrink", "run_shrink"},
+                    {"action_copy_result", "copy_result"},
+                    {"action_save", "save_conditions"},
+                    {"action_load", "load_conditions"},
+                    {"action_clear_mask", "clear_mask"}};
+    for (const auto& c : commands) {
+      auto* action = fx.window()->findChild<QAction*>(c.action);
+      QVERIFY2(action != nullptr, c.action);
+      auto* button = fx.find<QPushButton>(c.button);
+      QCOMPARE(button->text(), action->text());
+      QSignalSpy triggered(action, &QAction::triggered);
+      fx.press(c.button);
+      QCOMPARE(triggered.count(), 1);
+      action->setEnabled(false);
+      QVERIFY2(!button->isEnabled(), c.button);
+      action->setEnabled(true);
+      QVERIFY2(button->isEnabled(), c.button);
+    }
+    // The menu holds the same actions, not copies.
+    const QList<QAction*> file = fx.find<QMenu>("menu_file")->actions();
+    for (const char* name : {"action_save", "action_load", "action_export"}) {
+      QVERIFY2(file.contains(fx.window()->findChild<QAction*>(name)), name);
+    }
+    (void)Dialogs::take_errors();
+  }
+
+  void saved_options_read_as_the_engine_reads_them_data() {
+    QTest::addColumn<QByteArray>("options");
+    QTest::addColumn<bool>("classify");
+    QTest::addColumn<bool>("show_notes");
+    QTest::addColumn<bool>("group");
+    QTest::addColumn<QString>("per_line");
+    // Booleans by truthiness and keywords by their text, as qingshu-engine reads them;
+    // only an absent show_notes differs, where the window ticks its box.
+    QTest::newRow("numbers as flags")
+        << QByteArray(R"({"classify": 1, "show_notes": 0})") << true << false << false << "20";
+    QTest::newRow("texts as flags")
+        << QByteArray(R"({"classify": "x", "show_notes": ""})") << true << false << false << "20";
+    QTest::newRow("empty list, null")
+        << QByteArray(R"({"classify": [], "show_notes": null})") << false << true << false << "20";
+    QTest::newRow("absent") << QByteArray(R"({"mode": "group"})") << false << true << true << "20";
+    QTest::newRow("number values")
+        << QByteArray(R"({"mode": 5, "per_line": 8})") << false << true << false << "8";
+  }
+
+  void saved_options_read_as_the_engine_reads_them() {
+    QFETCH(QByteArray, options);
+    QFETCH(bool, classify);
+    QFETCH(bool, show_notes);
+    QFETCH(bool, group);
+    QFETCH(QString, per_line);
+    AppFixture fx;
+    fx.app()->apply_payload(engine::json::parse(options.toStdString()));
+    QCOMPARE(fx.find<QAbstractButton>("classify")->isChecked(), classify);
+    QCOMPARE(fx.find<QAbstractButton>("show_notes")->isChecked(), show_notes);
+    QCOMPARE(fx.find<QRadioButton>("mode_group")->isChecked(), group);
+    QCOMPARE(fx.text("per_line"), per_line);
   }
 
   void bars_hold_their_items_with_their_gaps() {

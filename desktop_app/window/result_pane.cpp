@@ -1,0 +1,149 @@
+#include "window/result_pane.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QStringList>
+#include <QVBoxLayout>
+
+#include "base/app_info.h"
+#include "files/window_place.h"
+#include "widgets/factories.h"
+#include "widgets/wrap_label.h"
+
+namespace qingshu {
+
+namespace {
+
+const QString kOutputHint =
+    QStringLiteral("设置条件后点「开始缩水」。全选的和值、形态不会过滤号码。");
+const QString kNotCounted = QStringLiteral("号码数：尚未计算");
+// The window.json key of the result view's "按行显示（不换行）".
+constexpr const char* kRowsSetting = "result_rows_unwrapped";
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+ResultPane::ResultPane(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("result_pane"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  QLabel* heading =
+      caption_label(this, QStringLiteral("缩水结果"), QStringLiteral("result_heading"));
+  heading->setFont(app_font_bold());
+  layout->addWidget(heading, 0, Qt::AlignLeft);
+
+  // It wraps only when the pane is too narrow for it, as with the out-of-date note.
+  count_label_ = new WrapLabel(kNotCounted, 10000, this);
+  count_label_->setObjectName(QStringLiteral("count_label"));
+  count_label_->setAccessibleDescription(QStringLiteral("号码数"));
+  // The cost stands in a label of its own, so the count keeps its exact text.
+  cost_label_ = live_label(this, QString(), QStringLiteral("cost_label"), QStringLiteral("花费"));
+  cost_label_->hide();
+  count_row_ = new QHBoxLayout;
+  count_row_->setContentsMargins(0, 0, 0, 0);
+  count_row_->setSpacing(4);
+  count_row_->addWidget(count_label_);
+  count_row_->addWidget(cost_label_);
+  count_row_->addStretch(1);
+  layout->addSpacing(6);
+  layout->addLayout(count_row_);
+
+  verify_label_ = new WrapLabel(QString(), 420, this);
+  verify_label_->setObjectName(QStringLiteral("verify_label"));
+  verify_label_->setAccessibleDescription(QStringLiteral("校验开奖号"));
+  layout->addWidget(verify_label_, 0, Qt::AlignLeft);
+
+  notes_ = text_area(this, QStringLiteral("notes"), QStringLiteral("各条件注数"), number_font(10));
+  const int frame = 2 * notes_->frameWidth();
+  const int margin = 2 * static_cast<int>(notes_->document()->documentMargin());
+  notes_->setFixedHeight(6 * notes_->fontMetrics().lineSpacing() + frame + margin);
+  layout->addSpacing(4);
+  layout->addWidget(notes_);
+  layout->addSpacing(4);
+
+  output_ = text_area(this, QStringLiteral("output"), QStringLiteral("缩水结果"), number_font(11));
+  set_read_only_text(output_, kOutputHint);
+  // Wrapping is the default; a player may keep each row of numbers on one line instead.
+  set_rows_unwrapped(read_flag_setting(kRowsSetting));
+  output_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(output_, &QWidget::customContextMenuRequested, this, &ResultPane::open_context_menu);
+  layout->addWidget(output_, 1);
+}
+
+void ResultPane::show(const engine::ShrinkResult& result) {
+  if (result.count == result.direct_count) {
+    count_label_->setText(QStringLiteral("号码数：%1").arg(result.count));
+  } else {
+    count_label_->setText(
+        QStringLiteral("号码数：%1（直选 %2）").arg(result.count).arg(result.direct_count));
+  }
+  // One ticket of either kind costs 2 元, and a group number is bought as one ticket.
+  cost_label_->setText(
+      QStringLiteral("（%1 注 × 2 元 = %2 元）").arg(result.count).arg(result.count * 2));
+  cost_label_->show();
+  count_row_->setStretchFactor(count_label_, 0);
+  set_read_only_text(output_,
+                     result.text.empty() ? QStringLiteral("结果无号码。") : q(result.text));
+
+  QStringList lines;
+  lines.reserve(static_cast<qsizetype>(result.notes.size()));
+  for (const engine::Note& note : result.notes) {
+    lines.append(q(note.title) + (note.soft ? QStringLiteral("（容错）") : QString()) +
+                 QStringLiteral("：") + QString::number(note.count) + QStringLiteral(" 注"));
+  }
+  set_read_only_text(notes_, lines.join(QLatin1Char('\n')));
+
+  if (!result.verify) {
+    verify_label_->clear();
+  } else if (result.verify->kept) {
+    verify_label_->setText(QStringLiteral("开奖号 %1 还在结果里。").arg(q(result.verify->number)));
+    set_text_color(verify_label_, kKeptColor);
+  } else {
+    QStringList failed;
+    for (const std::string& title : result.verify->failed) failed.append(q(title));
+    verify_label_->setText(QStringLiteral("开奖号 %1 被过滤。").arg(q(result.verify->number)) +
+                           failed.join(QStringLiteral("；")));
+    set_text_color(verify_label_, kRejectedColor);
+  }
+  has_result_ = true;
+  stale_ = false;
+}
+
+void ResultPane::mark_stale() {
+  if (!has_result_ || stale_) return;
+  stale_ = true;
+  count_label_->setText(count_label_->text() + QStringLiteral("（条件已改动，按 F5 重新缩水）"));
+  // The cost belongs to the shown result; the note takes its place and the whole width.
+  cost_label_->hide();
+  count_row_->setStretchFactor(count_label_, 1);
+}
+
+QString ResultPane::result_text() const { return output_->toPlainText().trimmed(); }
+
+void ResultPane::set_rows_unwrapped(bool on) {
+  output_->setLineWrapMode(on ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+}
+
+void ResultPane::open_context_menu(const QPoint& at) {
+  QMenu* menu = output_->createStandardContextMenu(at);
+  menu->setObjectName(QStringLiteral("output_menu"));
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->addSeparator();
+  QAction* rows = menu->addAction(QStringLiteral("按行显示（不换行）"));
+  rows->setObjectName(QStringLiteral("rows_unwrapped"));
+  rows->setCheckable(true);
+  rows->setChecked(output_->lineWrapMode() == QPlainTextEdit::NoWrap);
+  connect(rows, &QAction::toggled, this, [this](bool on) {
+    set_rows_unwrapped(on);
+    write_flag_setting(kRowsSetting, on);
+  });
+  menu->popup(output_->viewport()->mapToGlobal(at));
+}
+
+}  // namespace qingshu
