@@ -261,11 +261,11 @@ void DesktopApp::_body() {
   pane_->setObjectName(QStringLiteral("pane"));
   pane_->setChildrenCollapsible(false);
 
-  notebook_ = new QTabWidget(pane_);
-  notebook_->setObjectName(QStringLiteral("notebook"));
-  notebook_->setAccessibleName(QStringLiteral("条件"));
+  tabs_ = new QTabWidget(pane_);
+  tabs_->setObjectName(QStringLiteral("notebook"));
+  tabs_->setAccessibleName(QStringLiteral("条件"));
   for (const engine::SchemaPage& page : schema_.pages) {
-    auto* tab = new QWidget(notebook_);
+    auto* tab = new QWidget(tabs_);
     tab->setObjectName(q("tab-" + page.id));
     QWidget* content = scrollable(tab);
     auto* frame = new QWidget(content);
@@ -279,15 +279,15 @@ void DesktopApp::_body() {
     // The page keeps its natural height at the top of a taller view.
     stack_of(content)->addStretch(1);
     pages_.push_back(editor);
-    notebook_->addTab(tab, q(page.title));
+    tabs_->addTab(tab, q(page.title));
   }
-  notebook_->addTab(_build_base(), QStringLiteral("大底处理"));
-  notebook_->addTab(_build_sets(), QStringLiteral("集合运算"));
-  notebook_->addTab(_build_history(), QStringLiteral("开奖历史"));
-  notebook_->setCurrentIndex(0);
+  tabs_->addTab(_build_base(), QStringLiteral("大底处理"));
+  tabs_->addTab(_build_sets(), QStringLiteral("集合运算"));
+  tabs_->addTab(_build_history(), QStringLiteral("开奖历史"));
+  tabs_->setCurrentIndex(0);
   // In a narrow window the last tabs sit behind the tab bar's arrows; this list reaches
   // every tab in one step.
-  auto* tab_list = new QToolButton(notebook_);
+  auto* tab_list = new QToolButton(tabs_);
   tab_list->setObjectName(QStringLiteral("tab_list"));
   tab_list->setText(QStringLiteral("全部页面"));
   // The style draws the arrow beside the text (not every font has an arrow character); its
@@ -303,22 +303,22 @@ void DesktopApp::_body() {
   tab_menu->setObjectName(QStringLiteral("tab_menu"));
   connect(tab_menu, &QMenu::aboutToShow, this, [this, tab_menu] {
     tab_menu->clear();
-    for (int i = 0; i < notebook_->count(); ++i) {
-      QAction* go = tab_menu->addAction(notebook_->tabText(i), this,
-                                        [this, i] { notebook_->setCurrentIndex(i); });
+    for (int i = 0; i < tabs_->count(); ++i) {
+      QAction* go = tab_menu->addAction(tabs_->tabText(i), this,
+                                        [this, i] { tabs_->setCurrentIndex(i); });
       go->setCheckable(true);
-      go->setChecked(i == notebook_->currentIndex());
+      go->setChecked(i == tabs_->currentIndex());
     }
   });
   tab_list->setMenu(tab_menu);
-  notebook_->setCornerWidget(tab_list, Qt::TopRightCorner);
+  tabs_->setCornerWidget(tab_list, Qt::TopRightCorner);
 
   result_pane_ = new ResultPane(pane_);
-  pane_->addWidget(notebook_);
+  pane_->addWidget(tabs_);
   pane_->addWidget(result_pane_);
   pane_->setStretchFactor(0, 3);
   pane_->setStretchFactor(1, 2);
-  notebook_->setMinimumWidth(560);
+  tabs_->setMinimumWidth(560);
   result_pane_->setMinimumWidth(280);
 
   column_->insertWidget(column_->indexOf(status_strip_),
@@ -334,7 +334,7 @@ QWidget* DesktopApp::_build_base() {
     set_mask(numbers, source);
   };
   hooks.set_status = [this](const QString& text) { set_status(text); };
-  base_tab_ = new BaseTab(notebook_, hooks);
+  base_tab_ = new BaseTab(tabs_, hooks);
   return base_tab_;
 }
 
@@ -345,7 +345,7 @@ QWidget* DesktopApp::_build_sets() {
   hooks.set_mask = [this](const std::vector<std::string>& numbers, const QString& source) {
     set_mask(numbers, source);
   };
-  sets_tab_ = new SetsTab(notebook_, hooks);
+  sets_tab_ = new SetsTab(tabs_, hooks);
   return sets_tab_;
 }
 
@@ -356,9 +356,9 @@ QWidget* DesktopApp::_build_history() {
   hooks.save_session = [this] { remember_session(); };
   hooks.choose_condition = [this](const std::string& block, const std::vector<StatOption>& options,
                                   bool keep) {
-    return choose_condition(notebook_, block, options, keep);
+    return choose_condition(tabs_, block, options, keep);
   };
-  history_tab_ = new HistoryTab(notebook_, hooks);
+  history_tab_ = new HistoryTab(tabs_, hooks);
   return history_tab_;
 }
 
@@ -466,9 +466,9 @@ void DesktopApp::show_failed_entry(const std::exception& failure) {
   const auto* entry_error = dynamic_cast<const EntryError*>(&failure);
   QWidget* entry = entry_error != nullptr ? entry_error->entry() : nullptr;
   if (entry == nullptr) return;
-  for (int i = 0; i < notebook_->count(); ++i) {
-    if (notebook_->widget(i)->isAncestorOf(entry)) {
-      notebook_->setCurrentIndex(i);
+  for (int i = 0; i < tabs_->count(); ++i) {
+    if (tabs_->widget(i)->isAncestorOf(entry)) {
+      tabs_->setCurrentIndex(i);
       break;
     }
   }

@@ -128,7 +128,7 @@ class DesktopApp : public QMainWindow {
   QWidget* status_strip_ = nullptr;
   QLabel* status_ = nullptr;
   QSplitter* pane_ = nullptr;
-  QTabWidget* notebook_ = nullptr;
+  QTabWidget* tabs_ = nullptr;
   BaseTab* base_tab_ = nullptr;
   SetsTab* sets_tab_ = nullptr;
   HistoryTab* history_tab_ = nullptr;

@@ -22,6 +22,8 @@ const QString kOutputHint =
 const QString kNotCounted = QStringLiteral("号码数：尚未计算");
 // The window.json key of the result view's "按行显示（不换行）".
 constexpr const char* kRowsSetting = "result_rows_unwrapped";
+// The count row: count, cost, then the space that keeps both at the left.
+constexpr int kTrailingSpace = 2;
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -88,6 +90,7 @@ void ResultPane::show(const engine::ShrinkResult& result) {
       QStringLiteral("（%1 注 × 2 元 = %2 元）").arg(result.count).arg(result.count * 2));
   cost_label_->show();
   count_row_->setStretchFactor(count_label_, 0);
+  count_row_->setStretch(kTrailingSpace, 1);
   set_read_only_text(output_,
                      result.text.empty() ? QStringLiteral("结果无号码。") : q(result.text));
 
@@ -122,6 +125,7 @@ void ResultPane::mark_stale() {
   // The cost belongs to the shown result; the note takes its place and the whole width.
   cost_label_->hide();
   count_row_->setStretchFactor(count_label_, 1);
+  count_row_->setStretch(kTrailingSpace, 0);
 }
 
 QString ResultPane::result_text() const { return output_->toPlainText().trimmed(); }

@@ -121,6 +121,11 @@ class TestLiveCount : public QObject {
     QTest::keyClicks(fx.app()->pages()[0]->findChild<QLineEdit*>("dan"), "3");
     QCOMPARE(count_line(fx), QStringLiteral("号码数：271") + kStale);
     QTRY_VERIFY(seen(fx, fx.find<QLabel>("count_label")));
+    // Where the pane has room the note takes it, on one line (the window as on a
+    // 1366 × 768 screen).
+    fx.window()->resize(1174, 700);
+    const auto* count = fx.find<QLabel>("count_label");
+    QTRY_VERIFY(count->height() < 2 * count->fontMetrics().lineSpacing());
     // The cost of the shown result steps aside for the note.
     QVERIFY(!fx.find<QLabel>("cost_label")->isVisible());
     // In the narrowest window the note wraps and stays whole.
