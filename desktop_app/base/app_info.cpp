@@ -38,23 +38,44 @@ QFont app_font() { return ui_font(10); }
 
 QFont app_font_bold() { return ui_font(10, true); }
 
-QFont number_font(int point_size) {
-  QFont font(QStringLiteral("Consolas"), point_size);
-  if (!QFontDatabase::hasFamily(QStringLiteral("Consolas"))) {
-    font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSize(point_size);
-    // The system's fixed font may be missing as well (Courier New under Wine), and what
-    // stands in for it is then a proportional serif face: take a fixed one that is there.
-    if (!QFontInfo(font).fixedPitch()) {
-      for (const char* family :
-           {"Courier New", "DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono"}) {
-        const QString name = QString::fromLatin1(family);
-        if (QFontDatabase::hasFamily(name) && QFontDatabase::isFixedPitch(name)) {
-          font.setFamily(name);
-          break;
-        }
+namespace {
+
+// Where the fixed-pitch face of number lists comes from, found once: the installed fonts
+// do not change while the program runs, and each look-up asks fontconfig anew.
+struct FixedFace {
+  bool consolas = false;
+  // Replaces the system's fixed font when that is not fixed-pitch; empty when it is.
+  QString replacement;
+};
+
+FixedFace find_fixed_face() {
+  FixedFace face;
+  face.consolas = QFontDatabase::hasFamily(QStringLiteral("Consolas"));
+  if (face.consolas) return face;
+  // The system's fixed font may be missing as well (Courier New under Wine), and what
+  // stands in for it is then a proportional serif face: take a fixed one that is there.
+  if (!QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).fixedPitch()) {
+    for (const char* family :
+         {"Courier New", "DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono"}) {
+      const QString name = QString::fromLatin1(family);
+      if (QFontDatabase::hasFamily(name) && QFontDatabase::isFixedPitch(name)) {
+        face.replacement = name;
+        break;
       }
     }
+  }
+  return face;
+}
+
+}  // namespace
+
+QFont number_font(int point_size) {
+  static const FixedFace face = find_fixed_face();
+  QFont font(QStringLiteral("Consolas"), point_size);
+  if (!face.consolas) {
+    font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(point_size);
+    if (!face.replacement.isEmpty()) font.setFamily(face.replacement);
   }
   font.setStyleHint(QFont::Monospace);
   font.setFixedPitch(true);

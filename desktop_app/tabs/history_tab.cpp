@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -31,6 +32,7 @@
 #include "trend/trend_window.h"
 #include "widgets/dialogs.h"
 #include "widgets/entry_number.h"
+#include "widgets/first_frame.h"
 #include "widgets/layout.h"
 #include "widgets/factories.h"
 #include "widgets/wrap_bar.h"
@@ -234,19 +236,38 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
     load_game();
     save_entries();
   });
-  load_game();
   if (adopted) {
+    load_game();
     save_entries();
     if (hooks_.set_status) {
       hooks_.set_status(QStringLiteral("原来的开奖历史（data\\history.txt）已作为福彩3D的开奖历史载入，"
                                        "原文件保留不动。如果它是排列3的，点“移到排列3”。"));
     }
+  } else if (!QFileInfo::exists(history_path(game))) {
+    // Nothing stored yet: the empty history costs nothing to show now.
+    load_game();
+  } else {
+    // The window shows without waiting for the file; a file that does not read is still
+    // reported as the program starts, in the status line. The offers wait for the draws.
+    move_all_->hide();
+    move_five_->hide();
+    after_first_frame(this, [this] { ensure_loaded(); });
   }
+}
+
+void HistoryTab::showEvent(QShowEvent* event) {
+  ensure_loaded();
+  QWidget::showEvent(event);
+}
+
+void HistoryTab::ensure_loaded() {
+  if (!loaded_) load_game();
 }
 
 Game HistoryTab::game() const { return game_of_key(game_->currentData().toString()); }
 
 void HistoryTab::load_game() {
+  loaded_ = true;
   StoredHistory loaded = read_history_file(history_path(game()));
   history_model_->set_draws(std::move(loaded.draws));
   history_changed();
@@ -297,7 +318,10 @@ void HistoryTab::move_to_pl3(bool five_digit_only) {
   }
 }
 
-const std::vector<engine::Draw>& HistoryTab::draws() const { return history_model_->draws(); }
+const std::vector<engine::Draw>& HistoryTab::draws() {
+  ensure_loaded();
+  return history_model_->draws();
+}
 
 void HistoryTab::history_changed() {
   history_count_->setText(QStringLiteral("开奖历史（%1）：%2 期（新的在上）")
@@ -317,6 +341,8 @@ void HistoryTab::open_trend() {
 }
 
 bool HistoryTab::import_text(const QByteArray& bytes) {
+  // What is stored is shown (and a damaged file reported) before anything is added to it.
+  ensure_loaded();
   engine::HistoryText parsed;
   try {
     parsed =

@@ -32,7 +32,10 @@ class TrendWindow;
 class HistoryTab : public QWidget {
   Q_OBJECT
  public:
-  /// Builds the tab and loads the stored history and the back-test's entries.
+  /// Builds the tab with the back-test's entries. The stored history is read when it is
+  /// first needed: when the tab is first shown, when anything asks for the draws, or else
+  /// right after the window's first frame, which is when a file that does not read is
+  /// reported. A history that is not there yet is known to be empty at once.
   HistoryTab(QWidget* parent, TabHooks hooks);
 
   /// "导入": merges the draws of the paste area into the history and stores it.
@@ -48,12 +51,17 @@ class HistoryTab : public QWidget {
   /// "走势图…" (F7): opens the trend chart's window.
   void open_trend();
 
-  /// The stored draws of the chosen game, oldest first.
-  const std::vector<engine::Draw>& draws() const;
+  /// The stored draws of the chosen game, oldest first; read now if they were not yet.
+  const std::vector<engine::Draw>& draws();
   /// The chosen game ("彩种").
   Game game() const;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
+  // Reads the chosen game's stored history unless it has been read.
+  void ensure_loaded();
   // Merges the draws of `bytes` into the history; returns false (having said why) when
   // nothing was stored.
   bool import_text(const QByteArray& bytes);
@@ -70,6 +78,8 @@ class HistoryTab : public QWidget {
   void move_to_pl3(bool five_digit_only);
 
   TabHooks hooks_;
+  // The chosen game's stored history has been read (or replaced by a write).
+  bool loaded_ = false;
 
   QComboBox* game_;
   QPushButton* move_all_;

@@ -109,7 +109,12 @@ StatsView::StatsView(QWidget* parent, TabHooks hooks) : QWidget(parent), hooks_(
   caution->setObjectName(QStringLiteral("stats_hint"));
   column->addWidget(caution);
 
-  // The chooser: the digit blocks and 形态 first, then the catalogue's blocks by page.
+  connect(last_, &QLineEdit::textChanged, this, [this] { refresh(); });
+}
+
+void StatsView::fill_chooser() {
+  if (block_->count() > 0) return;
+  // The digit blocks and 形态 first, then the catalogue's blocks by page.
   const engine::HistoryStats layout = engine::history_stats(std::vector<engine::Draw>());
   QString group;
   for (std::size_t i = 0; i < layout.blocks.size(); ++i) {
@@ -125,15 +130,29 @@ StatsView::StatsView(QWidget* parent, TabHooks hooks) : QWidget(parent), hooks_(
   fit_to_items(block_);
   block_->setCurrentIndex(1);
   connect(block_, &QComboBox::currentIndexChanged, this, [this] { show_block(); });
-  connect(last_, &QLineEdit::textChanged, this, [this] { recount(); });
+}
+
+void StatsView::showEvent(QShowEvent* event) {
+  if (stale_) recount();
+  QWidget::showEvent(event);
+}
+
+void StatsView::refresh() {
+  if (isVisible()) {
+    recount();
+  } else {
+    stale_ = true;
+  }
 }
 
 void StatsView::set_draws(const std::vector<engine::Draw>& draws) {
   draws_ = draws;
-  recount();
+  refresh();
 }
 
 void StatsView::recount() {
+  stale_ = false;
+  fill_chooser();
   long long last = 0;
   const QString text = last_->text().trimmed();
   if (!text.isEmpty()) {

@@ -28,12 +28,21 @@ class StatsView : public QWidget {
  public:
   StatsView(QWidget* parent, TabHooks hooks);
 
-  /// Follows the history: the statistics of these draws (oldest first).
+  /// Follows the history: the statistics of these draws (oldest first), counted when the
+  /// view is shown.
   void set_draws(const std::vector<engine::Draw>& draws);
   /// "保留所选" (`keep`) or "排除所选": the selected options into their condition.
   void choose(bool keep);
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
+  // The chooser's blocks, put in at the first count: listing them builds the engine's
+  // statistics catalogue, which nothing needs before the view is seen.
+  void fill_chooser();
+  // Counts now when the view is seen, else at its next showing.
+  void refresh();
   void recount();
   void show_block();
 
@@ -46,6 +55,8 @@ class StatsView : public QWidget {
   StatsModel* model_;
   QSortFilterProxyModel* sort_;
   QTableView* table_;
+  // The figures no longer match the draws or the chosen window of draws.
+  bool stale_ = true;
 };
 
 }  // namespace qingshu

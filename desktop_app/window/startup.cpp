@@ -25,6 +25,7 @@
 #include "files/window_place.h"
 #include "widgets/dialogs.h"
 #include "window/desktop_app.h"
+#include "window/startup_time.h"
 
 namespace qingshu {
 
@@ -201,6 +202,7 @@ int run_app(int argc, char** argv) {
   install_qt_translation();
   QPointer<QMainWindow> window = start_shell();
   if (window.isNull()) return 0;
+  watch_startup_time(window);
   // Secondary windows must not keep the program alive once the main window is gone.
   QObject::connect(window.data(), &QObject::destroyed, &app, &QCoreApplication::quit);
   QApplication::exec();

@@ -102,7 +102,7 @@ class TestGames : public QObject {
 
     // Still offered after a restart, then everything moves and the offer ends.
     fx.start();
-    QVERIFY(shown(fx, "move_to_pl3"));
+    QTRY_VERIFY(shown(fx, "move_to_pl3"));
     fx.press("move_to_pl3");
     QCOMPARE(tab(fx)->game(), Game::pl3);
     QCOMPARE(periods_in(history_path(Game::pl3)).size(), std::size_t{4});

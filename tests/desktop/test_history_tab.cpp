@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
 
@@ -132,9 +133,9 @@ class TestHistoryTab : public QObject {
     QVERIFY(!merged.contains(QStringLiteral("2026341|123|组六")));
     QCOMPARE(read_bytes(history_path(Game::fc3d)), stored_bytes(tab(fx)->draws()));
 
-    // The file brings the same history back at the next start.
+    // The file brings the same history back at the next start, once the window is up.
     fx.start();
-    QCOMPARE(rows(fx, "history_view"), merged);
+    QTRY_COMPARE(rows(fx, "history_view"), merged);
     QCOMPARE(status(fx), kInitialStatus);
   }
 
@@ -322,7 +323,7 @@ class TestHistoryTab : public QObject {
                                "\n\xB5\xDA" "2026001" "\xC6\xDA 456\n2017335 4\nxyz\n";
     QVERIFY(write_bytes(history_path(Game::fc3d), damaged));
     QVERIFY(fx.start() != nullptr);
-    QCOMPARE(status(fx), QStringLiteral("开奖历史第 32 行读不出（共 2 行），其余 31 期已载入"));
+    QTRY_COMPARE(status(fx), QStringLiteral("开奖历史第 32 行读不出（共 2 行），其余 31 期已载入"));
     QCOMPARE(tab(fx)->draws().size(), std::size_t{31});
     QCOMPARE(read_bytes(history_path(Game::fc3d)), damaged);
 
@@ -347,7 +348,7 @@ class TestHistoryTab : public QObject {
     AppFixture fx(false);
     QVERIFY(QDir().mkpath(history_path(Game::fc3d)));  // a folder where the file should be
     QVERIFY(fx.start() != nullptr);
-    QVERIFY2(status(fx).startsWith(QStringLiteral("开奖历史没有载入：")) &&
+    QTRY_VERIFY2(status(fx).startsWith(QStringLiteral("开奖历史没有载入：")) &&
                  status(fx).contains(QStringLiteral("是文件夹")) &&
                  status(fx).endsWith(QStringLiteral("这个文件不会被改动。")),
              qPrintable(status(fx)));
@@ -366,6 +367,93 @@ class TestHistoryTab : public QObject {
     QVERIFY(tab(fx)->draws().empty());
     QVERIFY(QFileInfo(history_path(Game::fc3d)).isDir());
     QCOMPARE(fx.text("history_text"), QStringLiteral("2026350 567"));
+  }
+
+  // The stored history is read when something first needs it, not while the window is
+  // built; whatever needs it sees every stored draw.
+  void stored_history_is_read_when_first_needed_data() {
+    QTest::addColumn<QString>("need");
+    QTest::newRow("the tab is opened") << "tab";
+    QTest::newRow("the window is up") << "frame";
+    QTest::newRow("a back-test") << "backtest";
+    QTest::newRow("the trend window") << "trend";
+    QTest::newRow("清空历史") << "clear";
+  }
+
+  void stored_history_is_read_when_first_needed() {
+    QFETCH(QString, need);
+    AppFixture fx(false);
+    QVERIFY(QDir().mkpath(fx.data_dir()));
+    QVERIFY(write_bytes(history_path(Game::fc3d), numbered_draws(3).toUtf8() + "\n"));
+    QVERIFY(fx.start() != nullptr);
+    QCOMPARE(rows(fx, "history_view"), QStringList{});
+
+    const QStringList stored{"2025003|715|组六", "2025002|378|组六", "2025001|041|组六"};
+    if (need == "tab") {
+      fx.find<QTabWidget>("notebook")->setCurrentWidget(tab(fx));
+      QCOMPARE(rows(fx, "history_view"), stored);
+    } else if (need == "frame") {
+      QTRY_COMPARE(rows(fx, "history_view"), stored);
+    } else if (need == "backtest") {
+      tab(fx)->run_backtest();
+      QCOMPARE(rows(fx, "draw_view").size(), 3);
+      QVERIFY2(status(fx).endsWith(QStringLiteral("/3")), qPrintable(status(fx)));
+    } else if (need == "trend") {
+      tab(fx)->open_trend();
+      QCOMPARE(fx.text("trend_title"), QStringLiteral("走势图（福彩3D）：3 期"));
+    } else if (need == "clear") {
+      tab(fx)->clear_history();  // answered no
+      QCOMPARE(Dialogs::take_questions(), QStringList{QStringLiteral("清空全部 3 期开奖历史？")});
+    }
+    QCOMPARE(rows(fx, "history_view"), stored);
+    QCOMPARE(fx.text("history_count"), QStringLiteral("开奖历史（福彩3D）：3 期（新的在上）"));
+    if (need != "backtest") QCOMPARE(status(fx), kInitialStatus);
+  }
+
+  // An import before the history was first read still reports the stored file as the
+  // start does, and neither loses its draws nor writes over a file that does not read.
+  void an_import_before_the_first_read_keeps_the_stored_file_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("lines that do not read") << "damaged";
+    QTest::newRow("a folder in its place") << "folder";
+  }
+
+  void an_import_before_the_first_read_keeps_the_stored_file() {
+    QFETCH(QString, stored);
+    AppFixture fx(false);
+    QVERIFY(QDir().mkpath(fx.data_dir()));
+    const QByteArray damaged = numbered_draws(3).toUtf8() + "\nxyz\n";
+    if (stored == "damaged") {
+      QVERIFY(write_bytes(history_path(Game::fc3d), damaged));
+    } else {
+      QVERIFY(QDir().mkpath(history_path(Game::fc3d)));
+    }
+    QVERIFY(fx.start() != nullptr);
+    QCOMPARE(status(fx), kInitialStatus);
+    fx.set_text("history_text", QStringLiteral("2026350 567"));
+    tab(fx)->import_history();
+
+    if (stored == "damaged") {
+      QVERIFY2(status(fx).startsWith(QStringLiteral("导入 1 期：新增 1，更新 0，跳过 0 行；最新 2026350；"
+                                                    "读不出的原文件另存为 history-3d.damaged-")),
+               qPrintable(status(fx)));
+      const QStringList copies =
+          QDir(fx.data_dir()).entryList({QStringLiteral("history-3d.damaged-*.txt")}, QDir::Files);
+      QCOMPARE(copies.size(), 1);
+      QCOMPARE(read_bytes(QDir(fx.data_dir()).filePath(copies[0])), damaged);
+      QCOMPARE(tab(fx)->draws().size(), std::size_t{4});
+      QCOMPARE(read_bytes(history_path(Game::fc3d)), stored_bytes(tab(fx)->draws()));
+    } else {
+      const QStringList errors = Dialogs::take_errors();
+      QCOMPARE(errors.size(), 1);
+      QVERIFY2(errors[0].startsWith(QStringLiteral("无法保存开奖历史：")), qPrintable(errors[0]));
+      QVERIFY2(status(fx).startsWith(QStringLiteral("开奖历史没有载入：")) &&
+                   status(fx).endsWith(QStringLiteral("这个文件不会被改动。")),
+               qPrintable(status(fx)));
+      QVERIFY(QFileInfo(history_path(Game::fc3d)).isDir());
+      QVERIFY(tab(fx)->draws().empty());
+      QCOMPARE(fx.text("history_text"), QStringLiteral("2026350 567"));
+    }
   }
 
   void clear_asks_first() {
@@ -655,7 +743,7 @@ class TestHistoryTab : public QObject {
                   summary->height() >= summary->heightForWidth(summary->width()));
     }
     fx.start();
-    QCOMPARE(fx.find<QTableView>("history_view")->model()->rowCount(), 10000);
+    QTRY_COMPARE(fx.find<QTableView>("history_view")->model()->rowCount(), 10000);
   }
 };
 
