@@ -360,7 +360,8 @@ NumberSet metric_matches(std::string_view key, const json::array_t& values, bool
   int accepted_count = 0;
   for (std::size_t w = 0; w < accepted.size(); ++w) {
     accepted[w] &= taken[w];
-    accepted_count += std::popcount(accepted[w]);
+    // Without POPCNT in the baseline target a popcount is a library call: empty words skip it.
+    if (accepted[w] != 0) accepted_count += std::popcount(accepted[w]);
   }
   const NumberSet* sets =
       *k < kIntMetricCount ? t.by_int[*k].data() : t.by_text[*k - kIntMetricCount].data();
