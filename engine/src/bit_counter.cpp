@@ -50,17 +50,17 @@ void BitCounter::add(const BitCounter& other) {
 }
 
 NumberSet BitCounter::at_least(long long value) const {
-  if (value <= 0) return NumberSet().set();
+  if (value <= 0) return every_number();
   if (value >= (1LL << used_)) return NumberSet();
   // Compare each count with `value` bit by bit from the top.
-  NumberSet greater, equal = NumberSet().set();
+  NumberSet greater, equal = every_number();
   for (int k = used_ - 1; k >= 0; --k) {
     const NumberSet plane = set_of(planes_[static_cast<std::size_t>(k)]);
     if ((value >> k) & 1) {
       equal &= plane;
     } else {
       greater |= equal & plane;
-      equal &= ~plane;
+      equal ^= equal & plane;  // equal &= ~plane, without the complement's clearing
     }
   }
   return greater | equal;
@@ -69,7 +69,7 @@ NumberSet BitCounter::at_least(long long value) const {
 NumberSet BitCounter::in_band(long long low, long long high) const {
   if (low > high) return NumberSet();
   NumberSet out = at_least(low);
-  if (high < std::numeric_limits<long long>::max()) out &= ~at_least(high + 1);
+  if (high < std::numeric_limits<long long>::max()) out &= complement(at_least(high + 1));
   return out;
 }
 

@@ -89,14 +89,14 @@ Conditions read_conditions(const json& payload) {
   mask[word] |= bits;
   c.mask = set_of(mask);
 
-  c.survivors = c.masked ? c.mask : NumberSet().set();
+  c.survivors = c.masked ? c.mask : every_number();
   BitCounter global_count;
   for (const ActivePage& page : c.pages) {
-    NumberSet hard = NumberSet().set();
+    NumberSet hard = every_number();
     BitCounter page_count;
     for (const CompiledRule& rule : page.rules) {
       if (rule.soft)
-        page_count.add(~rule.pass);
+        page_count.add(complement(rule.pass));
       else
         hard &= rule.pass;
     }

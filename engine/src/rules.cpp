@@ -14,6 +14,7 @@
 #include "engine/record.h"
 #include "engine/text.h"
 #include "field_value.h"
+#include "number_words.h"
 #include "same_text.h"
 
 namespace engine {
@@ -377,7 +378,7 @@ NumberSet metric_matches(std::string_view key, const json::array_t& values, bool
   if (2 * accepted_count <= t.taken_count[*k]) return join(accepted);
   ValueMask others;
   for (std::size_t w = 0; w < others.size(); ++w) others[w] = taken[w] & ~accepted[w];
-  return ~join(others);
+  return complement(join(others));
 }
 
 // Which whole numbers 0..N-1 a list accepts; every entry must be a whole number.
@@ -418,9 +419,10 @@ NumberSet count_in(const NumberSet (&parts)[3], const std::array<bool, 4>& count
   const NumberSet ones = a ^ b ^ c;
   const NumberSet twos = (a & b) | (a & c) | (b & c);
   NumberSet out;
-  if (counts[0]) out |= ~(ones | twos);
-  if (counts[1]) out |= ones & ~twos;
-  if (counts[2]) out |= twos & ~ones;
+  // x & ~y is written x ^ (x & y), which needs no complement (see number_words.h).
+  if (counts[0]) out |= complement(ones | twos);
+  if (counts[1]) out |= ones ^ (ones & twos);
+  if (counts[2]) out |= twos ^ (ones & twos);
   if (counts[3]) out |= ones & twos;
   return out;
 }
@@ -454,7 +456,7 @@ bool pos_pass(const Fields& f, RuleType type, std::string_view type_text, Number
   const DigitSet digits = digits_in(f, kText);
   if (digits.none()) return false;
   pass = digit_union(tables().digit_at[pos], digits);
-  if (type == RuleType::pos_kill) pass.flip();
+  if (type == RuleType::pos_kill) pass = complement(pass);
   return true;
 }
 
@@ -477,7 +479,7 @@ bool pos2_pass(const Fields& f, NumberSet& pass) {
       if (unordered) pass |= t.pair_at[p][y * 10 + x];
     }
   }
-  if (f.flag(kKill, false)) pass.flip();
+  if (f.flag(kKill, false)) pass = complement(pass);
   return true;
 }
 
@@ -549,9 +551,9 @@ bool fushi_pass(const Fields& f, RuleType type, NumberSet& pass) {
   if (cols[0].none() && cols[1].none() && cols[2].none()) return false;
   NumberSet parts[3];
   for (int p = 0; p < 3; ++p)
-    parts[p] = cols[p].none() ? NumberSet().set() : digit_union(tables().digit_at[p], cols[p]);
+    parts[p] = cols[p].none() ? every_number() : digit_union(tables().digit_at[p], cols[p]);
   if (type == RuleType::kill_fushi) {
-    pass = ~(parts[0] & parts[1] & parts[2]);
+    pass = complement(parts[0] & parts[1] & parts[2]);
     return true;
   }
   const json::array_t& list = f.list(kDepths);
@@ -569,8 +571,8 @@ bool split_pass(const Fields& f, NumberSet& pass) {
   if (list.empty() || (!left && !right)) return false;
   const Tables& t = tables();
   NumberSet left_ok, right_ok;
-  if (!left) left_ok.set();
-  if (!right) right_ok.set();
+  if (!left) left_ok = every_number();
+  if (!right) right_ok = every_number();
   for (std::size_t w = 0; w < 10; ++w) {
     if (!widths[w]) continue;
     if (left) left_ok |= t.left_width[w];
@@ -579,7 +581,7 @@ bool split_pass(const Fields& f, NumberSet& pass) {
   const NumberSet& zu6 = t.of_kind[static_cast<int>(Kind::zu6)];
   const NumberSet tested =
       f.flag(kAlsoZu3, false) ? (zu6 | t.of_kind[static_cast<int>(Kind::zu3)]) : zu6;
-  pass = ~tested | (tested & left_ok & right_ok);
+  pass = complement(tested) | (tested & left_ok & right_ok);
   return true;
 }
 
@@ -597,11 +599,10 @@ bool compile_pass(const Fields& f, RuleType type, std::string_view type_text, Nu
       const DigitSet digits = digits_in(f, kText);
       if (digits.none()) return false;
       if (type == RuleType::kill) {
-        pass = digit_union(t.has_digit, digits);
-        pass.flip();
+        pass = complement(digit_union(t.has_digit, digits));
         return true;
       }
-      pass.set();
+      pass = every_number();
       for (std::size_t d = 0; d < 10; ++d)
         if (digits.test(d)) pass &= t.has_digit[d];
       return true;
@@ -611,7 +612,7 @@ bool compile_pass(const Fields& f, RuleType type, std::string_view type_text, Nu
       std::string storage;
       pass = with_orderings(typed_numbers(f.text(kText, storage)));
       if (pass.none()) return false;
-      if (type == RuleType::group_kill) pass.flip();
+      if (type == RuleType::group_kill) pass = complement(pass);
       return true;
     }
     case RuleType::pos2:
@@ -647,8 +648,7 @@ bool compile_rule(const json& rule, CompiledRule& out) {
     default_title = read_text(&required(f, kMetric, type_text), metric_storage);
     const json::array_t& values = f.list(kValues);
     if (values.empty() || !f.flag(kActive, true)) return false;
-    out.pass = metric_matches(default_title, values, false);
-    out.pass.flip();
+    out.pass = complement(metric_matches(default_title, values, false));
   } else {
     if (!f.flag(kActive, true)) return false;
     if (!compile_pass(f, type, type_text, out.pass)) return false;
