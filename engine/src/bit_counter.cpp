@@ -6,10 +6,26 @@
 
 namespace engine {
 
-void BitCounter::add(const NumberSet& set) {
+void BitCounter::add(const NumberSet& set) { add_at(0, words_of(set)); }
+
+void BitCounter::add(const NumberSet& a, const NumberSet& b) {
+  // a + b is the two-bit number (a & b, a ^ b). Where plane 0 overflows, a ^ b is set and
+  // so a & b is not: the overflow and a & b make a single carry into plane 1.
+  const NumberWords x = words_of(a), y = words_of(b);
+  if (used_ == 0) planes_[static_cast<std::size_t>(used_++)] = NumberWords{};
+  NumberWords& plane = planes_[0];
+  NumberWords carry;
+  for (std::size_t w = 0; w < carry.size(); ++w) {
+    const std::uint64_t low = x[w] ^ y[w];
+    carry[w] = (plane[w] & low) | (x[w] & y[w]);
+    plane[w] ^= low;
+  }
+  add_at(1, carry);
+}
+
+void BitCounter::add_at(int from, NumberWords carry) {
   // Plane by plane, so that the inner loop runs over the 16 words.
-  NumberWords carry = words_of(set);
-  for (int k = 0; k < used_; ++k) {
+  for (int k = from; k < used_; ++k) {
     NumberWords& plane = planes_[static_cast<std::size_t>(k)];
     std::uint64_t any = 0;
     for (std::size_t w = 0; w < carry.size(); ++w) {

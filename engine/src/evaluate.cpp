@@ -94,12 +94,19 @@ Conditions read_conditions(const json& payload) {
   for (const ActivePage& page : c.pages) {
     NumberSet hard = every_number();
     BitCounter page_count;
+    // Soft failures are counted two rules at a time, which ripples through the planes once.
+    const CompiledRule* held = nullptr;
     for (const CompiledRule& rule : page.rules) {
-      if (rule.soft)
-        page_count.add(complement(rule.pass));
-      else
+      if (!rule.soft) {
         hard &= rule.pass;
+      } else if (held == nullptr) {
+        held = &rule;
+      } else {
+        page_count.add(complement(held->pass), complement(rule.pass));
+        held = nullptr;
+      }
     }
+    if (held != nullptr) page_count.add(complement(held->pass));
     c.survivors &= hard & page_count.in_band(page.tol_min, page.tol_max);
     if (page.join_global) global_count.add(page_count);
   }
