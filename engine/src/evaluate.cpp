@@ -132,9 +132,15 @@ ShrinkResult evaluate(const json& payload) {
       for (const ActivePage& page : c.pages) rules += page.rules.size();
       result.notes.reserve(rules);
       // The titles are not needed after the draw check.
-      for (ActivePage& page : c.pages)
-        for (CompiledRule& rule : page.rules)
-          result.notes.push_back({std::move(rule.title), rule.soft, count_of(rule.pass)});
+      // Made in place: a note moved into the list would copy its short title twice.
+      for (ActivePage& page : c.pages) {
+        for (CompiledRule& rule : page.rules) {
+          Note& note = result.notes.emplace_back();
+          note.title = std::move(rule.title);
+          note.soft = rule.soft;
+          note.count = count_of(rule.pass);
+        }
+      }
     }
 
     result.direct_count = count_of(c.survivors);
