@@ -306,13 +306,15 @@ const Tables& tables() {
 
 // The integer whose decimal text is exactly `text`, when it is a value some metric can take.
 int small_decimal(std::string_view text) {
-  if (text.empty() || text.size() > 2 || (text.size() == 2 && text[0] == '0')) return -1;
-  int value = 0;
-  for (char ch : text) {
-    if (ch < '0' || ch > '9') return -1;
-    value = value * 10 + (ch - '0');
-  }
-  return value <= kMaxIntMetric ? value : -1;
+  // One or two digits and no leading zero, tested without a loop: a loop's end is mispredicted
+  // where values of one and two digits mix.
+  const auto digit = [&](std::size_t i) {
+    return static_cast<unsigned>(static_cast<unsigned char>(text[i])) - unsigned{'0'};
+  };
+  if (text.size() == 1) return digit(0) < 10 ? static_cast<int>(digit(0)) : -1;
+  if (text.size() != 2) return -1;
+  const unsigned tens = digit(0), ones = digit(1), value = tens * 10 + ones;
+  return tens - 1 < 9 && ones < 10 && value <= kMaxIntMetric ? static_cast<int>(value) : -1;
 }
 
 // Calls `f` with the decimal or plain text of a value, made without the JSON printer where it can
