@@ -286,11 +286,11 @@ const std::vector<std::string>& metric_keys() {
   return keys;
 }
 
-std::optional<std::size_t> metric_index(std::string_view key) {
-  if (key.size() < 2 || key.size() > 15) return std::nullopt;
+int metric_position(std::string_view key) {
+  if (key.size() < 2 || key.size() > 15) return -1;
   const int k = kMetricSlots[metric_slot(key)];
-  if (k < 0 || !same_text(kMetricKeys[static_cast<std::size_t>(k)], key)) return std::nullopt;
-  return static_cast<std::size_t>(k);
+  if (k < 0 || !same_text(kMetricKeys[static_cast<std::size_t>(k)], key)) return -1;
+  return k;
 }
 
 MetricValue metric_value(const FeatureRecord& r, std::size_t index) {
