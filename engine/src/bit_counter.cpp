@@ -8,17 +8,26 @@ namespace engine {
 
 void BitCounter::add(const NumberSet& set) { add_at(0, words_of(set)); }
 
-void BitCounter::add(const NumberSet& a, const NumberSet& b) {
-  // a + b is the two-bit number (a & b, a ^ b). Where plane 0 overflows, a ^ b is set and
-  // so a & b is not: the overflow and a & b make a single carry into plane 1.
+void BitCounter::add_missing(const NumberSet& set) {
+  const NumberWords x = words_of(set);
+  NumberWords carry;
+  for (std::size_t w = 0; w < carry.size(); ++w) carry[w] = kEveryWord[w] & ~x[w];
+  add_at(0, carry);
+}
+
+void BitCounter::add_missing(const NumberSet& a, const NumberSet& b) {
+  // A count goes up by the two-bit number (missing from both, missing from one). Where plane 0
+  // overflows, the number is missing from one set only, so the overflow and `both` make a
+  // single carry into plane 1: one ripple through the planes for the two sets.
   const NumberWords x = words_of(a), y = words_of(b);
   if (used_ == 0) planes_[static_cast<std::size_t>(used_++)] = NumberWords{};
   NumberWords& plane = planes_[0];
   NumberWords carry;
   for (std::size_t w = 0; w < carry.size(); ++w) {
-    const std::uint64_t low = x[w] ^ y[w];
-    carry[w] = (plane[w] & low) | (x[w] & y[w]);
-    plane[w] ^= low;
+    const std::uint64_t one = x[w] ^ y[w];
+    const std::uint64_t both = kEveryWord[w] & ~(x[w] | y[w]);
+    carry[w] = (plane[w] & one) | both;
+    plane[w] ^= one;
   }
   add_at(1, carry);
 }

@@ -12,8 +12,10 @@ class BitCounter {
  public:
   /// Adds one to the count of every number in `set`.
   void add(const NumberSet& set);
-  /// Adds one to the count of every number in `a` and one of every number in `b`.
-  void add(const NumberSet& a, const NumberSet& b);
+  /// Adds one to the count of every number not in `set`.
+  void add_missing(const NumberSet& set);
+  /// Adds one to the count of every number not in `a` and one of every number not in `b`.
+  void add_missing(const NumberSet& a, const NumberSet& b);
   /// Adds every number's count in `other` to its count here.
   void add(const BitCounter& other);
   /// The numbers whose count is at least `value`.

@@ -27,8 +27,8 @@ Conditions read_conditions(const json& payload) {
   if (!payload.is_object()) throw EngineError("缩水请求不是一个 JSON 对象。");
 
   enum { kMode, kPerLine, kClassify, kShowNotes, kGlobalMin, kGlobalMax, kPages, kMask };
-  const auto f = fields_of<8>(payload, {"mode", "per_line", "classify", "show_notes",
-                                        "global_min", "global_max", "pages", "mask"});
+  const auto f = fields_of<8>(payload, {"mode", "per_line", "classify", "show_notes", "global_min",
+                                        "global_max", "pages", "mask"});
   Conditions c;
   c.group_mode =
       read_keyword(f[kMode], Mode::direct, {{"group", Mode::group}}, Mode::direct) == Mode::group;
@@ -102,11 +102,11 @@ Conditions read_conditions(const json& payload) {
       } else if (held == nullptr) {
         held = &rule;
       } else {
-        page_count.add(complement(held->pass), complement(rule.pass));
+        page_count.add_missing(held->pass, rule.pass);
         held = nullptr;
       }
     }
-    if (held != nullptr) page_count.add(complement(held->pass));
+    if (held != nullptr) page_count.add_missing(held->pass);
     c.survivors &= hard & page_count.in_band(page.tol_min, page.tol_max);
     if (page.join_global) global_count.add(page_count);
   }
