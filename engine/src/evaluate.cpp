@@ -43,6 +43,11 @@ Conditions read_conditions(const json& payload) {
 
   const auto& page_list = read_list(f[kPages]).get_ref<const json::array_t&>();
   c.pages.reserve(page_list.size());
+  // Room for every rule listed, so that the rules of all pages take one allocation.
+  std::size_t listed = 0;
+  for (const json& page : page_list)
+    if (page.is_object()) listed += read_list(field(page, "rules")).size();
+  c.rules.reserve(listed);
   for (std::size_t i = 0; i < page_list.size(); ++i) {
     const json& page = page_list[i];
     if (!page.is_object())
@@ -52,13 +57,13 @@ Conditions read_conditions(const json& payload) {
         fields_of<6>(page, {"enabled", "rules", "tol_min", "tol_max", "join_global", "title"});
     if (!read_bool(p[kEnabled], true)) continue;
     ActivePage active;
-    const auto& rules = read_list(p[kRules]).get_ref<const json::array_t&>();
-    active.rules.reserve(rules.size());
-    for (const json& rule : rules) {
+    active.first = c.rules.size();
+    for (const json& rule : read_list(p[kRules]).get_ref<const json::array_t&>()) {
       // Compiled in place: moving a rule moves its texts and its 128-byte set.
-      if (!compile_rule(rule, active.rules.emplace_back())) active.rules.pop_back();
+      if (!compile_rule(rule, c.rules.emplace_back())) c.rules.pop_back();
     }
-    if (active.rules.empty()) continue;
+    active.count = c.rules.size() - active.first;
+    if (active.count == 0) continue;
     active.tol_min = read_whole(p[kTolMin], "tol_min", 0, true);
     active.tol_max = read_whole(p[kTolMax], "tol_max", 0, false);
     order_band(active.tol_min, active.tol_max);
@@ -96,7 +101,7 @@ Conditions read_conditions(const json& payload) {
     BitCounter page_count;
     // Soft failures are counted two rules at a time, which ripples through the planes once.
     const CompiledRule* held = nullptr;
-    for (const CompiledRule& rule : page.rules) {
+    for (const CompiledRule& rule : c.rules_of(page)) {
       if (!rule.soft) {
         hard &= rule.pass;
       } else if (held == nullptr) {
@@ -128,18 +133,14 @@ ShrinkResult evaluate(const json& payload) {
           check_draw(c, number_index(prize.substr(0, 3)),
                      [](std::size_t, const CompiledRule& rule) { return failure_word(rule); });
     if (c.show_notes) {
-      std::size_t rules = 0;
-      for (const ActivePage& page : c.pages) rules += page.rules.size();
-      result.notes.reserve(rules);
+      result.notes.reserve(c.rules.size());
       // The titles are not needed after the draw check.
       // Made in place: a note moved into the list would copy its short title twice.
-      for (ActivePage& page : c.pages) {
-        for (CompiledRule& rule : page.rules) {
-          Note& note = result.notes.emplace_back();
-          note.title = std::move(rule.title);
-          note.soft = rule.soft;
-          note.count = count_of(rule.pass);
-        }
+      for (CompiledRule& rule : c.rules) {
+        Note& note = result.notes.emplace_back();
+        note.title = std::move(rule.title);
+        note.soft = rule.soft;
+        note.count = count_of(rule.pass);
       }
     }
 
