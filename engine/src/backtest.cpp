@@ -33,8 +33,7 @@ BacktestResult run(const json& shrink_payload, std::span<const Draw> draws) {
   // The draw check depends on the number alone: one check per distinct number,
   // with every rule's word made once.
   std::vector<std::string> words;
-  for (const ActivePage& page : c.pages)
-    for (const CompiledRule& rule : page.rules) words.push_back(failure_word(rule));
+  for (const CompiledRule& rule : c.rules) words.push_back(failure_word(rule));
   const auto word = [&](std::size_t k, const CompiledRule&) -> const std::string& {
     return words[k];
   };
@@ -67,7 +66,7 @@ BacktestResult run(const json& shrink_payload, std::span<const Draw> draws) {
   result.current_miss_run = miss_run;
 
   for (const ActivePage& page : c.pages) {
-    for (const CompiledRule& rule : page.rules) {
+    for (const CompiledRule& rule : c.rules_of(page)) {
       BacktestRule out{rule.title, page.title, rule.soft, 0, 0, {}};
       const NumberSet pass = wins(rule.pass);
       for_each_member(pass, [&](int i) { out.passed += drawn[static_cast<std::size_t>(i)]; });

@@ -6,10 +6,35 @@
 
 namespace engine {
 
-void BitCounter::add(const NumberSet& set) {
+void BitCounter::add(const NumberSet& set) { add_at(0, words_of(set)); }
+
+void BitCounter::add_missing(const NumberSet& set) {
+  const NumberWords x = words_of(set);
+  NumberWords carry;
+  for (std::size_t w = 0; w < carry.size(); ++w) carry[w] = kEveryWord[w] & ~x[w];
+  add_at(0, carry);
+}
+
+void BitCounter::add_missing(const NumberSet& a, const NumberSet& b) {
+  // A count goes up by the two-bit number (missing from both, missing from one). Where plane 0
+  // overflows, the number is missing from one set only, so the overflow and `both` make a
+  // single carry into plane 1: one ripple through the planes for the two sets.
+  const NumberWords x = words_of(a), y = words_of(b);
+  if (used_ == 0) planes_[static_cast<std::size_t>(used_++)] = NumberWords{};
+  NumberWords& plane = planes_[0];
+  NumberWords carry;
+  for (std::size_t w = 0; w < carry.size(); ++w) {
+    const std::uint64_t one = x[w] ^ y[w];
+    const std::uint64_t both = kEveryWord[w] & ~(x[w] | y[w]);
+    carry[w] = (plane[w] & one) | both;
+    plane[w] ^= one;
+  }
+  add_at(1, carry);
+}
+
+void BitCounter::add_at(int from, NumberWords carry) {
   // Plane by plane, so that the inner loop runs over the 16 words.
-  NumberWords carry = words_of(set);
-  for (int k = 0; k < used_; ++k) {
+  for (int k = from; k < used_; ++k) {
     NumberWords& plane = planes_[static_cast<std::size_t>(k)];
     std::uint64_t any = 0;
     for (std::size_t w = 0; w < carry.size(); ++w) {
@@ -50,17 +75,17 @@ void BitCounter::add(const BitCounter& other) {
 }
 
 NumberSet BitCounter::at_least(long long value) const {
-  if (value <= 0) return NumberSet().set();
+  if (value <= 0) return every_number();
   if (value >= (1LL << used_)) return NumberSet();
   // Compare each count with `value` bit by bit from the top.
-  NumberSet greater, equal = NumberSet().set();
+  NumberSet greater, equal = every_number();
   for (int k = used_ - 1; k >= 0; --k) {
     const NumberSet plane = set_of(planes_[static_cast<std::size_t>(k)]);
     if ((value >> k) & 1) {
       equal &= plane;
     } else {
       greater |= equal & plane;
-      equal &= ~plane;
+      equal ^= equal & plane;  // equal &= ~plane, without the complement's clearing
     }
   }
   return greater | equal;
@@ -69,7 +94,7 @@ NumberSet BitCounter::at_least(long long value) const {
 NumberSet BitCounter::in_band(long long low, long long high) const {
   if (low > high) return NumberSet();
   NumberSet out = at_least(low);
-  if (high < std::numeric_limits<long long>::max()) out &= ~at_least(high + 1);
+  if (high < std::numeric_limits<long long>::max()) out &= complement(at_least(high + 1));
   return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,9 @@ namespace engine {
 /// An enabled page with at least one compiled rule.
 struct ActivePage {
   std::string title;
-  std::vector<CompiledRule> rules;
+  /// Its compiled rules: `count` of Conditions::rules from `first` on.
+  std::size_t first = 0;
+  std::size_t count = 0;
   long long tol_min = 0;
   long long tol_max = 0;
   bool join_global = true;
@@ -29,11 +32,18 @@ struct Conditions {
   bool show_notes = false;
   long long global_min = 0;
   long long global_max = 0;
+  /// The compiled rules of the pages, page after page: one allocation for them all.
+  std::vector<CompiledRule> rules;
   std::vector<ActivePage> pages;
   bool masked = false;
   NumberSet mask;
   /// The numbers that pass the mask, every page and the global band.
   NumberSet survivors;
+
+  /// The compiled rules of one of the pages.
+  std::span<const CompiledRule> rules_of(const ActivePage& page) const {
+    return std::span(rules).subspan(page.first, page.count);
+  }
 };
 
 /// Reads a ShrinkPayload record, compiles its pages and filters the 1000 numbers.
@@ -57,15 +67,13 @@ DrawCheck check_draw(const Conditions& c, int number, Word word) {
     accepted = false;
     check.failed.emplace_back("不在大底结果中");
   }
-  std::size_t rules = 0;
-  for (const ActivePage& page : c.pages) rules += page.rules.size();
-  check.failed.reserve(rules + 2);
+  check.failed.reserve(c.rules.size() + 2);
   long long global_err = 0;
   std::size_t k = 0;
   for (const ActivePage& page : c.pages) {
     bool hard_failed = false;
     long long soft_failures = 0;
-    for (const CompiledRule& rule : page.rules) {
+    for (const CompiledRule& rule : c.rules_of(page)) {
       if (!rule.pass.test(bit)) {
         check.failed.push_back(word(k, rule));
         if (rule.soft)

@@ -8,6 +8,7 @@
 #include "engine/format.h"
 #include "engine/record.h"
 #include "engine/text.h"
+#include "field_value.h"
 #include "guarded.h"
 #include "number_words.h"
 
@@ -25,61 +26,92 @@ enum class Mode { direct, group };
 Conditions read_conditions(const json& payload) {
   if (!payload.is_object()) throw EngineError("缩水请求不是一个 JSON 对象。");
 
+  enum { kMode, kPerLine, kClassify, kShowNotes, kGlobalMin, kGlobalMax, kPages, kMask };
+  const auto f = fields_of<8>(payload, {"mode", "per_line", "classify", "show_notes", "global_min",
+                                        "global_max", "pages", "mask"});
   Conditions c;
-  c.group_mode = read_keyword(payload, "mode", Mode::direct, {{"group", Mode::group}},
-                              Mode::direct) == Mode::group;
-  c.per_line = read_whole(payload, "per_line", 20, true);
+  c.group_mode =
+      read_keyword(f[kMode], Mode::direct, {{"group", Mode::group}}, Mode::direct) == Mode::group;
+  c.per_line = read_whole(f[kPerLine], "per_line", 20, true);
   if (c.per_line == 0) c.per_line = 20;
   if (c.per_line < 1) c.per_line = 1;
-  c.classify = read_bool(payload, "classify", false);
-  c.show_notes = read_bool(payload, "show_notes", false);
-  c.global_min = read_whole(payload, "global_min", 0, true);
-  c.global_max = read_whole(payload, "global_max", 0, false);
+  c.classify = read_bool(f[kClassify], false);
+  c.show_notes = read_bool(f[kShowNotes], false);
+  c.global_min = read_whole(f[kGlobalMin], "global_min", 0, true);
+  c.global_max = read_whole(f[kGlobalMax], "global_max", 0, false);
   order_band(c.global_min, c.global_max);
 
-  const json& page_list = read_list(payload, "pages");
+  const auto& page_list = read_list(f[kPages]).get_ref<const json::array_t&>();
+  c.pages.reserve(page_list.size());
+  // Room for every rule listed, so that the rules of all pages take one allocation.
+  std::size_t listed = 0;
+  for (const json& page : page_list)
+    if (page.is_object()) listed += read_list(field(page, "rules")).size();
+  c.rules.reserve(listed);
   for (std::size_t i = 0; i < page_list.size(); ++i) {
     const json& page = page_list[i];
     if (!page.is_object())
       throw EngineError("「pages」的第 " + std::to_string(i + 1) + " 项不是一个 JSON 对象。");
-    if (!read_bool(page, "enabled", true)) continue;
+    enum { kEnabled, kRules, kTolMin, kTolMax, kJoinGlobal, kTitle };
+    const auto p =
+        fields_of<6>(page, {"enabled", "rules", "tol_min", "tol_max", "join_global", "title"});
+    if (!read_bool(p[kEnabled], true)) continue;
     ActivePage active;
-    const auto& rules = read_list(page, "rules").get_ref<const json::array_t&>();
-    active.rules.reserve(rules.size());
-    for (const json& rule : rules) {
+    active.first = c.rules.size();
+    for (const json& rule : read_list(p[kRules]).get_ref<const json::array_t&>()) {
       // Compiled in place: moving a rule moves its texts and its 128-byte set.
-      if (!compile_rule(rule, active.rules.emplace_back())) active.rules.pop_back();
+      if (!compile_rule(rule, c.rules.emplace_back())) c.rules.pop_back();
     }
-    if (active.rules.empty()) continue;
-    active.tol_min = read_whole(page, "tol_min", 0, true);
-    active.tol_max = read_whole(page, "tol_max", 0, false);
+    active.count = c.rules.size() - active.first;
+    if (active.count == 0) continue;
+    active.tol_min = read_whole(p[kTolMin], "tol_min", 0, true);
+    active.tol_max = read_whole(p[kTolMax], "tol_max", 0, false);
     order_band(active.tol_min, active.tol_max);
-    active.join_global = read_bool(page, "join_global", true);
-    active.title = read_text(page, "title");
+    active.join_global = read_bool(p[kJoinGlobal], true);
+    std::string storage;
+    active.title = read_text(p[kTitle], storage);
     c.pages.push_back(std::move(active));
   }
 
-  const auto& mask_list = read_list(payload, "mask").get_ref<const json::array_t&>();
+  const auto& mask_list = read_list(f[kMask]).get_ref<const json::array_t&>();
   c.masked = !mask_list.empty();
   NumberWords mask{};
+  // Entries mostly come in order: a word's bits are gathered in a register, so that setting
+  // one bit does not wait for the store of the one before.
+  std::size_t word = 0;
+  std::uint64_t bits = 0;
   for (const json& entry : mask_list) {
     if (!entry.is_string()) continue;
-    if (const int index = number_index(entry.get_ref<const std::string&>()); index >= 0)
-      mask[static_cast<std::size_t>(index) / 64] |= std::uint64_t{1} << (index % 64);
+    const int index = number_index(entry.get_ref<const std::string&>());
+    if (index < 0) continue;
+    if (const auto at = static_cast<std::size_t>(index) / 64; at != word) {
+      mask[word] |= bits;
+      word = at;
+      bits = 0;
+    }
+    bits |= std::uint64_t{1} << (index % 64);
   }
+  mask[word] |= bits;
   c.mask = set_of(mask);
 
-  c.survivors = c.masked ? c.mask : NumberSet().set();
+  c.survivors = c.masked ? c.mask : every_number();
   BitCounter global_count;
   for (const ActivePage& page : c.pages) {
-    NumberSet hard = NumberSet().set();
+    NumberSet hard = every_number();
     BitCounter page_count;
-    for (const CompiledRule& rule : page.rules) {
-      if (rule.soft)
-        page_count.add(~rule.pass);
-      else
+    // Soft failures are counted two rules at a time, which ripples through the planes once.
+    const CompiledRule* held = nullptr;
+    for (const CompiledRule& rule : c.rules_of(page)) {
+      if (!rule.soft) {
         hard &= rule.pass;
+      } else if (held == nullptr) {
+        held = &rule;
+      } else {
+        page_count.add_missing(held->pass, rule.pass);
+        held = nullptr;
+      }
     }
+    if (held != nullptr) page_count.add_missing(held->pass);
     c.survivors &= hard & page_count.in_band(page.tol_min, page.tol_max);
     if (page.join_global) global_count.add(page_count);
   }
@@ -101,13 +133,15 @@ ShrinkResult evaluate(const json& payload) {
           check_draw(c, number_index(prize.substr(0, 3)),
                      [](std::size_t, const CompiledRule& rule) { return failure_word(rule); });
     if (c.show_notes) {
-      std::size_t rules = 0;
-      for (const ActivePage& page : c.pages) rules += page.rules.size();
-      result.notes.reserve(rules);
+      result.notes.reserve(c.rules.size());
       // The titles are not needed after the draw check.
-      for (ActivePage& page : c.pages)
-        for (CompiledRule& rule : page.rules)
-          result.notes.push_back({std::move(rule.title), rule.soft, count_of(rule.pass)});
+      // Made in place: a note moved into the list would copy its short title twice.
+      for (CompiledRule& rule : c.rules) {
+        Note& note = result.notes.emplace_back();
+        note.title = std::move(rule.title);
+        note.soft = rule.soft;
+        note.count = count_of(rule.pass);
+      }
     }
 
     result.direct_count = count_of(c.survivors);

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "engine/json.h"
 #include "engine/record.h"
+#include "same_text.h"
 
 namespace engine {
 
@@ -31,6 +35,30 @@ inline std::string_view read_text(const json* value, std::string& storage) {
 
 /// A list field; absent, null or a non-list gives an empty list.
 const json& read_list(const json* value);
+
+/// A whole-number field named `key`, as read_whole of a record reads it.
+long long read_whole(const json* value, std::string_view key, long long fallback,
+                     bool empty_is_absent);
+
+/// The values of `keys` in an object record, found in one walk over its members: each as
+/// field() finds it.
+template <std::size_t N>
+std::array<const json*, N> fields_of(const json& record,
+                                     const std::array<std::string_view, N>& keys) {
+  static_assert(N <= 32);
+  std::array<const json*, N> out{};
+  std::uint32_t seen = 0;
+  for (const auto& [key, value] : record.get_ref<const json::object_t&>()) {
+    for (std::size_t k = 0; k < N; ++k) {
+      if (!same_text(key, keys[k])) continue;
+      // The first member of a name is the one find() gives.
+      if ((seen >> k & 1u) == 0 && !value.is_null()) out[k] = &value;
+      seen |= 1u << k;
+      break;
+    }
+  }
+  return out;
+}
 
 /// The message of a value of `key` that is not a whole number.
 std::string not_whole_message(std::string_view key, const json& value);

@@ -63,7 +63,9 @@ json counted_text(long long count, long long direct_count, const std::string& te
 
 Formatted format_numbers(const NumberList& nums, Form form, long long per_line, bool classify) {
   if (per_line < 1) per_line = 1;
-  const NumberList items = form == Form::group ? NumberList(group_forms(nums.to_set())) : nums;
+  NumberList group_list;
+  if (form == Form::group) group_list = NumberList(group_forms(nums.to_set()));
+  const NumberList& items = form == Form::group ? group_list : nums;
 
   Formatted out;
   if (!classify) {
@@ -72,10 +74,16 @@ Formatted format_numbers(const NumberList& nums, Form form, long long per_line, 
     return out;
   }
 
+  // Sized first, so that each section is allocated once.
+  std::size_t sizes[3] = {};
+  for (const std::uint16_t item : items.indices()) ++sizes[static_cast<int>(kind_at(item))];
   NumberList sections[3];
+  for (const Kind kind : kKinds)
+    sections[static_cast<int>(kind)].reserve(sizes[static_cast<int>(kind)]);
   for (const std::uint16_t item : items.indices())
     sections[static_cast<int>(kind_at(item))].push_back(item);
   out.text.reserve(items.size() * 4 + 64);
+  out.groups.reserve(3);
   for (const Kind kind : kKinds) {
     const NumberList& section = sections[static_cast<int>(kind)];
     if (kind != Kind::bao) out.text += '\n';

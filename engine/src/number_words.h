@@ -23,6 +23,23 @@ inline NumberSet set_of(const NumberWords& words) { return std::bit_cast<NumberS
 /// How many numbers the set holds.
 int count_of(const NumberSet& set);
 
+/// The words of the set of every number.
+inline constexpr NumberWords kEveryWord = [] {
+  NumberWords words{};
+  for (std::uint64_t& word : words) word = ~std::uint64_t{0};
+  words.back() = (std::uint64_t{1} << (kNumberCount % 64)) - 1;
+  return words;
+}();
+
+// std::bitset's set(), flip() and ~ clear the bits past the last number with a store of one
+// word, which the next wide load of the set waits for; a constant with those bits clear
+// needs no clearing.
+
+/// Every number: NumberSet().set().
+inline NumberSet every_number() { return set_of(kEveryWord); }
+/// The numbers not in `set`: ~set.
+inline NumberSet complement(const NumberSet& set) { return set ^ every_number(); }
+
 /// Calls `f` with the index of every member of the set, ascending.
 template <class F>
 void for_each_member(const NumberSet& set, F f) {

@@ -249,40 +249,48 @@ const std::array<FeatureRecord, kNumberCount>& feat() {
   return table;
 }
 
+namespace {
+
+constexpr std::string_view kMetricKeys[] = {
+    "sum",       "ht",          "hu",    "tu",   "hd",      "hdu",      "td",      "hp",
+    "hpu",       "tp",          "tail",  "span", "odd_sum", "even_sum", "big_sum", "small_sum",
+    "prime_sum", "comp_sum",    "mx",    "mid",  "mn",      "bms",      "road",    "dx",
+    "jo",        "zh",          "yy",    "zq",   "ac",      "shape",    "trend",   "size_ratio",
+    "odd_ratio", "prime_ratio", "group", "kind"};
+
+// The length and the first, second and last characters tell the keys apart, so a
+// table finds the one candidate to compare.
+constexpr std::size_t metric_slot(std::string_view name) {
+  const auto at = [&](std::size_t i) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(name[i]));
+  };
+  return (name.size() << 8) | ((at(0) + 3 * at(1) + at(name.size() - 1)) & 255);
+}
+
+// Built by the compiler, which refuses two keys in one slot.
+constexpr auto kMetricSlots = [] {
+  std::array<std::int8_t, 16 * 256> out{};
+  for (auto& slot : out) slot = -1;
+  for (std::size_t k = 0; k < std::size(kMetricKeys); ++k) {
+    std::int8_t& slot = out[metric_slot(kMetricKeys[k])];
+    if (slot >= 0) throw std::logic_error("two metric keys share a slot");
+    slot = static_cast<std::int8_t>(k);
+  }
+  return out;
+}();
+
+}  // namespace
+
 const std::vector<std::string>& metric_keys() {
-  static const std::vector<std::string> keys = {
-      "sum",       "ht",          "hu",    "tu",   "hd",      "hdu",      "td",      "hp",
-      "hpu",       "tp",          "tail",  "span", "odd_sum", "even_sum", "big_sum", "small_sum",
-      "prime_sum", "comp_sum",    "mx",    "mid",  "mn",      "bms",      "road",    "dx",
-      "jo",        "zh",          "yy",    "zq",   "ac",      "shape",    "trend",   "size_ratio",
-      "odd_ratio", "prime_ratio", "group", "kind"};
+  static const std::vector<std::string> keys(std::begin(kMetricKeys), std::end(kMetricKeys));
   return keys;
 }
 
-std::optional<std::size_t> metric_index(std::string_view key) {
-  // The length and the first, second and last characters tell the keys apart,
-  // so a table finds the one candidate to compare.
-  const auto slot_of = [](std::string_view name) {
-    const auto at = [&](std::size_t i) {
-      return static_cast<std::size_t>(static_cast<unsigned char>(name[i]));
-    };
-    return (name.size() << 8) | ((at(0) + 3 * at(1) + at(name.size() - 1)) & 255);
-  };
-  static const auto slots = [&] {
-    std::array<std::int8_t, 16 * 256> out;
-    out.fill(-1);
-    const auto& keys = metric_keys();
-    for (std::size_t k = 0; k < keys.size(); ++k) {
-      std::int8_t& slot = out[slot_of(keys[k])];
-      if (slot >= 0) throw std::logic_error("two metric keys share a slot");
-      slot = static_cast<std::int8_t>(k);
-    }
-    return out;
-  }();
-  if (key.size() < 2 || key.size() > 15) return std::nullopt;
-  const int k = slots[slot_of(key)];
-  if (k < 0 || !same_text(metric_keys()[static_cast<std::size_t>(k)], key)) return std::nullopt;
-  return static_cast<std::size_t>(k);
+int metric_position(std::string_view key) {
+  if (key.size() < 2 || key.size() > 15) return -1;
+  const int k = kMetricSlots[metric_slot(key)];
+  if (k < 0 || !same_text(kMetricKeys[static_cast<std::size_t>(k)], key)) return -1;
+  return k;
 }
 
 MetricValue metric_value(const FeatureRecord& r, std::size_t index) {

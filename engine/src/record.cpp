@@ -92,13 +92,17 @@ std::string_view read_text_value(const json& value, std::string& storage) {
   return storage;
 }
 
-long long read_whole(const json& record, std::string_view key, long long fallback,
+long long read_whole(const json* value, std::string_view key, long long fallback,
                      bool empty_is_absent) {
-  const json* value = field(record, key);
   if (value == nullptr) return fallback;
   if (empty_is_absent && value->is_string() && value->get_ref<const std::string&>().empty())
     return fallback;
   return whole_value(*value, key);
+}
+
+long long read_whole(const json& record, std::string_view key, long long fallback,
+                     bool empty_is_absent) {
+  return read_whole(field(record, key), key, fallback, empty_is_absent);
 }
 
 const json& read_list(const json* value) {

@@ -14,6 +14,7 @@
 #include "engine/record.h"
 #include "engine/text.h"
 #include "field_value.h"
+#include "number_words.h"
 #include "same_text.h"
 
 namespace engine {
@@ -305,13 +306,15 @@ const Tables& tables() {
 
 // The integer whose decimal text is exactly `text`, when it is a value some metric can take.
 int small_decimal(std::string_view text) {
-  if (text.empty() || text.size() > 2 || (text.size() == 2 && text[0] == '0')) return -1;
-  int value = 0;
-  for (char ch : text) {
-    if (ch < '0' || ch > '9') return -1;
-    value = value * 10 + (ch - '0');
-  }
-  return value <= kMaxIntMetric ? value : -1;
+  // One or two digits and no leading zero, tested without a loop: a loop's end is mispredicted
+  // where values of one and two digits mix.
+  const auto digit = [&](std::size_t i) {
+    return static_cast<unsigned>(static_cast<unsigned char>(text[i])) - unsigned{'0'};
+  };
+  if (text.size() == 1) return digit(0) < 10 ? static_cast<int>(digit(0)) : -1;
+  if (text.size() != 2) return -1;
+  const unsigned tens = digit(0), ones = digit(1), value = tens * 10 + ones;
+  return tens - 1 < 9 && ones < 10 && value <= kMaxIntMetric ? static_cast<int>(value) : -1;
 }
 
 // Calls `f` with the decimal or plain text of a value, made without the JSON printer where it can
@@ -337,20 +340,12 @@ NumberSet metric_matches(std::string_view key, const json::array_t& values, bool
   if (!k) throw EngineError("「metric」的值“" + std::string(key) + "”不是已知的指标。");
   const Tables& t = tables();
   // The accepted values are marked first, so that each set is joined once.
-  const ValueMask& taken = t.taken[*k];
   ValueMask accepted{};
-  int accepted_count = 0;
-  const auto mark = [&](std::size_t at) {
-    const std::uint64_t bit = std::uint64_t{1} << (at % 64);
-    if ((taken[at / 64] & bit) == 0 || (accepted[at / 64] & bit) != 0) return;
-    accepted[at / 64] |= bit;
-    ++accepted_count;
-  };
   if (*k < kIntMetricCount) {
     if (text_only) return NumberSet();
     for (const json& value : values) {
       with_value_text(value, [&](std::string_view text) {
-        if (const int n = small_decimal(text); n >= 0) mark(static_cast<std::size_t>(n));
+        if (const int n = small_decimal(text); n >= 0) accepted[0] |= std::uint64_t{1} << n;
       });
     }
   } else {
@@ -359,9 +354,17 @@ NumberSet metric_matches(std::string_view key, const json::array_t& values, bool
       with_value_text(value, [&](std::string_view text) {
         // Texts too long to pack are no metric's value.
         if (text.size() > 7) return;
-        if (const int at = places.find(packed(text)); at >= 0) mark(static_cast<std::size_t>(at));
+        if (const int at = places.find(packed(text)); at >= 0)
+          accepted[static_cast<std::size_t>(at) / 64] |= std::uint64_t{1} << (at % 64);
       });
     }
+  }
+  const ValueMask& taken = t.taken[*k];
+  int accepted_count = 0;
+  for (std::size_t w = 0; w < accepted.size(); ++w) {
+    accepted[w] &= taken[w];
+    // Without POPCNT in the baseline target a popcount is a library call: empty words skip it.
+    if (accepted[w] != 0) accepted_count += std::popcount(accepted[w]);
   }
   const NumberSet* sets =
       *k < kIntMetricCount ? t.by_int[*k].data() : t.by_text[*k - kIntMetricCount].data();
@@ -377,7 +380,7 @@ NumberSet metric_matches(std::string_view key, const json::array_t& values, bool
   if (2 * accepted_count <= t.taken_count[*k]) return join(accepted);
   ValueMask others;
   for (std::size_t w = 0; w < others.size(); ++w) others[w] = taken[w] & ~accepted[w];
-  return ~join(others);
+  return complement(join(others));
 }
 
 // Which whole numbers 0..N-1 a list accepts; every entry must be a whole number.
@@ -418,9 +421,10 @@ NumberSet count_in(const NumberSet (&parts)[3], const std::array<bool, 4>& count
   const NumberSet ones = a ^ b ^ c;
   const NumberSet twos = (a & b) | (a & c) | (b & c);
   NumberSet out;
-  if (counts[0]) out |= ~(ones | twos);
-  if (counts[1]) out |= ones & ~twos;
-  if (counts[2]) out |= twos & ~ones;
+  // x & ~y is written x ^ (x & y), which needs no complement (see number_words.h).
+  if (counts[0]) out |= complement(ones | twos);
+  if (counts[1]) out |= ones ^ (ones & twos);
+  if (counts[2]) out |= twos ^ (ones & twos);
   if (counts[3]) out |= ones & twos;
   return out;
 }
@@ -432,54 +436,65 @@ NumberSet count_in(const BitCounter& counter, const std::array<bool, 4>& counts)
   return out;
 }
 
-NumberSet metric_pass(const Fields& f, RuleType type, std::string_view type_text) {
+// The tests of the rule types: each writes the numbers that pass to `pass`, or returns false
+// when the record holds nothing to test.
+
+bool metric_pass(const Fields& f, RuleType type, std::string_view type_text, NumberSet& pass) {
   std::string storage;
   const std::string_view metric = read_text(&required(f, kMetric, type_text), storage);
   const json::array_t& values = f.list(kValues);
-  if (values.empty()) return NumberSet();
-  return metric_matches(metric, values, type == RuleType::code);
+  if (values.empty())
+    pass.reset();
+  else
+    pass = metric_matches(metric, values, type == RuleType::code);
+  return true;
 }
 
-std::optional<NumberSet> pos_pass(const Fields& f, RuleType type, std::string_view type_text) {
+bool pos_pass(const Fields& f, RuleType type, std::string_view type_text, NumberSet& pass) {
   const json& pos_value = required(f, kPos, type_text);
   const long long pos = whole_value(pos_value, "pos");
   if (pos < 0 || pos > 2)
     throw EngineError("「pos」的值“" + value_text(pos_value) + "”不是 0、1 或 2。");
   const DigitSet digits = digits_in(f, kText);
-  if (digits.none()) return std::nullopt;
-  const NumberSet keep = digit_union(tables().digit_at[pos], digits);
-  return type == RuleType::pos_keep ? keep : ~keep;
+  if (digits.none()) return false;
+  pass = digit_union(tables().digit_at[pos], digits);
+  if (type == RuleType::pos_kill) pass = complement(pass);
+  return true;
 }
 
-std::optional<NumberSet> pos2_pass(const Fields& f) {
+bool pos2_pass(const Fields& f, NumberSet& pass) {
   std::string storage;
   const std::string_view text = f.text(kText, storage);
-  if (digit_set(text).none()) return std::nullopt;
+  if (digit_set(text).none()) return false;
+  pass.reset();
   const std::bitset<100> pairs = pos2_pair_set(text);
-  if (pairs.none()) return NumberSet();
+  if (pairs.none()) return true;
   std::string pos_storage;
   const std::string_view code = f.text(kPos, pos_storage);
   const int p = code == "hu" ? 1 : code == "tu" ? 2 : 0;
   const bool unordered = f.flag(kUnordered, true);
   const Tables& t = tables();
-  NumberSet hit;
   for (int x = 0; x < 10; ++x) {
     for (int y = 0; y < 10; ++y) {
       if (!pairs.test(static_cast<std::size_t>(x * 10 + y))) continue;
-      hit |= t.pair_at[p][x * 10 + y];
-      if (unordered) hit |= t.pair_at[p][y * 10 + x];
+      pass |= t.pair_at[p][x * 10 + y];
+      if (unordered) pass |= t.pair_at[p][y * 10 + x];
     }
   }
-  return f.flag(kKill, false) ? ~hit : hit;
+  if (f.flag(kKill, false)) pass = complement(pass);
+  return true;
 }
 
-std::optional<NumberSet> count_pass(const Fields& f, RuleType type) {
+bool count_pass(const Fields& f, RuleType type, NumberSet& pass) {
   std::string storage;
   const std::string_view text = f.text(kText, storage);
   const DigitSet digits = digit_set(text);
-  if (digits.none()) return std::nullopt;
+  if (digits.none()) return false;
   const json::array_t& list = f.list(kCounts);
-  if (list.empty()) return NumberSet();
+  if (list.empty()) {
+    pass.reset();
+    return true;
+  }
   const auto counts = accepted<4>(list, "counts");
   const bool collapse = f.flag(kCollapse, false);
   const Tables& t = tables();
@@ -488,12 +503,14 @@ std::optional<NumberSet> count_pass(const Fields& f, RuleType type) {
       BitCounter counter;
       for (std::size_t d = 0; d < 10; ++d)
         if (digits.test(d)) counter.add(t.has_digit[d]);
-      return count_in(counter, counts);
+      pass = count_in(counter, counts);
+      return true;
     }
     const NumberSet parts[3] = {digit_union(t.digit_at[0], digits),
                                 digit_union(t.digit_at[1], digits),
                                 digit_union(t.digit_at[2], digits)};
-    return count_in(parts, counts);
+    pass = count_in(parts, counts);
+    return true;
   }
   const PairSet occurs = adjacent_pairs(text);
   if (collapse) {
@@ -501,16 +518,18 @@ std::optional<NumberSet> count_pass(const Fields& f, RuleType type) {
     for (int x = 0; x < 10; ++x)
       for (int y = x; y < 10; ++y)
         if (occurs[static_cast<std::size_t>(x * 10 + y)]) counter.add(t.has_pair[x * 10 + y]);
-    return count_in(counter, counts);
+    pass = count_in(counter, counts);
+    return true;
   }
   NumberSet parts[3];
   for (int p = 0; p < 3; ++p)
     for (std::size_t xy = 0; xy < 100; ++xy)
       if (occurs[xy]) parts[p] |= t.pair_at[p][xy];
-  return count_in(parts, counts);
+  pass = count_in(parts, counts);
+  return true;
 }
 
-std::optional<NumberSet> break_pass(const Fields& f) {
+bool break_pass(const Fields& f, NumberSet& pass) {
   const json::array_t& groups = f.list(kGroups);
   NumberSet parts[3];
   bool any = false;
@@ -520,33 +539,42 @@ std::optional<NumberSet> break_pass(const Fields& f) {
     any = any || digits.any();
     parts[g] = digit_union(tables().has_digit, digits);
   }
-  if (!any) return std::nullopt;
+  if (!any) return false;
   const json::array_t& list = f.list(kCounts);
-  if (list.empty()) return NumberSet();
-  return count_in(parts, accepted<4>(list, "counts"));
+  if (list.empty())
+    pass.reset();
+  else
+    pass = count_in(parts, accepted<4>(list, "counts"));
+  return true;
 }
 
-std::optional<NumberSet> fushi_pass(const Fields& f, RuleType type) {
+bool fushi_pass(const Fields& f, RuleType type, NumberSet& pass) {
   const DigitSet cols[3] = {digits_in(f, kBai), digits_in(f, kShi), digits_in(f, kGe)};
-  if (cols[0].none() && cols[1].none() && cols[2].none()) return std::nullopt;
+  if (cols[0].none() && cols[1].none() && cols[2].none()) return false;
   NumberSet parts[3];
   for (int p = 0; p < 3; ++p)
-    parts[p] = cols[p].none() ? NumberSet().set() : digit_union(tables().digit_at[p], cols[p]);
-  if (type == RuleType::kill_fushi) return ~(parts[0] & parts[1] & parts[2]);
+    parts[p] = cols[p].none() ? every_number() : digit_union(tables().digit_at[p], cols[p]);
+  if (type == RuleType::kill_fushi) {
+    pass = complement(parts[0] & parts[1] & parts[2]);
+    return true;
+  }
   const json::array_t& list = f.list(kDepths);
-  if (list.empty()) return NumberSet();
-  return count_in(parts, accepted<4>(list, "depths"));
+  if (list.empty())
+    pass.reset();
+  else
+    pass = count_in(parts, accepted<4>(list, "depths"));
+  return true;
 }
 
-std::optional<NumberSet> split_pass(const Fields& f) {
+bool split_pass(const Fields& f, NumberSet& pass) {
   const json::array_t& list = f.list(kValues);
   const auto widths = accepted<10>(list, "values");
   const bool left = f.flag(kLeft, true), right = f.flag(kRight, true);
-  if (list.empty() || (!left && !right)) return std::nullopt;
+  if (list.empty() || (!left && !right)) return false;
   const Tables& t = tables();
   NumberSet left_ok, right_ok;
-  if (!left) left_ok.set();
-  if (!right) right_ok.set();
+  if (!left) left_ok = every_number();
+  if (!right) right_ok = every_number();
   for (std::size_t w = 0; w < 10; ++w) {
     if (!widths[w]) continue;
     if (left) left_ok |= t.left_width[w];
@@ -555,52 +583,57 @@ std::optional<NumberSet> split_pass(const Fields& f) {
   const NumberSet& zu6 = t.of_kind[static_cast<int>(Kind::zu6)];
   const NumberSet tested =
       f.flag(kAlsoZu3, false) ? (zu6 | t.of_kind[static_cast<int>(Kind::zu3)]) : zu6;
-  return ~tested | (tested & left_ok & right_ok);
+  pass = complement(tested) | (tested & left_ok & right_ok);
+  return true;
 }
 
-std::optional<NumberSet> compile_pass(const Fields& f, RuleType type, std::string_view type_text) {
+bool compile_pass(const Fields& f, RuleType type, std::string_view type_text, NumberSet& pass) {
   const Tables& t = tables();
   switch (type) {
     case RuleType::metric:
     case RuleType::code:
-      return metric_pass(f, type, type_text);
+      return metric_pass(f, type, type_text, pass);
     case RuleType::pos_keep:
     case RuleType::pos_kill:
-      return pos_pass(f, type, type_text);
+      return pos_pass(f, type, type_text, pass);
     case RuleType::dan:
     case RuleType::kill: {
       const DigitSet digits = digits_in(f, kText);
-      if (digits.none()) return std::nullopt;
-      if (type == RuleType::kill) return ~digit_union(t.has_digit, digits);
-      NumberSet out = NumberSet().set();
+      if (digits.none()) return false;
+      if (type == RuleType::kill) {
+        pass = complement(digit_union(t.has_digit, digits));
+        return true;
+      }
+      pass = every_number();
       for (std::size_t d = 0; d < 10; ++d)
-        if (digits.test(d)) out &= t.has_digit[d];
-      return out;
+        if (digits.test(d)) pass &= t.has_digit[d];
+      return true;
     }
     case RuleType::group_keep:
     case RuleType::group_kill: {
       std::string storage;
-      const NumberSet groups = with_orderings(typed_numbers(f.text(kText, storage)));
-      if (groups.none()) return std::nullopt;
-      return type == RuleType::group_keep ? groups : ~groups;
+      pass = with_orderings(typed_numbers(f.text(kText, storage)));
+      if (pass.none()) return false;
+      if (type == RuleType::group_kill) pass = complement(pass);
+      return true;
     }
     case RuleType::pos2:
-      return pos2_pass(f);
+      return pos2_pass(f, pass);
     case RuleType::any2:
     case RuleType::dan_count:
-      return count_pass(f, type);
+      return count_pass(f, type, pass);
     case RuleType::break_groups:
-      return break_pass(f);
+      return break_pass(f, pass);
     case RuleType::fushi:
     case RuleType::kill_fushi:
-      return fushi_pass(f, type);
+      return fushi_pass(f, type, pass);
     case RuleType::split:
-      return split_pass(f);
+      return split_pass(f, pass);
     case RuleType::metric_kill:
     case RuleType::unknown:
       break;
   }
-  return std::nullopt;
+  return false;
 }
 
 }  // namespace
@@ -617,12 +650,10 @@ bool compile_rule(const json& rule, CompiledRule& out) {
     default_title = read_text(&required(f, kMetric, type_text), metric_storage);
     const json::array_t& values = f.list(kValues);
     if (values.empty() || !f.flag(kActive, true)) return false;
-    out.pass = ~metric_matches(default_title, values, false);
+    out.pass = complement(metric_matches(default_title, values, false));
   } else {
     if (!f.flag(kActive, true)) return false;
-    auto pass = compile_pass(f, type, type_text);
-    if (!pass) return false;
-    out.pass = *pass;
+    if (!compile_pass(f, type, type_text, out.pass)) return false;
   }
   std::string storage;
   const std::string_view title = f.text(kTitle, storage);

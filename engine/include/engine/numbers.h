@@ -157,8 +157,16 @@ FeatureRecord feature(std::string_view num);
 const std::array<FeatureRecord, kNumberCount>& feat();
 /// The FeatureRecord field names, in order.
 const std::vector<std::string>& metric_keys();
+/// The position of the field `key` in metric_keys(), or -1 when no field has that name.
+int metric_position(std::string_view key);
 /// The position of the field `key` in metric_keys(), or nothing when no field has that name.
-std::optional<std::size_t> metric_index(std::string_view key);
+inline std::optional<std::size_t> metric_index(std::string_view key) {
+  // Inline, so that no optional is returned through memory, which GCC builds with a store of
+  // its flag byte that the load of the whole waits for.
+  const int k = metric_position(key);
+  if (k < 0) return std::nullopt;
+  return static_cast<std::size_t>(k);
+}
 /// The value of the field at position `index` of metric_keys().
 MetricValue metric_value(const FeatureRecord& record, std::size_t index);
 /// The value of the field `key`, or nothing when no field has that name.

@@ -49,17 +49,21 @@ std::string value_text(const json& value);
 
 /// A keyword option read into an enum: absent or blank gives `fallback`, a text
 /// (or a number's decimal text) equal to one of `words` gives its value, and
-/// anything else gives `other`.
+/// anything else gives `other`. The first form takes the field's value, nullptr when absent.
 template <class E>
-E read_keyword(const json& record, std::string_view key, E fallback,
+E read_keyword(const json* value, E fallback,
                std::initializer_list<std::pair<std::string_view, E>> words, E other) {
-  const json* value = field(record, key);
   if (value == nullptr || is_blank(*value)) return fallback;
   if (!value->is_string() && !value->is_number()) return other;
   const std::string text = value_text(*value);
   for (const auto& [word, meaning] : words)
     if (text == word) return meaning;
   return other;
+}
+template <class E>
+E read_keyword(const json& record, std::string_view key, E fallback,
+               std::initializer_list<std::pair<std::string_view, E>> words, E other) {
+  return read_keyword(field(record, key), fallback, words, other);
 }
 
 /// One value read as a whole number; failures name `key` in the message.
