@@ -60,7 +60,7 @@ rm -f "$packages_summary"
 QINGSHU_JOBS=$jobs scripts/test-linux-packages.sh || status=1
 
 # The whole program for Windows: cross-built with MinGW-w64 (Qt for MinGW is built into
-# ~/.cache/qingshu the first time, about 20 minutes), packed, and tested under Wine.
+# ~/.cache/qingshu the first time, about 45 minutes), packed, and tested under Wine.
 windows_summary=build-windows/wine-tests/summary.txt
 rm -f "$windows_summary"
 QINGSHU_JOBS=$jobs scripts/test-windows.sh || status=1

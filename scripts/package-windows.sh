@@ -5,7 +5,7 @@
 # line printed is the ZIP's path.
 #
 # Builds Qt for MinGW first when the cache lacks it (scripts/build-qt-mingw.sh, about
-# 20 minutes once). The build folder is build-windows/; it also holds the test programs
+# 45 minutes once). The build folder is build-windows/; it also holds the test programs
 # (engine_tests.exe, test_*.exe) that scripts/test-windows.sh runs under Wine.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
