@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -29,22 +31,52 @@ json max_request() {
   return engine::parse_json(file.readAll().toStdString());
 }
 
+// The main window started as the program starts it, in a scratch install folder, with the
+// heaviest request applied; gone with the object.
+class MaxWindow {
+ public:
+  MaxWindow() {
+    qingshu::override_install_dir(install_.path());
+    qingshu::Dialogs::set_answer_mode(true);
+    window_ = qingshu::start_shell();
+    app_ = qobject_cast<qingshu::DesktopApp*>(window_);
+    const json request = max_request();
+    if (app_ == nullptr || request.empty()) {
+      app_ = nullptr;
+      return;
+    }
+    app_->apply_payload(request);
+    QCoreApplication::processEvents();
+  }
+  ~MaxWindow() {
+    delete window_;
+    qingshu::Dialogs::set_answer_mode(false);
+    qingshu::override_install_dir({});
+  }
+  MaxWindow(const MaxWindow&) = delete;
+  MaxWindow& operator=(const MaxWindow&) = delete;
+
+  /// Null when the window or the request could not be set up.
+  qingshu::DesktopApp* app() const { return app_; }
+  /// The text of the label of that object name.
+  std::string label(const char* name) const {
+    return window_->findChild<QLabel*>(QString::fromLatin1(name))->text().toStdString();
+  }
+
+ private:
+  QTemporaryDir install_;
+  QMainWindow* window_ = nullptr;
+  qingshu::DesktopApp* app_ = nullptr;
+};
+
 // From the click on "开始缩水" to the result painted, with the heaviest request set in the window.
 void shrink_click_to_result(benchmark::State& state) {
-  QTemporaryDir install;
-  qingshu::override_install_dir(install.path());
-  qingshu::Dialogs::set_answer_mode(true);
-  QMainWindow* window = qingshu::start_shell();
-  auto* app = qobject_cast<qingshu::DesktopApp*>(window);
-  const json request = max_request();
-  if (app == nullptr || request.empty()) {
+  MaxWindow window;
+  if (window.app() == nullptr) {
     state.SkipWithError("the window or the request could not be set up");
-    delete window;
     return;
   }
-  app->apply_payload(request);
-  QCoreApplication::processEvents();
-  auto* run = window->findChild<QPushButton*>(QStringLiteral("run_shrink"));
+  auto* run = window.app()->findChild<QPushButton*>(QStringLiteral("run_shrink"));
 
   for (auto _ : state) {
     run->click();
@@ -52,10 +84,7 @@ void shrink_click_to_result(benchmark::State& state) {
   }
 
   if (!qingshu::Dialogs::take_errors().isEmpty()) state.SkipWithError("the shrink failed");
-  state.SetLabel(window->findChild<QLabel*>(QStringLiteral("count_label"))->text().toStdString());
-  delete window;
-  qingshu::Dialogs::set_answer_mode(false);
-  qingshu::override_install_dir({});
+  state.SetLabel(window.label("count_label"));
 }
 BENCHMARK(shrink_click_to_result)
     ->Unit(benchmark::kMillisecond)
@@ -65,26 +94,15 @@ BENCHMARK(shrink_click_to_result)
 // What the live count does after an edit: collect the request from the window's parts and
 // count it, with the heaviest request set in the window.
 void live_count_max(benchmark::State& state) {
-  QTemporaryDir install;
-  qingshu::override_install_dir(install.path());
-  qingshu::Dialogs::set_answer_mode(true);
-  QMainWindow* window = qingshu::start_shell();
-  auto* app = qobject_cast<qingshu::DesktopApp*>(window);
-  const json request = max_request();
-  if (app == nullptr || request.empty()) {
+  MaxWindow window;
+  if (window.app() == nullptr) {
     state.SkipWithError("the window or the request could not be set up");
-    delete window;
     return;
   }
-  app->apply_payload(request);
-  QCoreApplication::processEvents();
 
-  for (auto _ : state) app->update_live_count();
+  for (auto _ : state) window.app()->update_live_count();
 
-  state.SetLabel(window->findChild<QLabel*>(QStringLiteral("live_count"))->text().toStdString());
-  delete window;
-  qingshu::Dialogs::set_answer_mode(false);
-  qingshu::override_install_dir({});
+  state.SetLabel(window.label("live_count"));
 }
 BENCHMARK(live_count_max)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 
