@@ -259,18 +259,20 @@ class TestWhatThePlayerSees : public QObject {
 
   void deleted_row_leaves_no_gap() {
     AppFixture fx;
+    QVERIFY(QTest::qWaitForWindowExposed(fx.window()));
     show_tab(fx, QStringLiteral("断组"));
     fx.press("break-add");
     fx.press("break-add");
     auto* host = fx.find<QWidget>("break-rows");
     const auto row = [&fx](int n) { return fx.find<WrapBar>(QStringLiteral("break-%1").arg(n)); };
     QTRY_VERIFY(row(2) != nullptr && row(2)->isVisible());
-    const QRect first = row(0)->geometry();
-    const QRect third = row(2)->geometry();
     fx.press("break-1:delete");
-    QTRY_COMPARE(row(1)->y(), first.bottom() + 1 + 4);
-    QCOMPARE(row(1)->height(), third.height());
-    QTRY_COMPARE(host->height(), 2 + first.height() + 4 + third.height() + 2);
+    QTRY_VERIFY(fx.window()->findChild<WrapBar*>(QStringLiteral("break-2")) == nullptr);
+    // Rows of one kind at one width are equally tall; the geometry is read as the
+    // layout settles, since a row's height follows the width it wraps at.
+    QTRY_COMPARE(row(1)->y(), row(0)->geometry().bottom() + 1 + 4);
+    QTRY_COMPARE(row(1)->height(), row(0)->height());
+    QTRY_COMPARE(host->height(), 2 + row(0)->height() + 4 + row(1)->height() + 2);
   }
 
   void screen_readers_read_what_the_labels_say() {
