@@ -13,6 +13,11 @@ esac
 source scripts/deps.sh
 qingshu_install_deps
 jobs=$(qingshu_jobs)
+# How long each part took, printed before the last line: where a slow run spent its time.
+laps=()
+lap_start=$SECONDS
+lap() { laps+=("$1 $((SECONDS - lap_start)) s"); lap_start=$SECONDS; }
+print_laps() { local IFS=,; echo "Time:${laps[*]/#/ }"; }
 # ccache keeps what an earlier run compiled, for the next run and the other build trees.
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
@@ -23,11 +28,13 @@ fi
 # The tests run under AddressSanitizer and UndefinedBehaviorSanitizer.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQINGSHU_SANITIZE=ON -DQINGSHU_BENCH=OFF -DQINGSHU_WERROR=ON "${launcher[@]}"
 cmake --build build-asan -j "$jobs"
+lap "sanitizer build"
 
 if ! $quick; then
   # The release build: the programs, the benchmarks and the Debian package.
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DQINGSHU_TESTS=OFF -DQINGSHU_WERROR=ON "${launcher[@]}"
   cmake --build build -j "$jobs"
+  lap "release build"
 fi
 
 status=0
@@ -47,7 +54,9 @@ read -r linux_failed linux_total < <(sed -n \
 if [ -z "${linux_total:-}" ]; then
   linux_failed=1 linux_total=1 status=1
 fi
+lap "Linux tests"
 if $quick; then
+  print_laps
   echo "$((linux_total - linux_failed)) passed, $linux_failed failed"
   exit "$status"
 fi
@@ -58,19 +67,23 @@ build/bin/qingshu-engine self-check || status=1
 packages_summary=build/package-tests/summary.txt
 rm -f "$packages_summary"
 QINGSHU_JOBS=$jobs scripts/test-linux-packages.sh || status=1
+lap "Linux packages"
 
 # The whole program for Windows: cross-built with MinGW-w64 (Qt for MinGW is built into
 # ~/.cache/qingshu the first time, about 45 minutes), packed, and tested under Wine.
 windows_summary=build-windows/wine-tests/summary.txt
 rm -f "$windows_summary"
 QINGSHU_JOBS=$jobs scripts/test-windows.sh || status=1
+lap "Windows build and tests"
 
 # Each fuzz target for about a minute.
 fuzz/run.sh 60 || status=1
+lap "fuzzing"
 
 # One line for all: ctest's tests, the package tests and the Windows tests.
 read -r packages_passed packages_failed < <(summary_line "$packages_summary")
 read -r windows_passed windows_failed < <(summary_line "$windows_summary")
+print_laps
 echo "$((linux_total - linux_failed + packages_passed + windows_passed)) passed," \
   "$((linux_failed + packages_failed + windows_failed)) failed"
 exit "$status"

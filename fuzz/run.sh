@@ -5,15 +5,19 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+targets=(fuzz_requests fuzz_text fuzz_apply_payload)
+launcher=()
+command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
   -DCMAKE_CXX_COMPILER=clang++ -DQINGSHU_FUZZ=ON -DQINGSHU_TESTS=OFF -DQINGSHU_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j "$jobs"
+# Only the targets: the programs of this tree would be one more build of the same code.
+cmake --build build-fuzz -j "$jobs" --target "${targets[@]}"
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 status=0
-for target in fuzz_requests fuzz_text fuzz_apply_payload; do
+for target in "${targets[@]}"; do
   [ -x "build-fuzz/bin/$target" ] || continue
   corpus_name=${target#fuzz_}
   [ "$corpus_name" = apply_payload ] && corpus_name=payload
