@@ -40,10 +40,12 @@ function(read_text path var)
 endfunction()
 
 # Qt's third-party parts that are not in what ships: other platforms, and features and
-# modules this build leaves out (network, D-Bus, OpenGL, Vulkan, Qt Test, the build tools).
+# modules this build leaves out (network, D-Bus, OpenGL, Vulkan, Qt Test, the build tools,
+# JPEG images, Markdown).
 set(qt_excluded
   cmake/ tests/ util/ src/3rdparty/android/ src/3rdparty/gradle/ src/3rdparty/wasm/
   src/3rdparty/xcb/ src/3rdparty/libpsl/ src/3rdparty/VulkanMemoryAllocator/
+  src/3rdparty/libjpeg/ src/3rdparty/md4c/
   src/3rdparty/forkfd/ src/3rdparty/pixman/ src/plugins/platforms/cocoa/ src/dbus/
   src/network/ src/gui/opengl/ src/gui/vulkan/ src/testlib/)
 
