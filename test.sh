@@ -18,21 +18,16 @@ laps=()
 lap_start=$SECONDS
 lap() { laps+=("$1 $((SECONDS - lap_start)) s"); lap_start=$SECONDS; }
 print_laps() { local IFS=,; echo "Time:${laps[*]/#/ }"; }
-# ccache keeps what an earlier run compiled, for the next run and the other build trees.
-launcher=()
-if command -v ccache >/dev/null 2>&1; then
-  export CCACHE_BASEDIR=$PWD
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-fi
+qingshu_use_ccache
 
 # The tests run under AddressSanitizer and UndefinedBehaviorSanitizer.
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQINGSHU_SANITIZE=ON -DQINGSHU_BENCH=OFF -DQINGSHU_WERROR=ON "${launcher[@]}"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQINGSHU_SANITIZE=ON -DQINGSHU_BENCH=OFF -DQINGSHU_WERROR=ON "${qingshu_launcher[@]}"
 cmake --build build-asan -j "$jobs"
 lap "sanitizer build"
 
 if ! $quick; then
   # The release build: the programs, the benchmarks and the Debian package.
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DQINGSHU_TESTS=OFF -DQINGSHU_WERROR=ON "${launcher[@]}"
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DQINGSHU_TESTS=OFF -DQINGSHU_WERROR=ON "${qingshu_launcher[@]}"
   cmake --build build -j "$jobs"
   lap "release build"
 fi
@@ -70,7 +65,7 @@ QINGSHU_JOBS=$jobs scripts/test-linux-packages.sh || status=1
 lap "Linux packages"
 
 # The whole program for Windows: cross-built with MinGW-w64 (Qt for MinGW is built into
-# ~/.cache/qingshu the first time, about 45 minutes), packed, and tested under Wine.
+# ~/.cache/qingshu the first time, about 30 minutes), packed, and tested under Wine.
 windows_summary=build-windows/wine-tests/summary.txt
 rm -f "$windows_summary"
 QINGSHU_JOBS=$jobs scripts/test-windows.sh || status=1

@@ -6,9 +6,9 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 jobs=$(nproc 2>/dev/null || echo 2)
 targets=(fuzz_requests fuzz_text fuzz_apply_payload)
-launcher=()
-command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
+source scripts/deps.sh
+qingshu_use_ccache
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${qingshu_launcher[@]}" \
   -DCMAKE_CXX_COMPILER=clang++ -DQINGSHU_FUZZ=ON -DQINGSHU_TESTS=OFF -DQINGSHU_BENCH=OFF >/dev/null
 # Only the targets: the programs of this tree would be one more build of the same code.
 cmake --build build-fuzz -j "$jobs" --target "${targets[@]}"

@@ -37,3 +37,14 @@ qingshu_install_deps() {
 }
 
 qingshu_jobs() { nproc 2>/dev/null || echo 2; }
+
+# Fills qingshu_launcher with CMake's compiler-launcher options when ccache is there, which
+# keeps what one run compiled for the next run and the other build trees.
+qingshu_use_ccache() {
+  qingshu_launcher=()
+  command -v ccache >/dev/null 2>&1 || return 0
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+  # What ccache needs to reuse units compiled with a precompiled header.
+  export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
+  qingshu_launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+}

@@ -5,7 +5,7 @@
 # line printed is the ZIP's path.
 #
 # Builds Qt for MinGW first when the cache lacks it (scripts/build-qt-mingw.sh, about
-# 45 minutes once). The build folder is build-windows/; it also holds the test programs
+# 30 minutes once). The build folder is build-windows/; it also holds the test programs
 # (engine_tests.exe, test_*.exe) that scripts/test-windows.sh runs under Wine.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,11 +19,7 @@ qt_prefix=$(QINGSHU_JOBS=$jobs scripts/build-qt-mingw.sh | tail -n 1)
 [ -f "$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" ] || {
   echo "no Qt for MinGW in $qt_prefix" >&2; exit 1; }
 
-launcher=()
-if command -v ccache >/dev/null 2>&1; then
-  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$repo}
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-fi
+qingshu_use_ccache
 toolchain="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake"
 # A build folder made with another toolchain file (an older Qt, the engine-only build)
 # cannot switch: start it anew.
@@ -34,7 +30,7 @@ fi
 # Qt's toolchain file loads cmake/mingw-w64.cmake and adds the Qt prefix to the search roots.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-  -DQINGSHU_TESTS=ON -DQINGSHU_BENCH=OFF "${launcher[@]}" >/dev/null
+  -DQINGSHU_TESTS=ON -DQINGSHU_BENCH=OFF "${qingshu_launcher[@]}" >/dev/null
 cmake --build "$build" -j "$jobs"
 
 # CPack's ZIP holds exactly what the install rules name; the portable folder is that ZIP
