@@ -123,7 +123,7 @@ echo "Configuring Qt $upstream for x86_64-w64-mingw32 in $work/build" >&2
 cmake -S "$source_dir" -B "$work/build" "${options[@]}" \
   -DCMAKE_TOOLCHAIN_FILE="$prefix/mingw-w64.cmake" -DCMAKE_INSTALL_PREFIX="$prefix" \
   >"$work/configure.log" 2>&1 || { tail -40 "$work/configure.log" >&2; exit 1; }
-echo "Building Qt with $jobs jobs (about 45 minutes on two cores)" >&2
+echo "Building Qt with $jobs jobs (about 30 minutes on two cores)" >&2
 cmake --build "$work/build" --parallel "$jobs" >&2
 cmake --install "$work/build" >/dev/null
 cp "$work/configure.log" "$prefix/qingshu-configure.log"
