@@ -5,7 +5,8 @@
 #                                  by default
 # Starts it QINGSHU_STARTS times (5) after one start that is not counted, with an empty
 # data folder and again with 10 000 stored draws of 福彩3D, and prints each case's times
-# and their median. Without DISPLAY it starts a virtual display (Xvfb) of its own.
+# and their median, then the same for startup_floor (an empty Qt window) when it was built
+# beside the program. Without DISPLAY it starts a virtual display (Xvfb) of its own.
 # Figures mean something only on an otherwise idle machine.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -70,3 +71,12 @@ bench() {
 echo "start-up of $program, $starts starts each, on DISPLAY $DISPLAY"
 bench "empty history" ""
 bench "10 000 draws" "$draws"
+
+# The floor: an empty Qt window built beside the program, timed the same way. What it
+# takes, the program cannot take less; the difference is the program's own share.
+floor=$(dirname "$program")/startup_floor
+if [ -x "$floor" ]; then
+  program=$floor
+  cp "$floor" "$copy/"
+  bench "empty Qt window" ""
+fi

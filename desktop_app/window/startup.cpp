@@ -24,6 +24,7 @@
 #include "files/conditions_file.h"
 #include "files/window_place.h"
 #include "widgets/dialogs.h"
+#include "widgets/first_frame.h"
 #include "window/desktop_app.h"
 #include "window/startup_time.h"
 
@@ -164,10 +165,12 @@ QMainWindow* start_shell(const std::function<void(DesktopApp&)>& after_build) {
     failure = settle_data_folder();
     if (failure.isEmpty()) {
       set_dpi_awareness();
-      QApplication::setWindowIcon(app_icon());
       auto* app = new DesktopApp;
       window = app;
       app->setAttribute(Qt::WA_DeleteOnClose);
+      // Decoding the icon's sizes is no part of the first frame; the window and the
+      // task bar take it right after.
+      after_first_frame(app, [] { QApplication::setWindowIcon(app_icon()); });
       if (data_folder().fell_back) {
         app->set_status(QStringLiteral("程序所在的文件夹不能写入，数据保存在 %1")
                             .arg(QDir::toNativeSeparators(data_dir())));

@@ -313,7 +313,7 @@ class TestConveniences : public QObject {
   void window_has_the_program_icon() {
     AppFixture fx;
     QVERIFY(!app_icon().availableSizes().isEmpty());
-    QVERIFY(!fx.window()->windowIcon().isNull());
+    QTRY_VERIFY(!fx.window()->windowIcon().isNull());
   }
 
   void qt_texts_are_chinese() {
