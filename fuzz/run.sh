@@ -4,9 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-jobs=$(nproc 2>/dev/null || echo 2)
-targets=(fuzz_requests fuzz_text fuzz_apply_payload)
 source scripts/deps.sh
+jobs=$(qingshu_jobs)
+targets=(fuzz_requests fuzz_text fuzz_apply_payload)
 qingshu_use_ccache
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${qingshu_launcher[@]}" \
   -DCMAKE_CXX_COMPILER=clang++ -DQINGSHU_FUZZ=ON -DQINGSHU_TESTS=OFF -DQINGSHU_BENCH=OFF >/dev/null
