@@ -5,8 +5,9 @@
 #                                  by default
 # Starts it QINGSHU_STARTS times (5) after one start that is not counted, with an empty
 # data folder and again with 10 000 stored draws of 福彩3D, and prints each case's times
-# and their median, then the same for startup_floor (an empty Qt window) when it was built
-# beside the program. Without DISPLAY it starts a virtual display (Xvfb) of its own.
+# and their median, then the same for startup_floor (an empty Qt window of the program's
+# size) when it was built beside the program. Without DISPLAY it starts a virtual display
+# (Xvfb) of its own.
 # Figures mean something only on an otherwise idle machine.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)

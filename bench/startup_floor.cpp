@@ -3,14 +3,19 @@
 // program's own windows exist.
 #include <QApplication>
 #include <QMainWindow>
+#include <QScreen>
 
+#include "window/startup.h"
 #include "window/startup_time.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QMainWindow window;
   window.setWindowTitle(QStringLiteral("start-up floor"));
-  window.resize(1280, 800);
+  // As large as the program's window on this screen: filling the window's first frame is
+  // part of what Qt costs.
+  const QSize screen = QGuiApplication::primaryScreen()->size();
+  window.resize(qingshu::place_geometry(screen.width(), screen.height()).size());
   qingshu::watch_startup_time(&window);
   window.show();
   return QApplication::exec();

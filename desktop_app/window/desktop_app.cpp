@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStyleFactory>
 #include <QTabWidget>
@@ -45,6 +46,7 @@
 #include "widgets/dialogs.h"
 #include "widgets/entry_number.h"
 #include "widgets/factories.h"
+#include "widgets/first_frame.h"
 #include "widgets/layout.h"
 #include "widgets/screen_fit.h"
 #include "widgets/wheel_guard.h"
@@ -94,6 +96,11 @@ DesktopApp::DesktopApp(QWidget* parent) : QMainWindow(parent), schema_(engine::s
   scroller->setWidget(central);
   setCentralWidget(scroller);
 
+  live_timer_ = new QTimer(this);
+  live_timer_->setSingleShot(true);
+  live_timer_->setInterval(kLiveCountDelay);
+  connect(live_timer_, &QTimer::timeout, this, &DesktopApp::update_live_count);
+
   _style();
   make_commands();
   _menu();
@@ -104,15 +111,17 @@ DesktopApp::DesktopApp(QWidget* parent) : QMainWindow(parent), schema_(engine::s
   restore_window_place();
   load_session();
 
-  live_timer_ = new QTimer(this);
-  live_timer_->setSingleShot(true);
-  live_timer_->setInterval(kLiveCountDelay);
-  connect(live_timer_, &QTimer::timeout, this, &DesktopApp::update_live_count);
-  for (PageEditor* page : pages_) {
-    connect(page, &PageEditor::changed, this, &DesktopApp::conditions_changed);
-  }
   connect(option_bar_, &OptionBar::changed, this, &DesktopApp::conditions_changed);
   live_timer_->start();
+  // The first frame shows the first page; the other tabs follow one per turn of the event
+  // loop, so the window answers the player in between.
+  after_first_frame(this, [this] {
+    auto* next = new QTimer(this);
+    connect(next, &QTimer::timeout, this, [this, next] {
+      if (!build_next_tab()) next->deleteLater();
+    });
+    next->start(0);
+  });
 }
 
 void DesktopApp::conditions_changed() {
@@ -264,26 +273,30 @@ void DesktopApp::_body() {
   tabs_ = new QTabWidget(pane_);
   tabs_->setObjectName(QStringLiteral("notebook"));
   tabs_->setAccessibleName(QStringLiteral("条件"));
-  for (const engine::SchemaPage& page : schema_.pages) {
-    auto* tab = new QWidget(tabs_);
-    tab->setObjectName(q("tab-" + page.id));
-    QWidget* content = scrollable(tab);
-    auto* frame = new QWidget(content);
-    frame->setObjectName(q("frame-" + page.id));
-    auto* padding = new QVBoxLayout(frame);
-    padding->setContentsMargins(8, 8, 8, 8);
-    padding->setSpacing(0);
-    auto* editor = new PageEditor(frame, page);
-    padding->addWidget(editor);
-    stack(content, frame);
-    // The page keeps its natural height at the top of a taller view.
-    stack_of(content)->addStretch(1);
-    pages_.push_back(editor);
-    tabs_->addTab(tab, q(page.title));
+  pages_.assign(schema_.pages.size(), nullptr);
+  waiting_records_.assign(schema_.pages.size(), std::nullopt);
+  for (std::size_t i = 0; i < schema_.pages.size(); ++i) {
+    const QString title = q(schema_.pages[i].title);
+    if (i == 0) {
+      tabs_->addTab(build_page_tab(i), title);
+    } else {
+      add_later(title, [this, i] { return build_page_tab(i); });
+    }
   }
-  tabs_->addTab(_build_base(), QStringLiteral("大底处理"));
-  tabs_->addTab(_build_sets(), QStringLiteral("集合运算"));
-  tabs_->addTab(_build_history(), QStringLiteral("开奖历史"));
+  add_later(QStringLiteral("大底处理"), [this] { return _build_base(); });
+  add_later(QStringLiteral("集合运算"), [this] { return _build_sets(); });
+  add_later(QStringLiteral("开奖历史"), [this] { return _build_history(); });
+  // A tab chosen before it was built is built with the rest at once, right after the
+  // switch (not inside the tab widget's own signal).
+  connect(
+      tabs_, &QTabWidget::currentChanged, this,
+      [this] {
+        if (building() && tabs_->currentWidget() != nullptr &&
+            tabs_->currentWidget()->objectName() == QLatin1String("later_tab")) {
+          finish_building();
+        }
+      },
+      Qt::QueuedConnection);
   tabs_->setCurrentIndex(0);
   // In a narrow window the last tabs sit behind the tab bar's arrows; this list reaches
   // every tab in one step.
@@ -324,6 +337,65 @@ void DesktopApp::_body() {
   column_->insertWidget(column_->indexOf(status_strip_),
                         with_margins(central, pane_, QMargins(10, 0, 10, 6)), 1);
   QTimer::singleShot(80, this, &DesktopApp::open_settings_pane);
+}
+
+void DesktopApp::add_later(const QString& title, std::function<QWidget*()> build) {
+  auto* placeholder = new QWidget(tabs_);
+  placeholder->setObjectName(QStringLiteral("later_tab"));
+  tabs_->addTab(placeholder, title);
+  later_tabs_.push_back({placeholder, std::move(build)});
+}
+
+bool DesktopApp::build_next_tab() {
+  if (later_tabs_.empty()) return false;
+  const LaterTab next = std::move(later_tabs_.front());
+  later_tabs_.pop_front();
+  QWidget* built = next.build();
+  const int index = tabs_->indexOf(next.placeholder);
+  const int current = tabs_->currentIndex();
+  {
+    // The swap is no change of tab to anyone listening.
+    const QSignalBlocker quiet(tabs_);
+    tabs_->insertTab(index, built, tabs_->tabText(index));
+    tabs_->removeTab(index + 1);
+    tabs_->setCurrentIndex(current);
+  }
+  delete next.placeholder;
+  return true;
+}
+
+void DesktopApp::finish_building() {
+  while (build_next_tab()) {
+  }
+}
+
+const std::vector<PageEditor*>& DesktopApp::pages() {
+  finish_building();
+  return pages_;
+}
+
+QWidget* DesktopApp::build_page_tab(std::size_t index) {
+  const engine::SchemaPage& page = schema_.pages[index];
+  auto* tab = new QWidget(tabs_);
+  tab->setObjectName(q("tab-" + page.id));
+  QWidget* content = scrollable(tab);
+  auto* frame = new QWidget(content);
+  frame->setObjectName(q("frame-" + page.id));
+  auto* padding = new QVBoxLayout(frame);
+  padding->setContentsMargins(8, 8, 8, 8);
+  padding->setSpacing(0);
+  auto* editor = new PageEditor(frame, page);
+  padding->addWidget(editor);
+  stack(content, frame);
+  // The page keeps its natural height at the top of a taller view.
+  stack_of(content)->addStretch(1);
+  pages_[index] = editor;
+  if (std::optional<engine::json>& record = waiting_records_[index]) {
+    editor->apply(*record);
+    record.reset();
+  }
+  connect(editor, &PageEditor::changed, this, &DesktopApp::conditions_changed);
+  return tab;
 }
 
 QWidget* DesktopApp::_build_base() {
@@ -410,7 +482,8 @@ void DesktopApp::refresh_title() { setWindowTitle(APP_NAME); }
 
 void DesktopApp::set_status(const QString& text) { status_->setText(text); }
 
-engine::json DesktopApp::collect_shrink() const {
+engine::json DesktopApp::collect_shrink() {
+  finish_building();
   engine::json payload = option_bar_->collect();
   payload["mask"] = mask_;
   engine::json pages = engine::json::array();
@@ -485,7 +558,7 @@ void DesktopApp::set_mask(const std::vector<std::string>& numbers, const QString
                                        : QStringLiteral("%1 %2 注已挂到缩水")
                                              .arg(source)
                                              .arg(static_cast<qulonglong>(mask_.size())));
-  if (live_timer_ != nullptr) conditions_changed();
+  conditions_changed();
 }
 
 void DesktopApp::clear_mask() { set_mask({}, QString()); }
@@ -547,18 +620,24 @@ void DesktopApp::apply_payload(const engine::json& payload) {
   if (!payload.is_object() || payload.empty()) return;
   option_bar_->apply(payload);
 
-  // A page given twice takes its last record, as a reader going down the file would.
+  // A page given twice takes its last record, as a reader going down the file would. A
+  // page not built yet takes its record when it is built.
   const engine::json& saved = engine::read_list(payload, "pages");
-  for (PageEditor* editor : pages_) {
+  for (std::size_t i = 0; i < pages_.size(); ++i) {
     const engine::json* record = nullptr;
     for (const engine::json& page : saved) {
       const engine::json* id = engine::field(page, "id");
       if (id != nullptr && id->is_string() &&
-          id->get_ref<const std::string&>() == editor->page().id) {
+          id->get_ref<const std::string&>() == schema_.pages[i].id) {
         record = &page;
       }
     }
-    if (record != nullptr && !record->empty()) editor->apply(*record);
+    if (record == nullptr || record->empty()) continue;
+    if (pages_[i] != nullptr) {
+      pages_[i]->apply(*record);
+    } else {
+      waiting_records_[i] = *record;
+    }
   }
 
   std::vector<std::string> mask;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <deque>
 #include <exception>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,14 +38,21 @@ class WrapBar;
 class DesktopApp : public QMainWindow {
   Q_OBJECT
  public:
-  /// Builds every part, places the window and restores the session.
+  /// Builds what the first frame shows, places the window and restores the session. The
+  /// other tabs are built as the event loop turns after that frame, or at once by
+  /// finish_building().
   explicit DesktopApp(QWidget* parent = nullptr);
+
+  /// Builds every tab still left for later; everything that reads the pages calls it first.
+  void finish_building();
+  /// Whether tabs are still left for later.
+  bool building() const { return !later_tabs_.empty(); }
 
   /// Sets the window title to the application name.
   void refresh_title();
 
   /// The shrink request as the window shows it. Throws engine::EngineError on a bad entry.
-  engine::json collect_shrink() const;
+  engine::json collect_shrink();
   /// Puts a saved shrink request back into the window; an empty value does nothing.
   void apply_payload(const engine::json& payload);
   /// "开始缩水": collects, evaluates, shows the result and writes the session.
@@ -81,7 +91,8 @@ class DesktopApp : public QMainWindow {
   static int divider_position(int width);
 
   const engine::ConditionSchema& schema() const { return schema_; }
-  const std::vector<PageEditor*>& pages() const { return pages_; }
+  /// The condition pages in the schema's order, every one built.
+  const std::vector<PageEditor*>& pages();
   const std::vector<std::string>& mask() const { return mask_; }
 
  protected:
@@ -103,12 +114,26 @@ class DesktopApp : public QMainWindow {
   void _toolbar();
   void _status();
   void _body();
+  /// Adds a tab that shows an empty placeholder until `build` has made its content.
+  void add_later(const QString& title, std::function<QWidget*()> build);
+  /// Puts the next tab left for later in its placeholder's place; false when none is left.
+  bool build_next_tab();
+  /// Builds the tab of condition page `index`, with the record applied to it before it existed.
+  QWidget* build_page_tab(std::size_t index);
   QWidget* _build_base();
   QWidget* _build_sets();
   QWidget* _build_history();
 
   engine::ConditionSchema schema_;
+  // Null where a page is not built yet.
   std::vector<PageEditor*> pages_;
+  // A saved record of each page not built yet, put in as the page is built.
+  std::vector<std::optional<engine::json>> waiting_records_;
+  struct LaterTab {
+    QWidget* placeholder = nullptr;
+    std::function<QWidget*()> build;
+  };
+  std::deque<LaterTab> later_tabs_;
   std::vector<std::string> mask_;
   QPointer<HelpWindow> help_window_;
   int saved_divider_ = 0;

@@ -41,7 +41,7 @@ int floor_div(int value, int divisor) {
   return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
 }
 
-// Builds ALL, ALL_GROUPS and FEAT now, so no window ever waits for them.
+// Builds ALL, ALL_GROUPS and FEAT ahead of the first shrink, which would otherwise wait for them.
 void load_engine() {
   (void)engine::all_numbers();
   (void)engine::all_groups();
@@ -161,16 +161,18 @@ QMainWindow* start_shell(const std::function<void(DesktopApp&)>& after_build) {
   QPointer<QMainWindow> window;
   QString failure;
   try {
-    load_engine();
     failure = settle_data_folder();
     if (failure.isEmpty()) {
       set_dpi_awareness();
       auto* app = new DesktopApp;
       window = app;
       app->setAttribute(Qt::WA_DeleteOnClose);
-      // Decoding the icon's sizes is no part of the first frame; the window and the
-      // task bar take it right after.
-      after_first_frame(app, [] { QApplication::setWindowIcon(app_icon()); });
+      // Decoding the icon's sizes and building the engine's tables are no part of the
+      // first frame; the window and the task bar take the icon right after it.
+      after_first_frame(app, [] {
+        QApplication::setWindowIcon(app_icon());
+        load_engine();
+      });
       if (data_folder().fell_back) {
         app->set_status(QStringLiteral("程序所在的文件夹不能写入，数据保存在 %1")
                             .arg(QDir::toNativeSeparators(data_dir())));

@@ -35,6 +35,14 @@ AppFixture::~AppFixture() {
 QMainWindow* AppFixture::start(const std::function<void(DesktopApp&)>& after_build) {
   stop();
   window_ = start_shell(after_build);
+  // Tests read every tab; the program builds the tabs after its first frame.
+  if (DesktopApp* started = app()) started->finish_building();
+  return window_;
+}
+
+QMainWindow* AppFixture::start_as_the_program_does() {
+  stop();
+  window_ = start_shell();
   return window_;
 }
 

@@ -30,8 +30,12 @@ class AppFixture {
   AppFixture(const AppFixture&) = delete;
   AppFixture& operator=(const AppFixture&) = delete;
 
-  /// Starts the shell as the program does; null when the start failed (and was reported).
+  /// Starts the shell as the program does and builds every tab at once; null when the
+  /// start failed (and was reported).
   QMainWindow* start(const std::function<void(DesktopApp&)>& after_build = {});
+  /// Starts the shell and leaves the tabs the first frame does not show for later, as the
+  /// program does.
+  QMainWindow* start_as_the_program_does();
   /// Closes the window, as "退出" does.
   void stop();
 

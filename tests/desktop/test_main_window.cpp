@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,13 +19,19 @@
 #include <QtTest>
 
 #include "app_fixture.h"
+#include "base/data_paths.h"
 #include "editors/page_editor.h"
+#include "files/conditions_file.h"
+#include "test_support_fixture.h"
 #include "widgets/dialogs.h"
 #include "widgets/wheel_guard.h"
 #include "widgets/wrap_bar.h"
 
 using namespace qingshu;
+using engine::json;
 using qingshu::test::AppFixture;
+using qingshu::test::max_request;
+using qingshu::test::write_bytes;
 
 namespace {
 
@@ -60,6 +67,74 @@ class TestMainWindow : public QObject {
       // Each page scrolls in its own area.
       QVERIFY(notebook->widget(static_cast<int>(i))->findChild<QScrollArea*>() != nullptr);
     }
+  }
+
+  // The first frame shows the first page; the other tabs are built as the event loop
+  // turns, each in the place its title held from the start.
+  void tabs_left_for_later_are_built_after_the_first_frame() {
+    AppFixture fx(false);
+    QVERIFY(fx.start_as_the_program_does() != nullptr);
+    auto* notebook = fx.find<QTabWidget>("notebook");
+    const auto titles = [notebook] {
+      QStringList list;
+      for (int i = 0; i < notebook->count(); ++i) list.append(notebook->tabText(i));
+      return list;
+    };
+    const QStringList before = titles();
+    QCOMPARE(before.size(), 10);
+    QVERIFY(fx.app()->building());
+    QVERIFY(notebook->widget(0)->findChild<PageEditor*>() != nullptr);
+    QVERIFY(fx.window()->findChild<QWidget*>("history_tab") == nullptr);
+
+    QTRY_VERIFY(!fx.app()->building());
+    QCOMPARE(titles(), before);
+    QCOMPARE(notebook->currentIndex(), 0);
+    QVERIFY(fx.window()->findChild<QWidget*>("later_tab") == nullptr);
+    QCOMPARE(notebook->widget(notebook->count() - 1), fx.find<QWidget>("history_tab"));
+    for (int i = 0; i < 7; ++i) QVERIFY(notebook->widget(i)->findChild<PageEditor*>() != nullptr);
+  }
+
+  // A tab chosen before its turn is built at once, with every other one, and stays chosen.
+  void a_tab_chosen_before_it_is_built_shows_its_content() {
+    AppFixture fx(false);
+    QVERIFY(fx.start_as_the_program_does() != nullptr);
+    auto* notebook = fx.find<QTabWidget>("notebook");
+    QSignalSpy switched(notebook, &QTabWidget::currentChanged);
+    const int last = notebook->count() - 1;
+    notebook->setCurrentIndex(last);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    QVERIFY(!fx.app()->building());
+    QCOMPARE(notebook->currentIndex(), last);
+    QCOMPARE(notebook->currentWidget(), fx.find<QWidget>("history_tab"));
+    QVERIFY(fx.find<QWidget>("history_tab")->isVisible());
+    // Putting the built tab in the placeholder's place is no second switch.
+    QCOMPARE(switched.count(), 1);
+  }
+
+  // A session's records of pages not built yet wait for their pages; whatever reads the
+  // pages before the event loop has built them builds them first.
+  void a_session_reaches_the_pages_built_later_data() {
+    QTest::addColumn<bool>("wait");
+    QTest::newRow("built as the event loop turns") << true;
+    QTest::newRow("read before the event loop turns") << false;
+  }
+
+  void a_session_reaches_the_pages_built_later() {
+    QFETCH(bool, wait);
+    json expected;
+    {
+      AppFixture direct;
+      direct.app()->apply_payload(max_request());
+      expected = direct.app()->collect_shrink();
+    }
+    AppFixture fx(false);
+    QVERIFY(QDir().mkpath(fx.data_dir()));
+    QVERIFY(write_bytes(session_path(), QByteArray::fromStdString(session_file_text(max_request()))));
+    QVERIFY(fx.start_as_the_program_does() != nullptr);
+    QVERIFY(fx.app()->building());
+    if (wait) QTRY_VERIFY(!fx.app()->building());
+    QCOMPARE(fx.app()->collect_shrink(), expected);
+    QVERIFY(!fx.app()->building());
   }
 
   void menus_and_their_entries() {

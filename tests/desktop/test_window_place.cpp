@@ -119,7 +119,7 @@ class TestWindowPlace : public QObject {
     // What no longer fits is reached by scrolling inside the window.
     auto* scroller = fx.find<QScrollArea>("central_scroll");
     QTRY_VERIFY(scroller->verticalScrollBar()->maximum() > 0);
-    QVERIFY(scroller->verticalScrollBar()->isVisible());
+    QTRY_VERIFY(scroller->verticalScrollBar()->isVisible());
   }
 
   void the_help_window_fits_a_scaled_screen() {
