@@ -336,6 +336,11 @@ void DesktopApp::_body() {
 
   column_->insertWidget(column_->indexOf(status_strip_),
                         with_margins(central, pane_, QMargins(10, 0, 10, 6)), 1);
+  // What Tab reaches after the tab shown, in order: the tabs built later join the window's
+  // focus chain at its end and go back in front of these (keep_tab_order).
+  for (QWidget* next = tab_list; next != this; next = next->nextInFocusChain()) {
+    if ((next->focusPolicy() & Qt::TabFocus) != 0) after_tabs_.emplace_back(next);
+  }
   QTimer::singleShot(80, this, &DesktopApp::open_settings_pane);
 }
 
@@ -361,7 +366,31 @@ bool DesktopApp::build_next_tab() {
     tabs_->setCurrentIndex(current);
   }
   delete next.placeholder;
+  keep_tab_order();
   return true;
+}
+
+void DesktopApp::keep_tab_order() {
+  const auto follows_tabs = [this](const QWidget* widget) {
+    return std::any_of(after_tabs_.begin(), after_tabs_.end(),
+                       [widget](const QPointer<QWidget>& after) { return after == widget; });
+  };
+  // The last widget Tab can reach that is not one of those following the tabs: the last
+  // one of the tab just built.
+  QWidget* previous = nullptr;
+  for (QWidget* widget = previousInFocusChain(); widget != this;
+       widget = widget->previousInFocusChain()) {
+    if ((widget->focusPolicy() & Qt::TabFocus) != 0 && !follows_tabs(widget)) {
+      previous = widget;
+      break;
+    }
+  }
+  if (previous == nullptr) return;
+  for (const QPointer<QWidget>& widget : after_tabs_) {
+    if (widget.isNull()) continue;
+    QWidget::setTabOrder(previous, widget);
+    previous = widget;
+  }
 }
 
 void DesktopApp::finish_building() {

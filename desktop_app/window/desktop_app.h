@@ -118,6 +118,9 @@ class DesktopApp : public QMainWindow {
   void add_later(const QString& title, std::function<QWidget*()> build);
   /// Puts the next tab left for later in its placeholder's place; false when none is left.
   bool build_next_tab();
+  /// Puts what follows the tabs in the focus chain (the tab list, the result pane) back
+  /// behind the widgets of a tab just built, which joined the chain at its end.
+  void keep_tab_order();
   /// Builds the tab of condition page `index`, with the record applied to it before it existed.
   QWidget* build_page_tab(std::size_t index);
   QWidget* _build_base();
@@ -134,6 +137,8 @@ class DesktopApp : public QMainWindow {
     std::function<QWidget*()> build;
   };
   std::deque<LaterTab> later_tabs_;
+  // The widgets Tab reaches after the tab shown, in their order.
+  std::vector<QPointer<QWidget>> after_tabs_;
   std::vector<std::string> mask_;
   QPointer<HelpWindow> help_window_;
   int saved_divider_ = 0;

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -109,6 +110,34 @@ class TestMainWindow : public QObject {
     QVERIFY(fx.find<QWidget>("history_tab")->isVisible());
     // Putting the built tab in the placeholder's place is no second switch.
     QCOMPARE(switched.count(), 1);
+  }
+
+  // Tab from the tab bar goes through the page shown and on to the tab list, whether the
+  // page was there for the first frame or built after it.
+  void tab_goes_through_the_page_shown() {
+    AppFixture fx(false);
+    QVERIFY(fx.start_as_the_program_does() != nullptr);
+    QTRY_VERIFY(!fx.app()->building());
+    fx.window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(fx.window()));
+    auto* notebook = fx.find<QTabWidget>("notebook");
+    for (int i = 0; i < notebook->count(); ++i) {
+      notebook->setCurrentIndex(i);
+      notebook->tabBar()->setFocus();
+      QTRY_VERIFY(notebook->tabBar()->hasFocus());
+      QTest::keyClick(notebook->tabBar(), Qt::Key_Tab);
+      QWidget* now = QApplication::focusWidget();
+      QVERIFY2(now != nullptr && notebook->currentWidget()->isAncestorOf(now),
+               qPrintable(notebook->tabText(i) + QStringLiteral(" → ") +
+                          (now != nullptr ? now->objectName() : QStringLiteral("nothing"))));
+      // Through the page, then on to what follows the tabs.
+      for (int step = 0; step < 500 && notebook->currentWidget()->isAncestorOf(now); ++step) {
+        QTest::keyClick(now, Qt::Key_Tab);
+        now = QApplication::focusWidget();
+        QVERIFY(now != nullptr);
+      }
+      QCOMPARE(now, fx.find<QWidget>("tab_list"));
+    }
   }
 
   // A session's records of pages not built yet wait for their pages; whatever reads the
