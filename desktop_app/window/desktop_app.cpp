@@ -153,6 +153,10 @@ void DesktopApp::_style() {
   // Class fonts reach the box captions only; what a box holds keeps FONT.
   QApplication::setFont(app_font_bold(), "QGroupBox");
   menuBar()->setFont(menu_font);
+  // Qt hands the new fonts to existing widgets when the event loop turns; the window takes
+  // them now, so every part made from here on is measured in the font it is shown in, the
+  // parts of the first frame and the tabs built after it alike.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationFontChange);
   qApp->installEventFilter(new WheelGuard(this));
 }
 

@@ -20,6 +20,7 @@
 #include <QtTest>
 
 #include "app_fixture.h"
+#include "base/app_info.h"
 #include "base/data_paths.h"
 #include "editors/page_editor.h"
 #include "files/conditions_file.h"
@@ -93,6 +94,23 @@ class TestMainWindow : public QObject {
     QVERIFY(fx.window()->findChild<QWidget*>("later_tab") == nullptr);
     QCOMPARE(notebook->widget(notebook->count() - 1), fx.find<QWidget>("history_tab"));
     for (int i = 0; i < 7; ++i) QVERIFY(notebook->widget(i)->findChild<PageEditor*>() != nullptr);
+  }
+
+  // The same entry is as wide on every page, whether its page was made for the first
+  // frame or after it: all are measured in the font they are shown in.
+  void entries_are_alike_on_pages_built_before_and_after_the_first_frame() {
+    AppFixture fx(false);
+    QVERIFY(fx.start_as_the_program_does() != nullptr);
+    QTRY_VERIFY(!fx.app()->building());
+    const int first = fx.find<QLineEdit>("common:tol_min")->width();
+    for (const char* page : {"sum", "shape", "pair", "break", "danmatch", "fushi"}) {
+      const QString name = QString::fromLatin1(page) + QStringLiteral(":tol_min");
+      QCOMPARE(fx.find<QLineEdit>(name)->width(), first);
+    }
+    // Five digits, as the entry is made for, in the font it shows.
+    const QLineEdit* entry = fx.find<QLineEdit>("common:tol_min");
+    QVERIFY(entry->width() >= entry->fontMetrics().horizontalAdvance(QStringLiteral("00000")));
+    QCOMPARE(entry->font(), app_font());
   }
 
   // A tab chosen before its turn is built at once, with every other one, and stays chosen.
