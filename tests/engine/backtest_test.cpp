@@ -64,6 +64,7 @@ TEST(backtest_test, small_histories) {
   const json hard_sum = metric_rule("和值", "sum", {"6"}, false);
   const json soft_sum = metric_rule("和值", "sum", {"0"}, true);
   const json soft_span = metric_rule("跨度", "span", {"0"}, true);
+  // clang-format off
   const Case cases[] = {
       {"one hard rule",
        {{"pages", {page("和值设定", {hard_sum})}}},
@@ -116,6 +117,7 @@ TEST(backtest_test, small_histories) {
        {}},
       {"no draws", {{"pages", {page("和值设定", {hard_sum})}}}, {}, 0, 0, 0, {{0, 0, ""}}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto result = engine::backtest(c.shrink, draws_of(c.draws));
@@ -168,10 +170,12 @@ TEST(backtest_test, prizes_by_mode) {
     std::vector<long long> paid;
     long long prize;
   };
+  // clang-format off
   const Case cases[] = {
       {"direct", 4, {1040, 1040, 1040, 0}, 3 * 1040},
       {"group", 3, {173, 346, 0, 0}, 173 + 346},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
     json shrink = only;
@@ -207,10 +211,12 @@ TEST(backtest_test, group_mode_counts_every_ordering) {
     std::vector<bool> kept_each;
     long long passed, longest_miss_run, current_miss_run;
   };
+  // clang-format off
   const Case cases[] = {
       {"group", 6, {true, true, false, true, true, false, true, true, false, false}, 6, 2, 2},
       {"direct", 3, {true, false, false, true, false, false, true, false, false, false}, 3, 3, 3},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
     const json shrink = {{"mode", c.mode}, {"pages", {page("常规条件", {rule})}}};
@@ -244,11 +250,13 @@ TEST(backtest_test, newest_draws_only) {
     // Here the longest run of misses is the current one, for the rule as for the result.
     long long draws, kept, passed, miss_run;
   };
+  // clang-format off
   const Case cases[] = {
       {0, "2026001", 5, 2, 2, 2},  {-3, "2026001", 5, 2, 2, 2}, {9, "2026001", 5, 2, 2, 2},
       {5, "2026001", 5, 2, 2, 2},  {4, "2026002", 4, 1, 1, 2},  {3, "2026003", 3, 1, 1, 2},
       {2, "2026004", 2, 0, 0, 2},  {1, "2026005", 1, 0, 0, 1},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.last);
     const auto result = engine::backtest(shrink, draws, c.last);
@@ -311,6 +319,7 @@ TEST(backtest_test, bad_requests) {
     json request;
     const char* message;
   };
+  // clang-format off
   const Case cases[] = {
       {json::array(), "回测请求不是一个 JSON 对象。"},
       {{{"draws", {"123"}}}, "「draws」的第 1 项不是一个 JSON 对象。"},
@@ -322,6 +331,7 @@ TEST(backtest_test, bad_requests) {
        "「last」要填 0 或更大的整数；0 或不填表示全部开奖历史。"},
       {{{"draws", json::array()}, {"last", 1.5}}, "「last」的值“1.5”不是整数。"},
   };
+  // clang-format on
   for (const auto& c : cases)
     EXPECT_THROW_MSG(engine::backtest(c.request), engine::EngineError, c.message);
   EXPECT_THROW_MSG(engine::backtest(json::object(), {{"", 1000}}), engine::EngineError,

@@ -38,6 +38,7 @@ struct BaseCase {
 };
 
 TEST(base_sets_test, process_base_combines_pools) {
+  // clang-format off
   const BaseCase cases[] = {
       {"intersect", R"({"pools":[{"text":"001 002 003"},{"text":"002 003 004"}]})", 2, "002 003"},
       {"union with exclusion",
@@ -75,6 +76,7 @@ TEST(base_sets_test, process_base_combines_pools) {
        R"({"method":"","mode":"","per_line":"","tol_min":"","tol_max":"","prize":0,"pools":[{"text":"001 002"},{"text":"002"}]})",
        1, "002"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto result = engine::process_base(json::parse(c.payload));
@@ -107,11 +109,13 @@ TEST(base_sets_test, process_base_draw_check) {
     const char* number;  // nullptr: no check
     bool kept;
   };
+  // clang-format off
   const Case cases[] = {
       {"1a2b3", "123", true},  {"12345", "123", true},  {"12", nullptr, false},
       {"", nullptr, false},    {"9-9-9", "999", false}, {123, "123", true},
       {"１２３", "123", true},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.prize.dump());
     const auto result =
@@ -157,6 +161,7 @@ struct SetsCase {
 };
 
 TEST(base_sets_test, process_sets_operations) {
+  // clang-format off
   const SetsCase cases[] = {
       {"a_sub_b", R"({"a":"001 002","b":"002 003","op":"a_sub_b"})", "direct", 1, "001"},
       {"b_sub_a", R"({"a":"001 002","b":"002 003","op":"b_sub_a"})", "direct", 1, "003"},
@@ -186,6 +191,7 @@ TEST(base_sets_test, process_sets_operations) {
        "123 455"},
       {"empty texts", R"({"a":"","b":null,"op":"union"})", "direct", 0, ""},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto result = engine::process_sets(json::parse(c.payload));

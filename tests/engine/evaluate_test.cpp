@@ -59,6 +59,7 @@ TEST(evaluate_test, tolerance_bands) {
   };
   const json hard_sum = page({metric_rule("sum", {"0"})});
   const json soft_sum_1_1 = page({metric_rule("sum", {"0"}, true)}, 1, 1, false);
+  // clang-format off
   const Case cases[] = {
       {"one hard rule", {{"pages", list_of({hard_sum})}}, {"000"}, 1},
       {"soft within global 0-1",
@@ -100,6 +101,7 @@ TEST(evaluate_test, tolerance_bands) {
        {"000"},
        1},
   };
+  // clang-format on
   for (const auto& c : cases) {
     const auto result = evaluate(c.payload);
     EXPECT_EQ(result.count, c.count) << c.name;
@@ -156,6 +158,7 @@ TEST(evaluate_test, draw_check) {
       {"type", "metric"}, {"metric", "sum"}, {"values", {"0"}}, {"soft", true}, {"title", "和值"}};
   const json hard_span = {
       {"type", "metric"}, {"metric", "span"}, {"values", {"0"}}, {"title", "跨度"}};
+  // clang-format off
   const Case cases[] = {
       {"two digits", {{"prize", "12"}}, std::nullopt, false, {}},
       {"separated digits", {{"prize", "1-2-3"}}, "123", true, {}},
@@ -197,6 +200,7 @@ TEST(evaluate_test, draw_check) {
        false,
        {"总容错 0 不在 2-3"}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     const auto result = evaluate(c.payload);
     ASSERT_EQ(result.verify.has_value(), c.number.has_value()) << c.name;
@@ -234,6 +238,7 @@ TEST(evaluate_test, failures) {
     const char* message;
   };
   const json rule = metric_rule("sum", {"0"});
+  // clang-format off
   const Case cases[] = {
       {{{"per_line", "abc"}}, "「per_line」的值“abc”不是整数。"},
       {{{"global_max", ""}}, "「global_max」的值“”不是整数。"},
@@ -248,6 +253,7 @@ TEST(evaluate_test, failures) {
       {json::array(), "缩水请求不是一个 JSON 对象。"},
       {json("text"), "缩水请求不是一个 JSON 对象。"},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_THROW_MSG(evaluate(c.payload), engine::EngineError, c.message);
   // Bands of pages that take no part are never read.
   EXPECT_NO_THROW(evaluate(

@@ -14,6 +14,7 @@ TEST(format_test, plain_layout) {
     std::string text;
     json all;
   };
+  // clang-format off
   const Case cases[] = {
       {{}, "direct", 20, "", json::array()},
       {{"001", "002", "003"}, "direct", 2, "001 002\n003", {"001", "002", "003"}},
@@ -22,6 +23,7 @@ TEST(format_test, plain_layout) {
       {{"001", "010", "100"}, "group", 20, "001", {"001"}},
       {{"123", "123"}, "anything", 20, "123 123", {"123", "123"}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     const auto out = format_numbers(c.nums, c.mode, c.per_line, false);
     EXPECT_EQ(out.text, c.text);

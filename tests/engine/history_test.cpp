@@ -28,6 +28,7 @@ TEST(history_test, reads_the_lines_players_paste) {
     Draws draws;
     long long skipped;
   };
+  // clang-format off
   const Case cases[] = {
       {"period and spaced digits", "2026341 1 2 3", {draw("2026341", 123)}, 0},
       {"period, comma, number", "2026341,123", {draw("2026341", 123)}, 0},
@@ -82,6 +83,7 @@ TEST(history_test, reads_the_lines_players_paste) {
        {draw("2026143", 376), draw("2026155", 409)}, 0},
       {"GBK 排列3", "\xC5\xC5\xC1\xD0" "3 25158 123", {draw("25158", 123)}, 0},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto history = engine::parse_history(c.text);
@@ -102,12 +104,14 @@ TEST(history_test, notes_the_games_a_text_names) {
     const char* text;
     bool fc3d, pl3;
   };
+  // clang-format off
   const Case cases[] = {
       {"2026143 376", false, false},         {"3D 2026143 376", true, false},
       {"福彩3D 2026143 376", true, false},   {"排列3 25158 123", false, true},
       {"排列三 25158 123", false, true},     {"p3 25158 123\n福彩3d 2026143 376", true, true},
       {"期号 排列三 开奖号\n25158 123", false, true},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     const auto history = engine::parse_history(c.text);
@@ -122,6 +126,7 @@ TEST(history_test, keeps_period_order) {
     const char* text;
     Draws draws;
   };
+  // clang-format off
   const Case cases[] = {
       {"newest first is read bottom-up", "2026107 111\n2026106 222\n2026105 333",
        {draw("2026105", 333), draw("2026106", 222), draw("2026107", 111)}},
@@ -143,6 +148,7 @@ TEST(history_test, keeps_period_order) {
        {draw("2026105", 999), draw("2026106", 222)}},
       {"2025158 and 25158 are one period", "25158 111\n2025158 222", {draw("2025158", 222)}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(engine::parse_history(c.text).draws, c.draws);
@@ -155,6 +161,7 @@ TEST(history_test, merge_replaces_known_periods_and_orders_the_rest) {
     Draws stored, imported, merged;
     long long added, updated;
   };
+  // clang-format off
   const Case cases[] = {
       {"a daily update", {draw("2026105", 1), draw("2026106", 2)}, {draw("2026107", 3)},
        {draw("2026105", 1), draw("2026106", 2), draw("2026107", 3)}, 1, 0},
@@ -177,6 +184,7 @@ TEST(history_test, merge_replaces_known_periods_and_orders_the_rest) {
       {"nothing stored", {}, {draw("", 2), draw("2026105", 1)}, {draw("", 2), draw("2026105", 1)}, 2,
        0},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const engine::MergedHistory merged = engine::merge_history(c.stored, c.imported);

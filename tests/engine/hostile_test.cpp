@@ -166,12 +166,14 @@ TEST(hostile_test, extreme_bands_keep_their_meaning) {
     json global_min, global_max;
     long long count;
   };
+  // clang-format off
   const Case cases[] = {
       {"widest", lo, hi, 1000},
       {"inverted widest", hi, lo, 1000},
       {"only the impossible", hi, hi, 0},
       {"below zero", lo, -1, 0},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const json request = {{"global_min", c.global_min},

@@ -61,6 +61,7 @@ TEST(numbers_test, feature_examples) {
     const char* key;
     json value;
   };
+  // clang-format off
   const Case cases[] = {
       {"000", "sum", 0},
       {"000", "span", 0},
@@ -108,6 +109,7 @@ TEST(numbers_test, feature_examples) {
       {"930", "hdu", 9},
       {"930", "tu", 3},
   };
+  // clang-format on
   for (const auto& c : cases) {
     EXPECT_EQ(engine::to_json(feature(c.num))[c.key], c.value) << c.num << " " << c.key;
     EXPECT_EQ(engine::to_json(feat()[static_cast<std::size_t>(engine::number_index(c.num))])[c.key],

@@ -8,6 +8,7 @@
 using engine::json;
 
 TEST(record_test, read_bool) {
+  // clang-format off
   const std::pair<json, bool> cases[] = {
       {true, true},
       {false, false},
@@ -21,6 +22,7 @@ TEST(record_test, read_bool) {
       {json::array({1}), true},
       {json::object(), false},
   };
+  // clang-format on
   for (const auto& [value, expected] : cases) {
     EXPECT_EQ(engine::read_bool(json{{"k", value}}, "k", !expected), expected) << value.dump();
   }
@@ -41,9 +43,11 @@ TEST(record_test, read_text_and_value_text) {
 }
 
 TEST(record_test, read_whole) {
+  // clang-format off
   const std::pair<json, long long> cases[] = {
       {7, 7}, {-7, -7}, {"  12 ", 12}, {"-3", -3}, {2.0, 2}, {"\xEF\xBC\x95", 5},
   };
+  // clang-format on
   for (const auto& [value, expected] : cases)
     EXPECT_EQ(engine::read_whole(json{{"k", value}}, "k", 99, false), expected) << value.dump();
   EXPECT_EQ(engine::read_whole(json::object(), "k", 99, false), 99);
@@ -68,6 +72,7 @@ TEST(record_test, read_list) {
 
 TEST(record_test, read_keyword) {
   enum class Op { none, join, other };
+  // clang-format off
   const std::pair<json, Op> cases[] = {
       {"union", Op::join},
       {"UNION", Op::other},
@@ -80,6 +85,7 @@ TEST(record_test, read_keyword) {
       {json::array({"union"}), Op::other},
       {json::array(), Op::none},
   };
+  // clang-format on
   for (const auto& [value, expected] : cases) {
     EXPECT_EQ(
         engine::read_keyword(json{{"op", value}}, "op", Op::none, {{"union", Op::join}}, Op::other),

@@ -32,6 +32,7 @@ TEST(rules_test, pass_counts) {
     json rule;
     int count;
   };
+  // clang-format off
   const Case cases[] = {
       {"metric sum 0", {{"type", "metric"}, {"metric", "sum"}, {"values", {"0"}}}, 1},
       {"metric sum 0 as number", {{"type", "metric"}, {"metric", "sum"}, {"values", {0}}}, 1},
@@ -130,6 +131,7 @@ TEST(rules_test, pass_counts) {
        {{"type", "split"}, {"values", {0}}, {"right", false}, {"only_zu6", false}},
        280},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(passes(c.rule), c.count) << c.name;
 }
 
@@ -167,6 +169,7 @@ TEST(rules_test, failures) {
     json rule;
     const char* message;
   };
+  // clang-format off
   const Case cases[] = {
       {{{"type", "metric"}, {"values", {"1"}}}, "类型为“metric”的规则缺少「metric」。"},
       {{{"type", "code"}, {"metric", nullptr}}, "类型为“code”的规则缺少「metric」。"},
@@ -183,6 +186,7 @@ TEST(rules_test, failures) {
       {{{"type", "fushi"}, {"bai", "1"}, {"depths", {1.5}}}, "「depths」的值“1.5”不是整数。"},
       {{{"type", "split"}, {"values", {true}}}, "「values」的值“true”不是整数。"},
   };
+  // clang-format on
   for (const auto& c : cases)
     EXPECT_THROW_MSG(engine::compile_rule(c.rule), engine::EngineError, c.message);
   EXPECT_FALSE(engine::compile_rule({{"type", "pos_keep"}, {"active", false}}));
@@ -214,6 +218,7 @@ TEST(rules_test, count_routines) {
     bool collapse;
     int count;
   };
+  // clang-format off
   const Case cases[] = {
       {"any2", "123", "12 23", false, 2},
       {"any2", "123", "123", false, 2},
@@ -239,6 +244,7 @@ TEST(rules_test, count_routines) {
       {"dan_count", "123", "11", false, 1},
       {"dan_count", "123", "\xEF\xBC\x93", false, 1},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.type) + " " + c.num + " " + c.text);
     const bool any2 = std::string(c.type) == "any2";
@@ -267,11 +273,13 @@ TEST(rules_test, pos2_hits) {
     bool unordered;
     bool hit;
   };
+  // clang-format off
   const Case cases[] = {
       {"152", "12", "hu", false, true}, {"251", "12", "hu", false, false},
       {"251", "12", "hu", true, true},  {"512", "12", "tu", false, true},
       {"125", "12", "ht", false, true}, {"125", "12", "other", false, true},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.num) + " " + c.pair + " " + c.pos);
     EXPECT_EQ(reference::pos2_hit(c.num, {c.pair}, c.pos, c.unordered), c.hit);

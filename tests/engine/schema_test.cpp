@@ -44,6 +44,7 @@ TEST(schema_test, pages_and_block_order) {
     const char* title;
     const char* blocks;
   };
+  // clang-format off
   const Case cases[] = {
       {"common", "常规条件",
        "dan_bai dan_shi dan_ge kill_bai kill_shi kill_ge size_ratio odd_ratio prime_ratio ac dan "
@@ -56,6 +57,7 @@ TEST(schema_test, pages_and_block_order) {
       {"danmatch", "胆码匹配", "dan_count"},
       {"fushi", "复式匹配", "fushi kill_fushi"},
   };
+  // clang-format on
   const auto schema = engine::schema();
   ASSERT_EQ(schema.pages.size(), std::size(cases));
   for (std::size_t i = 0; i < schema.pages.size(); ++i) {
@@ -67,6 +69,7 @@ TEST(schema_test, pages_and_block_order) {
 
 // Whole blocks as the desktop program receives them, keys in their fixed order.
 TEST(schema_test, block_json) {
+  // clang-format off
   const std::pair<const char*, const char*> cases[] = {
       {"dan_bai",
        R"({"id":"dan_bai","title":"百位定胆","kind":"text","placeholder":"如 012","rule":{"type":"pos_keep","pos":0}})"},
@@ -90,6 +93,7 @@ TEST(schema_test, block_json) {
       {"trend",
        R"({"id":"trend","title":"顺势形态","kind":"checks","default":"all","rule":{"type":"code","metric":"trend"},"options":[{"value":"tu","label":"凸型号"},{"value":"ao","label":"凹型号"},{"value":"ping","label":"平行号"},{"value":"up","label":"上山号"},{"value":"down","label":"下山号"}]})"},
   };
+  // clang-format on
   for (const auto& [id, expected] : cases) EXPECT_EQ(block_json(id).dump(), expected) << id;
 }
 
@@ -103,6 +107,7 @@ TEST(schema_test, check_blocks) {
     const char* metric;
     int first, last;  // numeric options; -1 when the options are not numeric
   };
+  // clang-format off
   const Case cases[] = {
       {"tail_keep", "定合尾", "三个数字之和的个位", "none", "metric", "tail", 0, 9},
       {"tail_kill", "杀合尾", nullptr, "none", "metric_kill", "tail", 0, 9},
@@ -138,6 +143,7 @@ TEST(schema_test, check_blocks) {
       {"yy", "阴阳", "阳=1 2 5 8 9，阴=0 3 4 6 7", "all", "code", "yy", -1, -1},
       {"zq", "直曲", "直=1 2 4 5 7，曲=0 3 6 8 9", "all", "code", "zq", -1, -1},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
     const json block = block_json(c.id);
@@ -162,6 +168,7 @@ TEST(schema_test, pattern_options) {
     const char* values;
     const char* labels;
   };
+  // clang-format off
   const Case cases[] = {
       {"dx", "111 110 101 100 011 010 001 000",
        "大大大 大大小 大小大 大小小 小大大 小大小 小小大 小小小"},
@@ -185,6 +192,7 @@ TEST(schema_test, pattern_options) {
        "000 001 002 010 011 012 020 021 022 100 101 102 110 111 112 120 121 122 200 201 202 210 "
        "211 212 220 221 222"},
   };
+  // clang-format on
   for (const auto& page : engine::schema().pages)
     for (const auto& block : page.blocks)
       for (const auto& c : cases)

@@ -63,6 +63,7 @@ TEST(stats_test, small_histories_worked_by_hand) {
   };
   // 123 456 189 100 777: 百位 1 hits draws 1, 3 and 4 of 5.
   const std::vector<int> five = {123, 456, 189, 100, 777};
+  // clang-format off
   const Case cases[] = {
       {"some hits", five, 0, "dan_bai", "1", 3, 1, 1, 0.5, 2.0, 0, 2, "热"},
       {"hit by the newest only", five, 0, "dan_bai", "7", 1, 0, 4, 2.0, 0.0, 1, 1, "温"},
@@ -80,6 +81,7 @@ TEST(stats_test, small_histories_worked_by_hand) {
       {"an option no number takes", five, 0, "odd_sum", "20", 0, 5, 5, 5.0, 1.0, 0, 0, ""},
       {"a catalogue block", five, 0, "sum", "21", 1, 0, 4, 2.0, 0.0, 1, 1, "热"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + c.block + " " + c.value);
     const auto stats = engine::history_stats(draws_of(c.draws), c.last);
@@ -124,12 +126,14 @@ TEST(stats_test, bad_requests) {
     json request;
     const char* message;
   };
+  // clang-format off
   const Case cases[] = {
       {json::array(), "统计请求不是一个 JSON 对象。"},
       {{{"draws", {{{"number", "12"}}}}}, "「draws」的第 1 项的号码“12”不足三位数字。"},
       {{{"draws", json::array()}, {"last", -1}}, "「last」要填 0 或更大的整数；0 或不填表示全部开奖历史。"},
       {{{"draws", json::array()}, {"last", 1.5}}, "「last」的值“1.5”不是整数。"},
   };
+  // clang-format on
   for (const auto& c : cases)
     EXPECT_THROW_MSG(engine::history_stats(c.request), engine::EngineError, c.message);
 }

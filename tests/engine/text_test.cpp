@@ -18,6 +18,7 @@ using Strings = std::vector<std::string>;
 #define FW3 "\xEF\xBC\x93"
 
 TEST(text_test, digits_of) {
+  // clang-format off
   const std::pair<const char*, const char*> cases[] = {
       {"1a2 2", "122"},
       {"1-2-3", "123"},
@@ -29,6 +30,7 @@ TEST(text_test, digits_of) {
        "7"},             // 一 is no digit
       {"\xEF\xBC", ""},  // truncated UTF-8
   };
+  // clang-format on
   for (const auto& [text, digits] : cases) {
     EXPECT_EQ(engine::digits_of(text), digits) << text;
     engine::DigitSet set;
@@ -38,6 +40,7 @@ TEST(text_test, digits_of) {
 }
 
 TEST(text_test, tokens3) {
+  // clang-format off
   const std::pair<const char*, Strings> cases[] = {
       {"1234567", {"123", "456"}},
       {"001002,003", {"001", "002", "003"}},
@@ -50,6 +53,7 @@ TEST(text_test, tokens3) {
                    "6",
        {"123"}},
   };
+  // clang-format on
   for (const auto& [text, tokens] : cases) EXPECT_EQ(engine::tokens3(text), tokens) << text;
 }
 
@@ -66,6 +70,7 @@ TEST(text_test, parse_pool) {
 }
 
 TEST(text_test, pos2_pairs) {
+  // clang-format off
   const std::pair<const char*, Strings> cases[] = {
       {"12 34,12", {"12", "34"}},
       {"1*2", {"12"}},
@@ -81,6 +86,7 @@ TEST(text_test, pos2_pairs) {
       {"1" FW2 "*", {"12"}},
       {"*" FW1 "2 99", {"12", "99"}},
   };
+  // clang-format on
   for (const auto& [text, pairs] : cases) {
     EXPECT_EQ(engine::pos2_pairs(text), pairs) << text;
     std::bitset<100> set;
@@ -100,6 +106,7 @@ TEST(text_test, adjacent_pairs) {
 }
 
 TEST(text_test, parse_whole) {
+  // clang-format off
   const std::pair<const char*, std::optional<long long>> cases[] = {
       {"5", 5},
       {" -12 ", -12},
@@ -120,12 +127,14 @@ TEST(text_test, parse_whole) {
       {"abc", std::nullopt},
       {"0x10", std::nullopt},
   };
+  // clang-format on
   for (const auto& [text, value] : cases) EXPECT_EQ(engine::parse_whole(text), value) << text;
 }
 
 // A copied classified result: the program's own headings are no numbers of a
 // list; anything that is not exactly such a heading reads as before.
 TEST(text_test, number_lists_skip_headings) {
+  // clang-format off
   const std::pair<const char*, Strings> cases[] = {
       {"【组六】144\n123 456\n\n【组三】3\n【豹子】0", {"123", "456"}},
       {"【组六】144\r\n789\r【组三】270", {"789"}},
@@ -138,6 +147,7 @@ TEST(text_test, number_lists_skip_headings) {
       {"[组六]144", {"144"}},
       {"【组六】", {}},
   };
+  // clang-format on
   for (const auto& [text, tokens] : cases) {
     EXPECT_EQ(engine::tokens3(text), tokens) << text;
     EXPECT_EQ(engine::parse_pool(text, false).count(),
@@ -167,6 +177,7 @@ TEST(text_test, classified_results_read_back) {
 }
 
 TEST(text_test, decode_text) {
+  // clang-format off
   const std::pair<std::string, std::string> cases[] = {
       {"", ""},
       {"123 456", "123 456"},
@@ -211,6 +222,7 @@ TEST(text_test, decode_text) {
       {"\xFF\xFE", ""},
       {"\xFE", ""},
   };
+  // clang-format on
   for (const auto& [bytes, text] : cases)
     EXPECT_EQ(engine::decode_text(bytes), text) << testing::PrintToString(bytes);
 }
