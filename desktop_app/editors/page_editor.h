@@ -49,7 +49,6 @@ class PageEditor : public QWidget {
   void changed();
 
  public:
-
   const engine::SchemaPage& page() const { return page_; }
   /// The page's editors in creation order.
   const std::vector<BlockEditor*>& blocks() const { return blocks_; }

@@ -194,14 +194,14 @@ QString choose_condition(QWidget* pages, const std::string& block,
                             ? title_of(target->page->title)
                             : title_of(target->block->title);
   if (!changed) {
-    throw engine::EngineError(
-        QStringLiteral("%1：所选的 %2 在「%3」里已经是这样，条件没有改动。")
-            .arg(title_of(stat_title), labels.join(QLatin1Char(' ')), where)
-            .toStdString());
+    throw engine::EngineError(QStringLiteral("%1：所选的 %2 在「%3」里已经是这样，条件没有改动。")
+                                  .arg(title_of(stat_title), labels.join(QLatin1Char(' ')), where)
+                                  .toStdString());
   }
-  QString said = QStringLiteral("%1：已%2 %3（%4）")
-                     .arg(title_of(stat_title), keep ? QStringLiteral("保留") : QStringLiteral("排除"),
-                          labels.join(QLatin1Char(' ')), where);
+  QString said =
+      QStringLiteral("%1：已%2 %3（%4）")
+          .arg(title_of(stat_title), keep ? QStringLiteral("保留") : QStringLiteral("排除"),
+               labels.join(QLatin1Char(' ')), where);
   said += extra;
   if (empty) said += QStringLiteral("；这样这一条件一注也不留");
   return said;

@@ -108,8 +108,8 @@ namespace {
 QByteArray read_json_bytes(const QString& path) {
   const FileBytes file = read_file_bytes(path, kMaxJsonFileBytes);
   if (!file.ok()) {
-    fail(read_problem_text(file, path, kMaxJsonFileBytes,
-                           QStringLiteral("，不是本软件的条件文件")));
+    fail(
+        read_problem_text(file, path, kMaxJsonFileBytes, QStringLiteral("，不是本软件的条件文件")));
   }
   return file.bytes;
 }

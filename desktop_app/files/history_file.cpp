@@ -102,8 +102,8 @@ StoredHistory read_history_file(const QString& path) {
   const FileBytes file = read_file_bytes(path, kMaxHistoryFileBytes);
   if (file.problem == ReadProblem::missing) return stored;
   if (!file.ok()) {
-    stored.problem = QStringLiteral("开奖历史没有载入：%1这个文件不会被改动。")
-                         .arg(read_problem(file, path));
+    stored.problem =
+        QStringLiteral("开奖历史没有载入：%1这个文件不会被改动。").arg(read_problem(file, path));
     return stored;
   }
   engine::HistoryText parsed;

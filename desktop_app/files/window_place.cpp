@@ -119,7 +119,7 @@ std::string window_place_text(const WindowPlace& place) {
 }
 
 std::optional<QRect> fitted_on_screens(const QRect& saved, const QSize& minimum,
-                                      const QMargins& frame) {
+                                       const QMargins& frame) {
   std::optional<QRect> best_area;
   long long best_overlap = 0;
   for (const QScreen* screen : QGuiApplication::screens()) {

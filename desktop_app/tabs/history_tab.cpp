@@ -11,9 +11,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSortFilterProxyModel>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -32,9 +32,9 @@
 #include "trend/trend_window.h"
 #include "widgets/dialogs.h"
 #include "widgets/entry_number.h"
+#include "widgets/factories.h"
 #include "widgets/first_frame.h"
 #include "widgets/layout.h"
-#include "widgets/factories.h"
 #include "widgets/wrap_bar.h"
 
 namespace qingshu {
@@ -133,7 +133,7 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
   list_column->addWidget(history_count_);
   history_model_ = new HistoryModel(this);
   history_view_ = row_table(stored, QStringLiteral("history_view"), QStringLiteral("开奖历史"),
-                             history_model_, {9, 5, 5});
+                            history_model_, {9, 5, 5});
   list_column->addWidget(history_view_, 1);
   stored_row->addLayout(list_column, 2);
 
@@ -193,12 +193,12 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
   rule_sort_->setSourceModel(rule_model_);
   rule_sort_->setSortRole(Qt::UserRole);
   rule_view_ = row_table(tables, QStringLiteral("rule_view"), QStringLiteral("各条件回测"),
-                          rule_sort_, {4, 18, 9, 5, 11, 7, 9, 10});
+                         rule_sort_, {4, 18, 9, 5, 11, 7, 9, 10});
   rule_view_->setSortingEnabled(true);
   rule_view_->sortByColumn(0, Qt::AscendingOrder);
   draw_model_ = new DrawResultModel(this);
   draw_view_ = row_table(tables, QStringLiteral("draw_view"), QStringLiteral("各期回测"),
-                          draw_model_, {9, 5, 7});
+                         draw_model_, {9, 5, 7});
   tables->addWidget(rule_view_);
   tables->addWidget(draw_view_);
   column->addWidget(tables, 1);
@@ -240,8 +240,9 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
     load_game();
     save_entries();
     if (hooks_.set_status) {
-      hooks_.set_status(QStringLiteral("原来的开奖历史（data\\history.txt）已作为福彩3D的开奖历史载入，"
-                                       "原文件保留不动。如果它是排列3的，点“移到排列3”。"));
+      hooks_.set_status(
+          QStringLiteral("原来的开奖历史（data\\history.txt）已作为福彩3D的开奖历史载入，"
+                         "原文件保留不动。如果它是排列3的，点“移到排列3”。"));
     }
   } else if (!QFileInfo::exists(history_path(game))) {
     // Nothing stored yet: the empty history costs nothing to show now.
@@ -345,8 +346,8 @@ bool HistoryTab::import_text(const QByteArray& bytes) {
   ensure_loaded();
   engine::HistoryText parsed;
   try {
-    parsed =
-        engine::parse_history(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    parsed = engine::parse_history(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   } catch (const std::exception& failure) {
     Dialogs::error(this, QString::fromUtf8(failure.what()));
     return false;
@@ -362,8 +363,8 @@ bool HistoryTab::import_text(const QByteArray& bytes) {
                   [](const engine::Draw& d) { return !d.period.empty(); }) &&
       std::all_of(parsed.draws.begin(), parsed.draws.end(),
                   [](const engine::Draw& d) { return d.period.empty() || d.period.size() == 5; });
-  const bool other_looking = game() == Game::fc3d ? parsed.names_pl3 || five_digit_periods
-                                                  : parsed.names_fc3d;
+  const bool other_looking =
+      game() == Game::fc3d ? parsed.names_pl3 || five_digit_periods : parsed.names_fc3d;
   Game target = game();
   if (other_looking) {
     const QString other = game_name(other_game(game()));
@@ -399,7 +400,8 @@ bool HistoryTab::import_text(const QByteArray& bytes) {
                      .arg(parsed.skipped);
   const auto newest = std::find_if(draws().rbegin(), draws().rend(),
                                    [](const engine::Draw& draw) { return !draw.period.empty(); });
-  if (newest != draws().rend()) said += QStringLiteral("；最新 %1").arg(QString::fromStdString(newest->period));
+  if (newest != draws().rend())
+    said += QStringLiteral("；最新 %1").arg(QString::fromStdString(newest->period));
   if (!written.kept_copy.isEmpty())
     said += QStringLiteral("；读不出的原文件另存为 %1").arg(written.kept_copy);
   if (hooks_.set_status) hooks_.set_status(said);
@@ -411,8 +413,9 @@ void HistoryTab::import_history() {
 }
 
 void HistoryTab::load_history_file() {
-  const QString path = Dialogs::open_file(this, QStringLiteral("读入开奖历史"),
-                                          QStringLiteral("文本 (*.txt);;所有文件 (*.*)"), QStringLiteral("history"));
+  const QString path =
+      Dialogs::open_file(this, QStringLiteral("读入开奖历史"),
+                         QStringLiteral("文本 (*.txt);;所有文件 (*.*)"), QStringLiteral("history"));
   if (path.isEmpty()) return;
   QByteArray bytes;
   try {
@@ -487,8 +490,7 @@ void HistoryTab::run_backtest() {
   draw_model_->set_results(std::move(test.results));
   save_entries();
   if (hooks_.set_status) {
-    hooks_.set_status(
-        QStringLiteral("回测完成：命中 %1/%2").arg(test.kept).arg(test.draws));
+    hooks_.set_status(QStringLiteral("回测完成：命中 %1/%2").arg(test.kept).arg(test.draws));
   }
   if (hooks_.save_session) hooks_.save_session();
 }

@@ -24,11 +24,12 @@ QString two_places(double value) { return QString::number(value, 'f', 2); }
 }  // namespace
 
 StatsModel::StatsModel(QObject* parent)
-    : RowTableModel({QStringLiteral("选项"), QStringLiteral("注数"), QStringLiteral("出现"),
-                     QStringLiteral("当前遗漏"), QStringLiteral("最大遗漏"),
-                     QStringLiteral("平均遗漏"), QStringLiteral("欲出几率"),
-                     QStringLiteral("当前连出"), QStringLiteral("最大连出"), QStringLiteral("冷热")},
-                    parent) {}
+    : RowTableModel(
+          {QStringLiteral("选项"), QStringLiteral("注数"), QStringLiteral("出现"),
+           QStringLiteral("当前遗漏"), QStringLiteral("最大遗漏"), QStringLiteral("平均遗漏"),
+           QStringLiteral("欲出几率"), QStringLiteral("当前连出"), QStringLiteral("最大连出"),
+           QStringLiteral("冷热")},
+          parent) {}
 
 void StatsModel::set_items(std::vector<engine::StatItem> items) { reset_rows(std::move(items)); }
 

@@ -5,8 +5,8 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QHeaderView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,8 +22,8 @@
 
 #include "tabs/stats_model.h"
 #include "widgets/dialogs.h"
-#include "widgets/layout.h"
 #include "widgets/factories.h"
+#include "widgets/layout.h"
 #include "widgets/wrap_bar.h"
 
 namespace qingshu {
@@ -57,7 +57,7 @@ StatsView::StatsView(QWidget* parent, TabHooks hooks) : QWidget(parent), hooks_(
   bar->setObjectName(QStringLiteral("stats_options"));
   block_ = tab_combo(bar, QStringLiteral("stats_block"), QStringLiteral("统计项目"), 10);
   last_ = make_entry(bar, QStringLiteral("stats_n"), QStringLiteral("统计期数"), 5,
-                    QStringLiteral("30"));
+                     QStringLiteral("30"));
   const auto bar_label = [&](const QString& text, int gap) {
     bar_caption(bar, text, last_->sizeHint().height(), gap);
   };
@@ -91,8 +91,8 @@ StatsView::StatsView(QWidget* parent, TabHooks hooks) : QWidget(parent), hooks_(
   table_->horizontalHeader()->setStretchLastSection(false);
   table_->setContextMenuPolicy(Qt::ActionsContextMenu);
   for (const bool keeping : {true, false}) {
-    auto* action = new QAction(keeping ? QStringLiteral("保留所选") : QStringLiteral("排除所选"),
-                               table_);
+    auto* action =
+        new QAction(keeping ? QStringLiteral("保留所选") : QStringLiteral("排除所选"), table_);
     action->setObjectName(keeping ? QStringLiteral("stats_keep_action")
                                   : QStringLiteral("stats_exclude_action"));
     connect(action, &QAction::triggered, this, [this, keeping] { choose(keeping); });
@@ -167,7 +167,8 @@ void StatsView::recount() {
   if (draws_.empty()) {
     count_->setText(QStringLiteral("还没有开奖历史。先在上面导入开奖号。"));
   } else {
-    count_->setText(QStringLiteral("统计最近 %1 期（共 %2 期）。").arg(stats_.draws).arg(draws_.size()));
+    count_->setText(
+        QStringLiteral("统计最近 %1 期（共 %2 期）。").arg(stats_.draws).arg(draws_.size()));
   }
   show_block();
 }

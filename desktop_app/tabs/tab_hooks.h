@@ -32,8 +32,7 @@ struct TabHooks {
   std::function<void()> save_session;
   /// choose_condition on the main window's condition pages: the status sentence, or
   /// engine::EngineError when the choice would change nothing.
-  std::function<QString(const std::string&, const std::vector<StatOption>&, bool)>
-      choose_condition;
+  std::function<QString(const std::string&, const std::vector<StatOption>&, bool)> choose_condition;
 };
 
 }  // namespace qingshu

@@ -86,9 +86,11 @@ void TrendChart::lay_out() {
     if (c == kPeriodColumn) width = fm.horizontalAdvance(QStringLiteral("2026155")) + 16;
     if (c == kPeriodColumn || c == kNumberColumn) {
       // The two columns hold the footer's titles between them.
-      width = std::max(width, QFontMetrics(bold_).horizontalAdvance(QStringLiteral("最大连出")) / 2 + 8);
+      width = std::max(width,
+                       QFontMetrics(bold_).horizontalAdvance(QStringLiteral("最大连出")) / 2 + 8);
     }
-    if (c == kNumberColumn) width = QFontMetrics(bold_).horizontalAdvance(QStringLiteral("开奖号")) + 12;
+    if (c == kNumberColumn)
+      width = QFontMetrics(bold_).horizontalAdvance(QStringLiteral("开奖号")) + 12;
     if (c == kSumColumn) width = fm.horizontalAdvance(QStringLiteral("和值")) + 12;
     if (c > kSumColumn + 10) width = fm.horizontalAdvance(QStringLiteral("组六")) + 10;
     left_.push_back(left_.back() + width);
@@ -114,7 +116,9 @@ void TrendChart::set_model(std::shared_ptr<const TrendModel> model) {
     setAccessibleDescription(
         QStringLiteral("走势图，最近 %1 期，最新 %2%3")
             .arg(rows.size())
-            .arg(newest.period.empty() ? QString() : QString::fromStdString(newest.period) + QStringLiteral(" 期 "))
+            .arg(newest.period.empty()
+                     ? QString()
+                     : QString::fromStdString(newest.period) + QStringLiteral(" 期 "))
             .arg(QString::fromStdString(engine::number_text(newest.number))));
   }
   updateGeometry();
@@ -162,9 +166,10 @@ void TrendChart::paint(QPainter& painter, const QRect& area) {
   const int count = static_cast<int>(rows.size());
   const int h = row_height_;
   const auto cell = [&](int column, int top, int span_rows = 1) {
-    return QRect(left_[static_cast<std::size_t>(column)], top,
-                 left_[static_cast<std::size_t>(column) + 1] - left_[static_cast<std::size_t>(column)],
-                 h * span_rows);
+    return QRect(
+        left_[static_cast<std::size_t>(column)], top,
+        left_[static_cast<std::size_t>(column) + 1] - left_[static_cast<std::size_t>(column)],
+        h * span_rows);
   };
   const auto span = [&](int from, int to, int top, int span_rows = 1) {
     return QRect(left_[static_cast<std::size_t>(from)], top,
@@ -204,9 +209,10 @@ void TrendChart::paint(QPainter& painter, const QRect& area) {
   }
   // The circle centre of a place's digit in a row.
   const auto centre = [&](int r, TrendModel::Group group) {
-    const int digit = group == TrendModel::kBai   ? rows[static_cast<std::size_t>(r)].number / 100
-                      : group == TrendModel::kShi ? rows[static_cast<std::size_t>(r)].number / 10 % 10
-                                                  : rows[static_cast<std::size_t>(r)].number % 10;
+    const int digit = group == TrendModel::kBai ? rows[static_cast<std::size_t>(r)].number / 100
+                      : group == TrendModel::kShi
+                          ? rows[static_cast<std::size_t>(r)].number / 10 % 10
+                          : rows[static_cast<std::size_t>(r)].number % 10;
     return QRectF(cell(painted(TrendModel::first_column(group) + digit), row_top(r))).center();
   };
   if (show_lines_ && count > 1) {
@@ -254,9 +260,9 @@ void TrendChart::paint(QPainter& painter, const QRect& area) {
         painter.drawEllipse(middle, radius, radius);
         const QStaticText& digit = digits_[static_cast<std::size_t>(c % 10)];
         painter.setPen(Qt::white);
-        painter.drawStaticText(QPointF(middle.x() - digit.size().width() / 2,
-                                       middle.y() - digit.size().height() / 2),
-                               digit);
+        painter.drawStaticText(
+            QPointF(middle.x() - digit.size().width() / 2, middle.y() - digit.size().height() / 2),
+            digit);
         if (group == TrendModel::kDistribution && hits > 1) {
           // A repeated digit: a small count at the top right.
           painter.setFont(small_);
@@ -340,9 +346,10 @@ QString TrendChart::tooltip_at(const QPoint& point) const {
                       .arg(QString::fromStdString(engine::number_text(row.number)));
   }
   const TrendModel::Group group = TrendModel::group_of(c);
-  const QString column = kGroupTitles[group] + QLatin1Char(' ') +
-                         (group == TrendModel::kKind ? kKindTitles[c - TrendModel::first_column(group)]
-                                                     : QString::number(c % 10));
+  const QString column =
+      kGroupTitles[group] + QLatin1Char(' ') +
+      (group == TrendModel::kKind ? kKindTitles[c - TrendModel::first_column(group)]
+                                  : QString::number(c % 10));
   const int miss = row.miss[static_cast<std::size_t>(c)];
   return draw + QStringLiteral(" · ") + column +
          (miss == 0 ? QStringLiteral(" · 开出") : QStringLiteral(" · 已遗漏 %1 期").arg(miss));

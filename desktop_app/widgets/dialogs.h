@@ -26,9 +26,9 @@ class Dialogs {
                            const QString& kind = QString());
   /// Where the folders of the dialog kinds are kept: `recall` gives a kind's last
   /// folder (empty: none), `remember` keeps a new one.
-  static void set_folder_memory(std::function<QString(const QString& kind)> recall,
-                                std::function<void(const QString& kind, const QString& folder)>
-                                    remember);
+  static void set_folder_memory(
+      std::function<QString(const QString& kind)> recall,
+      std::function<void(const QString& kind, const QString& folder)> remember);
   /// A question titled "青枢号匣" with the buttons yes and no; true when the user says yes.
   static bool confirm(QWidget* parent, const QString& text);
   /// The answers of a question that can also be called off.

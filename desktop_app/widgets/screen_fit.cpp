@@ -48,8 +48,7 @@ void fit_on_screen(QWidget* window, const QSize& minimum) {
   const QSize fitted_minimum = minimum_within(minimum, area, frame);
   const QSize frame_size(frame.left() + frame.right(), frame.top() + frame.bottom());
   window->setMinimumSize(fitted_minimum);
-  window->setGeometry(
-      fit_into(outer, area, fitted_minimum + frame_size).marginsRemoved(frame));
+  window->setGeometry(fit_into(outer, area, fitted_minimum + frame_size).marginsRemoved(frame));
 }
 
 }  // namespace qingshu

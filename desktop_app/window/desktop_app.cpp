@@ -321,8 +321,8 @@ void DesktopApp::_body() {
   connect(tab_menu, &QMenu::aboutToShow, this, [this, tab_menu] {
     tab_menu->clear();
     for (int i = 0; i < tabs_->count(); ++i) {
-      QAction* go = tab_menu->addAction(tabs_->tabText(i), this,
-                                        [this, i] { tabs_->setCurrentIndex(i); });
+      QAction* go =
+          tab_menu->addAction(tabs_->tabText(i), this, [this, i] { tabs_->setCurrentIndex(i); });
       go->setCheckable(true);
       go->setChecked(i == tabs_->currentIndex());
     }

@@ -41,9 +41,7 @@ BacktestResult run(const json& shrink_payload, std::span<const Draw> draws) {
   std::array<long long, kNumberCount> drawn{};
   // A group ticket wins when the draw's group form is in the result: some ordering
   // of the draw survives. A condition passes such a draw when it passes an ordering.
-  const auto wins = [&](const NumberSet& set) {
-    return c.group_mode ? with_orderings(set) : set;
-  };
+  const auto wins = [&](const NumberSet& set) { return c.group_mode ? with_orderings(set) : set; };
   const NumberSet hits = wins(c.survivors);
   result.results.reserve(draws.size());
   long long miss_run = 0;
@@ -59,9 +57,8 @@ BacktestResult run(const json& shrink_payload, std::span<const Draw> draws) {
     result.kept += kept;
     miss_run = kept ? 0 : miss_run + 1;
     result.longest_miss_run = std::max(result.longest_miss_run, miss_run);
-    result.results.push_back(
-        {draw.period, draw.number, kept, c.survivors.test(static_cast<std::size_t>(draw.number)),
-         check});
+    result.results.push_back({draw.period, draw.number, kept,
+                              c.survivors.test(static_cast<std::size_t>(draw.number)), check});
   }
   result.current_miss_run = miss_run;
 

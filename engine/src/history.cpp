@@ -86,7 +86,8 @@ std::vector<bool> passed_over(const std::vector<Token>& t, Names& names) {
     return i < t.size() && t[i].text == text;
   };
   const auto is_sep = [&](std::size_t i, std::string_view seps) {
-    return i < t.size() && t[i].text.size() == 1 && seps.find(t[i].text[0]) != std::string_view::npos;
+    return i < t.size() && t[i].text.size() == 1 &&
+           seps.find(t[i].text[0]) != std::string_view::npos;
   };
   const auto mark = [&](std::size_t from, std::size_t count) {
     for (std::size_t k = from; k < from + count && k < t.size(); ++k) skip[k] = true;
@@ -180,8 +181,8 @@ struct Place {
 // the draw with a period before it, or before the first one when none is.
 std::vector<Place> places_of(const std::vector<Draw>& draws) {
   std::vector<Place> places(draws.size());
-  const auto first = std::find_if(draws.begin(), draws.end(),
-                                  [](const Draw& d) { return !d.period.empty(); });
+  const auto first =
+      std::find_if(draws.begin(), draws.end(), [](const Draw& d) { return !d.period.empty(); });
   Place at;
   if (first != draws.end())
     at = {period_order(first->period), -static_cast<long long>(first - draws.begin()) - 1};
@@ -278,7 +279,8 @@ MergedHistory merge_history(const std::vector<Draw>& stored, const std::vector<D
   // that share their place; an import without any period goes after everything.
   constexpr long long kAfterStored = 1LL << 40;
   std::vector<Place> imported_places = places_of(imported);
-  if (std::none_of(imported.begin(), imported.end(), [](const Draw& d) { return !d.period.empty(); }))
+  if (std::none_of(imported.begin(), imported.end(),
+                   [](const Draw& d) { return !d.period.empty(); }))
     for (Place& place : imported_places) place.order = std::numeric_limits<long long>::max();
   for (std::size_t i = 0; i < imported.size(); ++i) {
     const Draw& draw = imported[i];

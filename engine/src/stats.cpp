@@ -51,7 +51,8 @@ void add_hit(BlockDef& block, int number, int item) {
 
 BlockDef digit_block(const char* id, const char* title, int place) {
   BlockDef block = empty_block(id, title);
-  for (int d = 0; d < 10; ++d) block.items.push_back(option_item(std::to_string(d), std::to_string(d)));
+  for (int d = 0; d < 10; ++d)
+    block.items.push_back(option_item(std::to_string(d), std::to_string(d)));
   for (int n = 0; n < kNumberCount; ++n) {
     const std::string text = number_text(n);
     for (int p = 0; p < 3; ++p)
@@ -136,9 +137,9 @@ void finish(StatItem& item, const Tally& tally, long long total) {
 
 HistoryStats run(const std::vector<Draw>& draws, long long last) {
   const std::vector<BlockDef>& blocks = catalogue();
-  const std::size_t total =
-      last > 0 && static_cast<std::size_t>(last) < draws.size() ? static_cast<std::size_t>(last)
-                                                                 : draws.size();
+  const std::size_t total = last > 0 && static_cast<std::size_t>(last) < draws.size()
+                                ? static_cast<std::size_t>(last)
+                                : draws.size();
   const std::size_t first = draws.size() - total;
 
   std::vector<std::vector<Tally>> tallies;

@@ -199,7 +199,6 @@ std::string from_utf16(std::string_view bytes, bool big_endian) {
   return out;
 }
 
-
 // Without a byte-order mark, a text is UTF-16 when one of each pair of bytes is
 // mostly NUL: history lines are mostly ASCII, whose UTF-16 units have a zero byte.
 std::optional<bool> utf16_without_mark(std::string_view bytes) {

@@ -35,7 +35,8 @@ constexpr std::string_view kUsage =
     "  schema          输出条件目录\n"
     "  --help          显示本说明\n"
     "\n"
-    "请求是一个 JSON 对象（history 读入的是文字），从文件读入；没有文件或文件为 - 时从标准输入读入。\n"
+    "请求是一个 JSON 对象（history 读入的是文字），从文件读入；没有文件或文件为 - "
+    "时从标准输入读入。\n"
     "结果是一行 JSON，写到标准输出。出错时说明写到标准错误，退出码为 1；用法不对时退出码为 2。\n";
 
 enum Exit { kOk = 0, kFailed = 1, kUsageError = 2 };
@@ -67,8 +68,8 @@ std::string read_request(const std::string& file, std::size_t limit) {
 engine::json history_json(const engine::HistoryText& history) {
   engine::json draws = engine::json::array();
   for (const engine::Draw& draw : history.draws)
-    draws.push_back(engine::json{{"period", draw.period},
-                                 {"number", engine::number_text(draw.number)}});
+    draws.push_back(
+        engine::json{{"period", draw.period}, {"number", engine::number_text(draw.number)}});
   engine::json out = engine::json::object();
   out["draws"] = std::move(draws);
   out["skipped"] = history.skipped;
@@ -125,9 +126,8 @@ int main(int argc, char** argv) {
     std::cout << kUsage;
     return kOk;
   }
-  const bool takes_file =
-      command == "evaluate" || command == "base" || command == "sets" || command == "backtest" ||
-      command == "history" || command == "stats";
+  const bool takes_file = command == "evaluate" || command == "base" || command == "sets" ||
+                          command == "backtest" || command == "history" || command == "stats";
   const bool bare = command == "self-check" || command == "schema";
   if (!(takes_file || bare)) return usage_error();
   if (bare && argc > 2) return usage_error();

@@ -56,9 +56,7 @@ QString AppFixture::data_dir() const { return path(QStringLiteral("data")); }
 
 QString AppFixture::path(const QString& name) const { return QDir(dir()).filePath(name); }
 
-DesktopApp* AppFixture::app() const {
-  return qobject_cast<DesktopApp*>(window_.data());
-}
+DesktopApp* AppFixture::app() const { return qobject_cast<DesktopApp*>(window_.data()); }
 
 void AppFixture::press(const QString& name) const {
   // A player clicks what the screen has settled on: pending layouts and shows go first.

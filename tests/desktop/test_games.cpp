@@ -96,7 +96,8 @@ class TestGames : public QObject {
 
     fx.press("move_five_digit_to_pl3");
     QCOMPARE(status(fx), QStringLiteral("已把 2 期五位期号的开奖号移到排列3。"));
-    QCOMPARE(periods_in(history_path(Game::fc3d)), (std::vector<std::string>{"2026001", "2026002"}));
+    QCOMPARE(periods_in(history_path(Game::fc3d)),
+             (std::vector<std::string>{"2026001", "2026002"}));
     QCOMPARE(periods_in(history_path(Game::pl3)), (std::vector<std::string>{"25158", "25159"}));
     QVERIFY(shown(fx, "move_to_pl3") && !shown(fx, "move_five_digit_to_pl3"));
 
@@ -142,7 +143,8 @@ class TestGames : public QObject {
     import_draws(fx, paste);
     QCOMPARE(Dialogs::take_questions(), QStringList{question});
     QCOMPARE(fx.find<QPlainTextEdit>("history_text")->toPlainText(), paste);
-    QVERIFY(!QFileInfo::exists(history_path(Game::fc3d)) && !QFileInfo::exists(history_path(Game::pl3)));
+    QVERIFY(!QFileInfo::exists(history_path(Game::fc3d)) &&
+            !QFileInfo::exists(history_path(Game::pl3)));
     // No: into 福彩3D as chosen.
     Dialogs::set_next_reply(Dialogs::Reply::no);
     import_draws(fx, paste);
@@ -175,7 +177,8 @@ class TestGames : public QObject {
     import_draws(first, QStringLiteral("2026002 456"));
     second.set(QStringLiteral("history_text"), QStringLiteral("26002 222"));
     second.click(QStringLiteral("import_history"));
-    QCOMPARE(periods_in(history_path(Game::fc3d)), (std::vector<std::string>{"2026001", "2026002"}));
+    QCOMPARE(periods_in(history_path(Game::fc3d)),
+             (std::vector<std::string>{"2026001", "2026002"}));
     QCOMPARE(periods_in(history_path(Game::pl3)), (std::vector<std::string>{"26001", "26002"}));
   }
 };

@@ -12,11 +12,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QToolButton>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <QtTest>
 
 #include <engine/evaluate.h>
@@ -239,7 +239,10 @@ class TestHistoryTab : public QObject {
     QCOMPARE(rows(fx, "history_view"), (QStringList{"2026342|456|组六", "2026341|123|组六"}));
 
     // GBK, as many players' files are, and UTF-16 without a byte-order mark.
-    QVERIFY(write_bytes(fx.path("gbk.txt"), "\xB5\xDA" "2026343" "\xC6\xDA 789\r\n"));
+    QVERIFY(write_bytes(fx.path("gbk.txt"),
+                        "\xB5\xDA"
+                        "2026343"
+                        "\xC6\xDA 789\r\n"));
     Dialogs::set_next_file_name(fx.path("gbk.txt"));
     fx.press("load_history_file");
     QByteArray bare;
@@ -247,7 +250,8 @@ class TestHistoryTab : public QObject {
     QVERIFY(write_bytes(fx.path("bare.txt"), bare));
     Dialogs::set_next_file_name(fx.path("bare.txt"));
     fx.press("load_history_file");
-    QCOMPARE(rows(fx, "history_view").mid(0, 2), (QStringList{"2026344|890|组六", "2026343|789|组六"}));
+    QCOMPARE(rows(fx, "history_view").mid(0, 2),
+             (QStringList{"2026344|890|组六", "2026343|789|组六"}));
     QCOMPARE(fx.text("history_text"), QStringLiteral("keep"));
 
     // Cancelled, missing and a folder: nothing changes.
@@ -320,7 +324,9 @@ class TestHistoryTab : public QObject {
     QVERIFY(QDir().mkpath(fx.data_dir()));
     // A half line at the end, and a GBK line that makes the file GBK as a whole.
     const QByteArray damaged = numbered_draws(30).toUtf8() +
-                               "\n\xB5\xDA" "2026001" "\xC6\xDA 456\n2017335 4\nxyz\n";
+                               "\n\xB5\xDA"
+                               "2026001"
+                               "\xC6\xDA 456\n2017335 4\nxyz\n";
     QVERIFY(write_bytes(history_path(Game::fc3d), damaged));
     QVERIFY(fx.start() != nullptr);
     QTRY_COMPARE(status(fx), QStringLiteral("开奖历史第 32 行读不出（共 2 行），其余 31 期已载入"));
@@ -329,9 +335,10 @@ class TestHistoryTab : public QObject {
 
     // The next write keeps the damaged original first and loses no draw.
     import(fx, QStringLiteral("2026350 567"));
-    QVERIFY2(status(fx).startsWith(QStringLiteral("导入 1 期：新增 1，更新 0，跳过 0 行；最新 2026350；"
-                                                  "读不出的原文件另存为 history-3d.damaged-")),
-             qPrintable(status(fx)));
+    QVERIFY2(
+        status(fx).startsWith(QStringLiteral("导入 1 期：新增 1，更新 0，跳过 0 行；最新 2026350；"
+                                             "读不出的原文件另存为 history-3d.damaged-")),
+        qPrintable(status(fx)));
     const QStringList copies =
         QDir(fx.data_dir()).entryList({QStringLiteral("history-3d.damaged-*.txt")}, QDir::Files);
     QCOMPARE(copies.size(), 1);
@@ -349,9 +356,9 @@ class TestHistoryTab : public QObject {
     QVERIFY(QDir().mkpath(history_path(Game::fc3d)));  // a folder where the file should be
     QVERIFY(fx.start() != nullptr);
     QTRY_VERIFY2(status(fx).startsWith(QStringLiteral("开奖历史没有载入：")) &&
-                 status(fx).contains(QStringLiteral("是文件夹")) &&
-                 status(fx).endsWith(QStringLiteral("这个文件不会被改动。")),
-             qPrintable(status(fx)));
+                     status(fx).contains(QStringLiteral("是文件夹")) &&
+                     status(fx).endsWith(QStringLiteral("这个文件不会被改动。")),
+                 qPrintable(status(fx)));
     QVERIFY(tab(fx)->draws().empty());
     // Nothing to clear and nothing to test, and an import is refused.
     fx.press("clear_history");
@@ -434,8 +441,9 @@ class TestHistoryTab : public QObject {
     tab(fx)->import_history();
 
     if (stored == "damaged") {
-      QVERIFY2(status(fx).startsWith(QStringLiteral("导入 1 期：新增 1，更新 0，跳过 0 行；最新 2026350；"
-                                                    "读不出的原文件另存为 history-3d.damaged-")),
+      QVERIFY2(status(fx).startsWith(
+                   QStringLiteral("导入 1 期：新增 1，更新 0，跳过 0 行；最新 2026350；"
+                                  "读不出的原文件另存为 history-3d.damaged-")),
                qPrintable(status(fx)));
       const QStringList copies =
           QDir(fx.data_dir()).entryList({QStringLiteral("history-3d.damaged-*.txt")}, QDir::Files);
@@ -549,14 +557,13 @@ class TestHistoryTab : public QObject {
           won = won || survives(order);
       }
       group_only += won && !checked.verify->kept;
-      QCOMPARE(drawn[row],
-               QStringLiteral("%1|%2|%3|%4")
-                   .arg(2025001 + i)
-                   .arg(QString::fromStdString(checked.verify->number),
-                        checked.verify->kept ? QStringLiteral("留下")
-                        : won                ? QStringLiteral("组选命中")
-                                             : QStringLiteral("被过滤"),
-                        failed.join(QStringLiteral("；"))));
+      QCOMPARE(drawn[row], QStringLiteral("%1|%2|%3|%4")
+                               .arg(2025001 + i)
+                               .arg(QString::fromStdString(checked.verify->number),
+                                    checked.verify->kept ? QStringLiteral("留下")
+                                    : won                ? QStringLiteral("组选命中")
+                                                         : QStringLiteral("被过滤"),
+                                    failed.join(QStringLiteral("；"))));
       if (!won) continue;
       ++kept;
       const std::string kind = engine::kind_of(checked.verify->number);
@@ -724,7 +731,8 @@ class TestHistoryTab : public QObject {
     AppFixture fx;
     fx.app()->apply_payload(max_request());
     import(fx, numbered_draws(10000, 2000001));
-    QCOMPARE(status(fx), QStringLiteral("导入 10000 期：新增 10000，更新 0，跳过 0 行；最新 2010000"));
+    QCOMPARE(status(fx),
+             QStringLiteral("导入 10000 期：新增 10000，更新 0，跳过 0 行；最新 2010000"));
     fx.set_text("backtest_n", QString());
     fx.press("run_backtest");
     QCOMPARE(fx.find<QTableView>("history_view")->model()->rowCount(), 10000);

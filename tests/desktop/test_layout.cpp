@@ -7,8 +7,8 @@
 #include <QWheelEvent>
 #include <QtTest>
 
-#include "widgets/layout.h"
 #include "widgets/factories.h"
+#include "widgets/layout.h"
 #include "widgets/wrap_bar.h"
 
 using namespace qingshu;

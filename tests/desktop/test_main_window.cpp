@@ -176,7 +176,8 @@ class TestMainWindow : public QObject {
     }
     AppFixture fx(false);
     QVERIFY(QDir().mkpath(fx.data_dir()));
-    QVERIFY(write_bytes(session_path(), QByteArray::fromStdString(session_file_text(max_request()))));
+    QVERIFY(
+        write_bytes(session_path(), QByteArray::fromStdString(session_file_text(max_request()))));
     QVERIFY(fx.start_as_the_program_does() != nullptr);
     QVERIFY(fx.app()->building());
     if (wait) QTRY_VERIFY(!fx.app()->building());

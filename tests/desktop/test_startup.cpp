@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QStandardPaths>
 #include <QMainWindow>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -55,12 +55,14 @@ class TestStartup : public QObject {
   void place_geometry_worked_values_data() {
     QTest::addColumn<QSize>("screen");
     QTest::addColumn<QRect>("placed");
+    // clang-format off
     QTest::newRow("1920x1080") << QSize(1920, 1080) << QRect(134, 52, 1651, 928);
     QTest::newRow("2560x1440") << QSize(2560, 1440) << QRect(179, 77, 2201, 1238);
     QTest::newRow("1600x900") << QSize(1600, 900) << QRect(112, 39, 1376, 774);
     QTest::newRow("1366x768") << QSize(1366, 768) << QRect(96, 16, 1174, 688);
     QTest::newRow("1280x720") << QSize(1280, 720) << QRect(90, 16, 1100, 640);
     QTest::newRow("tiny screen") << QSize(800, 600) << QRect(20, 16, 760, 520);
+    // clang-format on
   }
 
   void place_geometry_worked_values() {
@@ -132,7 +134,8 @@ class TestStartup : public QObject {
         (xdg.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : xdg) +
         QStringLiteral("/qingshu");
 #endif
-    QCOMPARE(QDir::cleanPath(per_user_data_dir()), QDir::cleanPath(QDir::fromNativeSeparators(expected)));
+    QCOMPARE(QDir::cleanPath(per_user_data_dir()),
+             QDir::cleanPath(QDir::fromNativeSeparators(expected)));
     QCoreApplication::setApplicationName(name);
   }
 
@@ -143,6 +146,7 @@ class TestStartup : public QObject {
     QTest::addColumn<QString>("per_user");  // what is at the per-user folder
     QTest::addColumn<QString>("chosen");    // "beside", "per_user" or "failure"
     QTest::addColumn<bool>("fell_back");
+    // clang-format off
     QTest::newRow("portable") << true << "" << "" << "beside" << false;
     QTest::newRow("portable with data") << true << "folder" << "folder" << "beside" << false;
     QTest::newRow("portable, data is a file") << true << "file" << "" << "failure" << false;
@@ -152,6 +156,7 @@ class TestStartup : public QObject {
     QTest::newRow("installed, per-user is a file") << false << "" << "file" << "failure" << false;
     QTest::newRow("fallback, per-user is a file") << true << "unwritable" << "file" << "failure"
                                                    << false;
+    // clang-format on
   }
 
   void choose_data_folder_cases() {
@@ -218,8 +223,10 @@ class TestStartup : public QObject {
   // standard error, and the exit status is 0 all the same.
   void program_without_a_display_data() {
     QTest::addColumn<bool>("data_is_file");
+    // clang-format off
     QTest::newRow("log written") << false;
     QTest::newRow("data folder blocked") << true;
+    // clang-format on
   }
 
   void program_without_a_display() {

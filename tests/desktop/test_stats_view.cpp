@@ -96,7 +96,8 @@ class TestStatsView : public QObject {
     AppFixture fx;
     show_block(fx, QStringLiteral("百位"));
     QVERIFY(fx.find<QLabel>("stats_count")->text().startsWith(QStringLiteral("还没有开奖历史")));
-    import_draws(fx, QStringLiteral("2026001 123\n2026002 456\n2026003 189\n2026004 100\n2026005 777"));
+    import_draws(fx,
+                 QStringLiteral("2026001 123\n2026002 456\n2026003 189\n2026004 100\n2026005 777"));
     QCOMPARE(fx.find<QLabel>("stats_count")->text(), QStringLiteral("统计最近 5 期（共 5 期）。"));
     auto* count = fx.find<QLabel>("stats_count");
     QTRY_VERIFY(count->isVisible() && count->width() >= count->sizeHint().width());
@@ -119,8 +120,9 @@ class TestStatsView : public QObject {
 
     // Another block, and the history cleared.
     show_block(fx, QStringLiteral("形态"));
-    QCOMPARE(rows(fx), (QStringList{"豹子|10|1|0|4|2.00|0.00|1|1|热", "组三|270|1|1|3|2.00|0.50|0|1|温",
-                                    "组六|720|3|2|2|0.50|4.00|0|3|温"}));
+    QCOMPARE(rows(fx),
+             (QStringList{"豹子|10|1|0|4|2.00|0.00|1|1|热", "组三|270|1|1|3|2.00|0.50|0|1|温",
+                          "组六|720|3|2|2|0.50|4.00|0|3|温"}));
     Dialogs::set_next_answer(true);
     fx.press("clear_history");
     Dialogs::take_questions();
@@ -130,7 +132,8 @@ class TestStatsView : public QObject {
 
   void every_column_sorts_and_the_option_column_restores_the_order() {
     AppFixture fx;
-    import_draws(fx, QStringLiteral("2026001 123\n2026002 456\n2026003 189\n2026004 100\n2026005 777"));
+    import_draws(fx,
+                 QStringLiteral("2026001 123\n2026002 456\n2026003 189\n2026004 100\n2026005 777"));
     show_block(fx, QStringLiteral("百位"));
     QTableView* view = table(fx);
     const QStringList in_order = rows(fx);
@@ -201,7 +204,8 @@ class TestStatsView : public QObject {
     select(fx, {QStringLiteral("0")});
     fx.press("stats_exclude");
     QCOMPARE(entry(fx, "shama"), QStringLiteral("0"));
-    select(fx, {QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7")});
+    select(fx,
+           {QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7")});
     fx.press("stats_keep");
     QCOMPARE(entry(fx, "dan"), QStringLiteral("4567"));
     QVERIFY2(status(fx).endsWith(QStringLiteral("一注也不留")), qPrintable(status(fx)));
@@ -236,7 +240,8 @@ class TestStatsView : public QObject {
     fx.press("stats_exclude");
     errors = Dialogs::take_errors();
     QCOMPARE(errors.size(), 1);
-    QCOMPARE(errors[0], QStringLiteral("和值：所选的 6 在「和值设定」里已经是这样，条件没有改动。"));
+    QCOMPARE(errors[0],
+             QStringLiteral("和值：所选的 6 在「和值设定」里已经是这样，条件没有改动。"));
     QCOMPARE(fx.app()->collect_shrink(), excluded);
     QVERIFY(excluded != before);
     QVERIFY(status(fx) != said);

@@ -31,20 +31,24 @@ namespace {
 QString draws_text(int count) {
   QStringList lines;
   for (int i = 0; i < count; ++i)
-    lines << QStringLiteral("%1 %2").arg(2024001 + i).arg((i * 337 + 41) % 1000, 3, 10, QLatin1Char('0'));
+    lines << QStringLiteral("%1 %2")
+                 .arg(2024001 + i)
+                 .arg((i * 337 + 41) % 1000, 3, 10, QLatin1Char('0'));
   return lines.join(QLatin1Char('\n'));
 }
 
 std::vector<engine::Draw> draws_of(const std::vector<int>& numbers) {
   std::vector<engine::Draw> out;
-  for (std::size_t i = 0; i < numbers.size(); ++i) out.push_back({std::to_string(2026001 + i), numbers[i]});
+  for (std::size_t i = 0; i < numbers.size(); ++i)
+    out.push_back({std::to_string(2026001 + i), numbers[i]});
   return out;
 }
 
 long long differing_pixels(const QImage& a, const QImage& b) {
   long long count = 0;
   for (int y = 0; y < std::min(a.height(), b.height()); ++y)
-    for (int x = 0; x < std::min(a.width(), b.width()); ++x) count += a.pixel(x, y) != b.pixel(x, y);
+    for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+      count += a.pixel(x, y) != b.pixel(x, y);
   return count;
 }
 
@@ -110,8 +114,9 @@ class TestTrend : public QObject {
     auto* rows = fx.find<QComboBox>("trend_rows");
     QCOMPARE(rows->currentText(), QStringLiteral("近 30 期"));
     QCOMPARE(chart->model()->rows().size(), std::size_t{30});
-    QCOMPARE(chart->accessibleDescription(), QStringLiteral("走势图，最近 30 期，最新 2024035 期 %1")
-                                                 .arg((34 * 337 + 41) % 1000, 3, 10, QLatin1Char('0')));
+    QCOMPARE(chart->accessibleDescription(),
+             QStringLiteral("走势图，最近 30 期，最新 2024035 期 %1")
+                 .arg((34 * 337 + 41) % 1000, 3, 10, QLatin1Char('0')));
     // Opened at the newest draw.
     auto* scroll = fx.find<QScrollArea>("trend_scroll");
     QTRY_COMPARE(scroll->verticalScrollBar()->value(), scroll->verticalScrollBar()->maximum());

@@ -72,6 +72,7 @@ class TestWindowPlace : public QObject {
     QTest::addColumn<QRect>("area");
     QTest::addColumn<QMargins>("frame");
     QTest::addColumn<QSize>("minimum");
+    // clang-format off
     QTest::newRow("1366×768 keeps it") << kScreen << QMargins(8, 31, 8, 8) << kMinimum;
     QTest::newRow("1920×1080 at 150 %")
         << QRect(0, 0, 1280, 693) << QMargins(8, 31, 8, 8) << QSize(1100, 654);
@@ -79,6 +80,7 @@ class TestWindowPlace : public QObject {
         << QRect(0, 0, 910, 485) << QMargins(8, 31, 8, 8) << QSize(894, 446);
     QTest::newRow("1366×768 at 125 %")
         << QRect(0, 0, 1092, 582) << QMargins(8, 31, 8, 8) << QSize(1076, 543);
+    // clang-format on
   }
 
   void minimum_yields_only_to_a_smaller_screen() {
@@ -141,6 +143,7 @@ class TestWindowPlace : public QObject {
     QTest::addColumn<QRect>("saved");
     QTest::addColumn<QRect>("area");
     QTest::addColumn<QRect>("fitted");
+    // clang-format off
     QTest::newRow("inside stays") << QRect(40, 30, 1180, 720) << kScreen << QRect(40, 30, 1180, 720);
     QTest::newRow("larger is fitted")
         << QRect(0, 0, 1920, 1080) << kScreen << QRect(0, 0, 1366, 768);
@@ -153,6 +156,7 @@ class TestWindowPlace : public QObject {
     QTest::newRow("a second screen to the right")
         << QRect(2000, 40, 2000, 1200) << QRect(1920, 0, 1920, 1040)
         << QRect(1920, 0, 1920, 1040);
+    // clang-format on
   }
 
   void fit_into() {
@@ -183,8 +187,10 @@ class TestWindowPlace : public QObject {
   void a_place_saved_on_a_larger_screen_is_fitted_data() {
     QTest::addColumn<QRect>("saved");
     QTest::addColumn<QRect>("shown");  // with its frame, 2 pixels wide on this platform
+    // clang-format off
     QTest::newRow("saved at 1920×1080") << QRect(0, 0, 1920, 1050) << QRect(0, 0, 1366, 768);
     QTest::newRow("partly off screen") << QRect(900, 400, 1200, 760) << QRect(162, 4, 1204, 764);
+    // clang-format on
   }
 
   void a_place_saved_on_a_larger_screen_is_fitted() {
@@ -199,14 +205,20 @@ class TestWindowPlace : public QObject {
 
   void window_falls_back_to_the_usual_place_data() {
     QTest::addColumn<QByteArray>("record");
+    // clang-format off
     QTest::newRow("off every screen") << QByteArray(
+        // clang-format on
         R"({"x": 9000, "y": 9000, "width": 1200, "height": 800, "maximized": false, "divider": 700})");
+    // clang-format off
     QTest::newRow("damaged") << QByteArray(R"({"x": 40, "y": 30, "width": 1)");
     QTest::newRow("not numbers") << QByteArray(
+        // clang-format on
         R"({"x": "40", "y": 30, "width": 1200, "height": 800})");
+    // clang-format off
     QTest::newRow("absurd size") << QByteArray(R"({"x": 0, "y": 0, "width": 0, "height": 1e12})");
     QTest::newRow("too large") << QByteArray(70000, ' ').append(
-        R"({"x": 40, "y": 30, "width": 1200, "height": 800})");
+                                          // clang-format on
+                                          R"({"x": 40, "y": 30, "width": 1200, "height": 800})");
   }
 
   void window_falls_back_to_the_usual_place() {
@@ -230,10 +242,11 @@ int main(int argc, char** argv) {
   // A relative name: the platform's options are split at colons, which a drive letter has.
   const std::string config = "qingshu-test-screen-1366x768.json";
   // The platform adds screens in the order of their names; the first is the primary one.
-  std::ofstream(config) << R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": 1366,)"
-                        << R"( "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},)"
-                        << R"( {"name": "zoomed", "x": 1366, "y": 0, "width": 1366,)"
-                        << R"( "height": 768, "logicalDpi": 144, "logicalBaseDpi": 96, "dpr": 1.5}]})";
+  std::ofstream(config)
+      << R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": 1366,)"
+      << R"( "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},)"
+      << R"( {"name": "zoomed", "x": 1366, "y": 0, "width": 1366,)"
+      << R"( "height": 768, "logicalDpi": 144, "logicalBaseDpi": 96, "dpr": 1.5}]})";
   const std::string platform = "offscreen:configfile=" + config;
   // This screen replaces whatever platform the caller named.
   std::vector<char*> args;

@@ -201,9 +201,15 @@ TEST(backtest_test, prizes_by_mode) {
 TEST(backtest_test, group_mode_counts_every_ordering) {
   // 百位定胆 1: in group mode the result holds 123, so a drawn 213 wins a group ticket.
   const json rule = {{"type", "pos_keep"}, {"pos", 0}, {"text", "1"}, {"title", "百位定胆"}};
-  const auto draws = draws_of({{"2026001", 123}, {"2026002", 213}, {"2026003", 456},
-                               {"2026004", 111}, {"2026005", 221}, {"2026006", 332},
-                               {"2026007", 109}, {"2026008", 901}, {"2026009", 0},
+  const auto draws = draws_of({{"2026001", 123},
+                               {"2026002", 213},
+                               {"2026003", 456},
+                               {"2026004", 111},
+                               {"2026005", 221},
+                               {"2026006", 332},
+                               {"2026007", 109},
+                               {"2026008", 901},
+                               {"2026009", 0},
                                {"2026010", 555}});
   struct Case {
     const char* mode;
@@ -233,7 +239,8 @@ TEST(backtest_test, group_mode_counts_every_ordering) {
     EXPECT_EQ(result.current_miss_run, c.current_miss_run);
   }
   // The drawn order's check still names the condition it fails.
-  const auto group = engine::backtest({{"mode", "group"}, {"pages", {page("常规条件", {rule})}}}, draws);
+  const auto group =
+      engine::backtest({{"mode", "group"}, {"pages", {page("常规条件", {rule})}}}, draws);
   EXPECT_TRUE(group.results[1].kept);
   EXPECT_FALSE(group.results[1].exact);
   EXPECT_EQ(*group.results[1].failed, Strings{"百位定胆"});
@@ -277,7 +284,8 @@ TEST(backtest_test, newest_draws_only) {
   // The request form reads "last" as the statistics request does.
   json request = {{"shrink", shrink}, {"draws", json::array()}, {"last", "2"}};
   for (const auto& draw : draws)
-    request["draws"].push_back({{"period", draw.period}, {"number", engine::number_text(draw.number)}});
+    request["draws"].push_back(
+        {{"period", draw.period}, {"number", engine::number_text(draw.number)}});
   const auto result = engine::backtest(request);
   EXPECT_EQ(result.draws, 2);
   EXPECT_EQ(result.results.front().period, "2026004");

@@ -38,5 +38,4 @@ Formatted format_numbers(const NumberList& nums, Form form, long long per_line, 
 Formatted format_numbers(const std::vector<std::string>& nums, std::string_view mode,
                          long long per_line, bool classify);
 
-
 }  // namespace engine
