@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test, the Windows build
 # under Wine and the packages included. Ends with one line: "N passed, N failed".
-#   ./test.sh --quick   only the Linux tests (the sanitizer build and ctest)
+#   ./test.sh --quick   only the format check and the Linux tests (the sanitizer build and ctest)
 set -euo pipefail
 cd "$(dirname "$0")"
 quick=false
@@ -20,6 +20,11 @@ lap() { laps+=("$1 $((SECONDS - lap_start)) s"); lap_start=$SECONDS; }
 print_laps() { local IFS=,; echo "Time:${laps[*]/#/ }"; }
 qingshu_use_ccache
 
+# Formatting first: a drift fails the run (and counts as one failed test) but the tests
+# still run, so one pass shows everything that is wrong.
+format_failed=0
+scripts/check-format.sh || format_failed=1
+
 # The tests run under AddressSanitizer and UndefinedBehaviorSanitizer.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQINGSHU_SANITIZE=ON -DQINGSHU_BENCH=OFF -DQINGSHU_WERROR=ON "${qingshu_launcher[@]}"
 cmake --build build-asan -j "$jobs"
@@ -32,7 +37,7 @@ if ! $quick; then
   lap "release build"
 fi
 
-status=0
+status=$format_failed
 ctest_log=build-asan/ctest-output.txt
 (
   export QT_QPA_PLATFORM=offscreen
@@ -52,7 +57,7 @@ fi
 lap "Linux tests"
 if $quick; then
   print_laps
-  echo "$((linux_total - linux_failed)) passed, $linux_failed failed"
+  echo "$((linux_total - linux_failed)) passed, $((linux_failed + format_failed)) failed"
   exit "$status"
 fi
 
@@ -80,5 +85,5 @@ read -r packages_passed packages_failed < <(summary_line "$packages_summary")
 read -r windows_passed windows_failed < <(summary_line "$windows_summary")
 print_laps
 echo "$((linux_total - linux_failed + packages_passed + windows_passed)) passed," \
-  "$((linux_failed + packages_failed + windows_failed)) failed"
+  "$((linux_failed + format_failed + packages_failed + windows_failed)) failed"
 exit "$status"

@@ -6,9 +6,10 @@ qingshu_packages=(
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-noto-cjk
-  qt6-translations-l10n
   g++-mingw-w64-x86-64-posix
   clang libclang-rt-14-dev
+  # The format check (Debian 12's clang-format is version 14).
+  clang-format
   # The Windows build and its tests: Qt's source package (apt-get source needs dpkg-dev),
   # Qt's Chinese translation, Wine, and a virtual display with xdotool for the window.
   dpkg-dev qt6-translations-l10n wine wine64 xvfb xdotool
