@@ -1,6 +1,7 @@
 // qingshu-engine: the engine's command-line tool. One JSON request in, one
 // JSON result out; failures go to standard error in the engine's own words.
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -21,30 +22,7 @@
 
 namespace {
 
-constexpr std::string_view kUsage =
-    "用法：qingshu-engine [命令] [文件]\n"
-    "\n"
-    "命令：\n"
-    "  self-check      运行自检（不带命令时也运行自检）\n"
-    "  evaluate [文件]  缩水：读入一个请求，输出结果\n"
-    "  base [文件]      大底处理：读入一个请求，输出结果\n"
-    "  sets [文件]      集合运算：读入一个请求，输出结果\n"
-    "  backtest [文件]  回测：读入缩水条件和历次开奖号，输出每期的检查结果\n"
-    "  stats [文件]     遗漏统计：读入历次开奖号，输出每个条件选项的出现次数和遗漏\n"
-    "  history [文件]   读入一段开奖历史文字（不是 JSON），按期号顺序输出读到的开奖号\n"
-    "  schema          输出条件目录\n"
-    "  --help          显示本说明\n"
-    "\n"
-    "请求是一个 JSON 对象（history 读入的是文字），从文件读入；没有文件或文件为 - "
-    "时从标准输入读入。\n"
-    "结果是一行 JSON，写到标准输出。出错时说明写到标准错误，退出码为 1；用法不对时退出码为 2。\n";
-
 enum Exit { kOk = 0, kFailed = 1, kUsageError = 2 };
-
-int usage_error() {
-  std::cerr << kUsage;
-  return kUsageError;
-}
 
 std::string read_all(std::istream& in, std::size_t limit, const std::string& shown) {
   std::string text;
@@ -80,28 +58,81 @@ void print(const engine::json& value) {
   std::cout << value.dump(-1, ' ', false, engine::json::error_handler_t::replace) << '\n';
 }
 
-int run(const std::string& command, const std::string& file) {
-  if (command == "self-check") {
-    std::cout << engine::self_check() << '\n';
-  } else if (command == "schema") {
-    print(engine::to_json(engine::schema()));
-  } else if (command == "history") {
-    print(history_json(engine::parse_history(read_request(file, engine::kMaxHistoryBytes))));
-  } else {
-    const engine::json request =
-        engine::parse_json(read_request(file, std::numeric_limits<std::size_t>::max()));
-    if (command == "evaluate") {
-      print(engine::to_json(engine::evaluate(request)));
-    } else if (command == "backtest") {
-      print(engine::to_json(engine::backtest(request)));
-    } else if (command == "stats") {
-      print(engine::to_json(engine::history_stats(request)));
-    } else if (command == "base") {
-      print(engine::to_json(engine::process_base(request)));
-    } else {
-      print(engine::to_json(engine::process_sets(request)));
-    }
+engine::json read_json_request(const std::string& file) {
+  return engine::parse_json(read_request(file, std::numeric_limits<std::size_t>::max()));
+}
+
+/// One command of the tool: its name, whether it reads a request (from a file or standard
+/// input), the line of the usage text that says what it does, and what it prints.
+struct Command {
+  std::string_view name;
+  bool takes_file;
+  std::string_view does;
+  void (*run)(const std::string& file);
+};
+
+// clang-format off
+constexpr Command kCommands[] = {
+    {"self-check", false, "运行自检（不带命令时也运行自检）",
+     [](const std::string&) { std::cout << engine::self_check() << '\n'; }},
+    {"evaluate", true, "缩水：读入一个请求，输出结果",
+     [](const std::string& file) { print(engine::to_json(engine::evaluate(read_json_request(file)))); }},
+    {"base", true, "大底处理：读入一个请求，输出结果",
+     [](const std::string& file) { print(engine::to_json(engine::process_base(read_json_request(file)))); }},
+    {"sets", true, "集合运算：读入一个请求，输出结果",
+     [](const std::string& file) { print(engine::to_json(engine::process_sets(read_json_request(file)))); }},
+    {"backtest", true, "回测：读入缩水条件和历次开奖号，输出每期的检查结果",
+     [](const std::string& file) { print(engine::to_json(engine::backtest(read_json_request(file)))); }},
+    {"stats", true, "遗漏统计：读入历次开奖号，输出每个条件选项的出现次数和遗漏",
+     [](const std::string& file) { print(engine::to_json(engine::history_stats(read_json_request(file)))); }},
+    {"history", true, "读入一段开奖历史文字（不是 JSON），按期号顺序输出读到的开奖号",
+     [](const std::string& file) {
+       print(history_json(engine::parse_history(read_request(file, engine::kMaxHistoryBytes))));
+     }},
+    {"schema", false, "输出条件目录",
+     [](const std::string&) { print(engine::to_json(engine::schema())); }},
+};
+// clang-format on
+
+const Command* find_command(std::string_view name) {
+  for (const Command& command : kCommands)
+    if (command.name == name) return &command;
+  return nullptr;
+}
+
+/// A line of the usage text's command list, the descriptions lined up in one column.
+std::string usage_line(std::string_view name, bool takes_file, std::string_view does) {
+  constexpr std::size_t kColumn = 17;
+  std::string head(name);
+  std::size_t width = head.size();
+  if (takes_file) {
+    head += " [文件]";
+    width += 7;  // " [文件]" takes seven columns on a terminal
   }
+  return "  " + head + std::string(std::max<std::size_t>(kColumn - width, 2), ' ') +
+         std::string(does) + "\n";
+}
+
+std::string usage() {
+  std::string text = "用法：qingshu-engine [命令] [文件]\n\n命令：\n";
+  for (const Command& command : kCommands)
+    text += usage_line(command.name, command.takes_file, command.does);
+  text += usage_line("--help", false, "显示本说明");
+  text +=
+      "\n"
+      "请求是一个 JSON 对象（history 读入的是文字），从文件读入；没有文件或文件为 - "
+      "时从标准输入读入。\n"
+      "结果是一行 JSON，写到标准输出。出错时说明写到标准错误，退出码为 1；用法不对时退出码为 2。\n";
+  return text;
+}
+
+int usage_error() {
+  std::cerr << usage();
+  return kUsageError;
+}
+
+int run(const Command& command, const std::string& file) {
+  command.run(file);
   std::cout.flush();
   if (!std::cout) {
     std::cerr << "无法写出结果。\n";
@@ -120,22 +151,18 @@ int main(int argc, char** argv) {
 #endif
   std::ios::sync_with_stdio(false);
 
-  const std::string command = argc > 1 ? argv[1] : "self-check";
-  if (command == "--help" || command == "-h") {
+  const std::string name = argc > 1 ? argv[1] : "self-check";
+  if (name == "--help" || name == "-h") {
     if (argc > 2) return usage_error();
-    std::cout << kUsage;
+    std::cout << usage();
     return kOk;
   }
-  const bool takes_file = command == "evaluate" || command == "base" || command == "sets" ||
-                          command == "backtest" || command == "history" || command == "stats";
-  const bool bare = command == "self-check" || command == "schema";
-  if (!(takes_file || bare)) return usage_error();
-  if (bare && argc > 2) return usage_error();
-  if (takes_file && argc > 3) return usage_error();
+  const Command* command = find_command(name);
+  if (command == nullptr || argc > (command->takes_file ? 3 : 2)) return usage_error();
   const std::string file = argc > 2 ? argv[2] : "-";
 
   try {
-    return run(command, file);
+    return run(*command, file);
   } catch (const engine::EngineError& e) {
     std::cerr << e.what() << '\n';
   } catch (const std::bad_alloc&) {
