@@ -28,9 +28,16 @@ options=(
   -DQT_BUILD_EXAMPLES=OFF
   -DQT_BUILD_TESTS=OFF
   -DQT_BUILD_BENCHMARKS=OFF
-  # Only what the program needs: Core, Gui, Widgets, Test.
+  # Only what the program needs: Core, Gui (with PDF), Widgets, Test, and Network with
+  # Windows' own TLS (Schannel) for the online update.
   -DFEATURE_sql=OFF
-  -DFEATURE_network=OFF
+  -DFEATURE_network=ON
+  -DFEATURE_schannel=ON
+  -DFEATURE_openssl=OFF
+  -DFEATURE_libproxy=OFF
+  -DFEATURE_gssapi=OFF
+  -DFEATURE_brotli=OFF
+  -DFEATURE_sctp=OFF
   -DFEATURE_dbus=OFF
   -DFEATURE_printsupport=OFF
   -DFEATURE_concurrent=OFF
@@ -54,7 +61,7 @@ options=(
   -DFEATURE_undostack=OFF -DFEATURE_undocommand=OFF -DFEATURE_columnview=OFF
   -DFEATURE_keysequenceedit=OFF -DFEATURE_fontcombobox=OFF -DFEATURE_splashscreen=OFF
   -DFEATURE_commandlinkbutton=OFF -DFEATURE_toolbox=OFF -DFEATURE_syntaxhighlighter=OFF
-  -DFEATURE_pdf=OFF -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF
+  -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF
   -DFEATURE_textmarkdownwriter=OFF -DFEATURE_movie=OFF -DFEATURE_gif=OFF -DFEATURE_jpeg=OFF
   -DFEATURE_imageformat_ppm=OFF -DFEATURE_imageformat_xbm=OFF
   -DFEATURE_sessionmanager=OFF -DFEATURE_systemtrayicon=OFF -DFEATURE_gestures=OFF
@@ -119,8 +126,15 @@ source_dir=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*'
 rm -rf "$prefix"
 mkdir -p "$prefix"
 cp "$toolchain" "$prefix/mingw-w64.cmake"
+# Through ccache when it is there, so that a second build from an empty cache on the same
+# machine reuses the first one's units; the launcher is not part of the options' hash.
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  export CCACHE_BASEDIR=$work CCACHE_NOHASHDIR=true
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 echo "Configuring Qt $upstream for x86_64-w64-mingw32 in $work/build" >&2
-cmake -S "$source_dir" -B "$work/build" "${options[@]}" \
+cmake -S "$source_dir" -B "$work/build" "${options[@]}" "${launcher[@]}" \
   -DCMAKE_TOOLCHAIN_FILE="$prefix/mingw-w64.cmake" -DCMAKE_INSTALL_PREFIX="$prefix" \
   >"$work/configure.log" 2>&1 || { tail -40 "$work/configure.log" >&2; exit 1; }
 echo "Building Qt with $jobs jobs (about 30 minutes on two cores)" >&2
