@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,17 @@ inline std::vector<Draw> read_draws(const json& list) {
     const std::string number = read_text(entry, "number");
     const std::string digits = digits_of(number);
     if (digits.size() < 3) throw EngineError(where + "的号码“" + number + "”不足三位数字。");
-    draws.push_back(
-        {read_text(entry, "period"), number_index(std::string_view(digits).substr(0, 3))});
+    // "date" may be given and is not read; "trial" is three digits or "".
+    const std::string trial = read_text(entry, "trial");
+    const std::string trial_digits = digits_of(trial);
+    const bool trial_plain = std::all_of(trial.begin(), trial.end(), [](char ch) {
+      return ch == ' ' || (ch >= '0' && ch <= '9') || static_cast<unsigned char>(ch) >= 0x80;
+    });
+    if (!trial.empty() && (trial_digits.size() != 3 || !trial_plain))
+      throw EngineError(where + "的试机号“" + trial + "”不是三位数字。");
+    draws.push_back({read_text(entry, "period"),
+                     number_index(std::string_view(digits).substr(0, 3)), std::string(),
+                     trial_digits});
   }
   return draws;
 }

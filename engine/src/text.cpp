@@ -216,7 +216,7 @@ std::optional<bool> utf16_without_mark(std::string_view bytes) {
 }
 
 // GBK, as far as a history line needs it: ASCII, the full-width forms of ASCII
-// (row A3), the ideographic space and the characters of dates and lottery names.
+// (row A3), the ideographic space and the characters of dates, lottery names and 试机号.
 // Every other character becomes U+FFFD, which reads as a separator.
 std::string from_gbk(std::string_view bytes) {
   struct Known {
@@ -227,6 +227,7 @@ std::string from_gbk(std::string_view bytes) {
       {0xA1A1, "\xE3\x80\x80"}, {0xB5DA, "\xE7\xAC\xAC"}, {0xC6DA, "\xE6\x9C\x9F"},
       {0xC4EA, "\xE5\xB9\xB4"}, {0xD4C2, "\xE6\x9C\x88"}, {0xC8D5, "\xE6\x97\xA5"},
       {0xC5C5, "\xE6\x8E\x92"}, {0xC1D0, "\xE5\x88\x97"}, {0xC8FD, "\xE4\xB8\x89"},
+      {0xCAD4, "\xE8\xAF\x95"}, {0xBBFA, "\xE6\x9C\xBA"}, {0xBAC5, "\xE5\x8F\xB7"},
   };
   std::string out;
   out.reserve(bytes.size());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,9 +26,10 @@ struct Draw {
   /// The number's index 0..999.
   int number = 0;
   /// "YYYY-MM-DD", or empty when unknown.
-  std::string date;
+  std::string date{};
   /// The 试机号's three digits, or empty when unknown.
-  std::string trial;
+  std::string trial{};
+  // (The empty initializers let `Draw{period, number}` be written without a warning.)
 
   friend bool operator==(const Draw&, const Draw&) = default;
 };
@@ -37,9 +39,9 @@ struct Draw {
 struct PendingDraw {
   std::string period;
   /// "YYYY-MM-DD", or empty.
-  std::string date;
+  std::string date{};
   /// Three digits.
-  std::string trial;
+  std::string trial{};
 
   friend bool operator==(const PendingDraw&, const PendingDraw&) = default;
 };
@@ -151,6 +153,8 @@ std::vector<PeriodGap> history_gaps(const std::vector<Draw>& draws, std::string_
 /// unchanged.
 std::string format_history(const DrawHistory& history);
 std::string format_history(const std::vector<Draw>& draws);
+/// The same for draws written in place; `format_history({})` gives "".
+std::string format_history(std::initializer_list<Draw> draws);
 
 /// What a draw source answered, read by its content, not by its address: the welfare
 /// lottery's JSON (result[] with code and red), the sports lottery's JSON (value.list[]
