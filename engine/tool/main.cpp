@@ -43,14 +43,22 @@ std::string read_request(const std::string& file, std::size_t limit) {
   return read_all(in, limit, "文件 " + file);
 }
 
-engine::json history_json(const engine::HistoryText& history) {
+engine::json history_json(const engine::DrawAnswer& answer) {
   engine::json draws = engine::json::array();
-  for (const engine::Draw& draw : history.draws)
-    draws.push_back(
-        engine::json{{"period", draw.period}, {"number", engine::number_text(draw.number)}});
+  for (const engine::Draw& draw : answer.history.draws)
+    draws.push_back(engine::json{{"period", draw.period},
+                                 {"number", engine::number_text(draw.number)},
+                                 {"date", draw.date},
+                                 {"trial", draw.trial}});
   engine::json out = engine::json::object();
   out["draws"] = std::move(draws);
-  out["skipped"] = history.skipped;
+  if (const auto& pending = answer.history.pending) {
+    out["pending"] = engine::json{
+        {"period", pending->period}, {"date", pending->date}, {"trial", pending->trial}};
+  } else {
+    out["pending"] = nullptr;
+  }
+  out["skipped"] = answer.skipped;
   return out;
 }
 
@@ -85,9 +93,9 @@ constexpr Command kCommands[] = {
      [](const std::string& file) { print(engine::to_json(engine::backtest(read_json_request(file)))); }},
     {"stats", true, "遗漏统计：读入历次开奖号，输出每个条件选项的出现次数和遗漏",
      [](const std::string& file) { print(engine::to_json(engine::history_stats(read_json_request(file)))); }},
-    {"history", true, "读入一段开奖历史文字（不是 JSON），按期号顺序输出读到的开奖号",
+    {"history", true, "读入开奖历史（文字、网页或开奖网站的 JSON 回应），按期号顺序输出读到的开奖号",
      [](const std::string& file) {
-       print(history_json(engine::parse_history(read_request(file, engine::kMaxHistoryBytes))));
+       print(history_json(engine::parse_draw_answer(read_request(file, engine::kMaxHistoryBytes))));
      }},
     {"schema", false, "输出条件目录",
      [](const std::string&) { print(engine::to_json(engine::schema())); }},
@@ -120,7 +128,7 @@ std::string usage() {
   text += usage_line("--help", false, "显示本说明");
   text +=
       "\n"
-      "请求是一个 JSON 对象（history 读入的是文字），从文件读入；没有文件或文件为 - "
+      "请求是一个 JSON 对象（history 读入的是开奖历史），从文件读入；没有文件或文件为 - "
       "时从标准输入读入。\n"
       "结果是一行 JSON，写到标准输出。出错时说明写到标准错误，退出码为 1；用法不对时退出码为 2。\n";
   return text;

@@ -6,6 +6,10 @@ file(WRITE ${WORK}/sets.json [[{"a":"001 002","b":"002 003","op":"a_sub_b"}]])
 file(WRITE ${WORK}/base.json [[{"pools":[{"name":"甲","text":"001 002 003"},{"text":"002 003 004"}],"prize":"0 0 2"}]])
 file(WRITE ${WORK}/shrink.json [[{"pages":[{"id":"sum","rules":[{"type":"metric","metric":"sum","values":["0"]}]}]}]])
 file(WRITE ${WORK}/history.txt "2026107 2026-06-14 4 0 9\n666\n第2026106期 123\n期号 开奖号\n")
+file(WRITE ${WORK}/history_pending.txt "2026106 123 试机号 512\n试机号 777 待开奖 2026107 2026-06-15\n")
+file(WRITE ${WORK}/sports.json [[{"errorCode":"0","value":{"pages":77,"list":[{"lotteryDrawNum":"26162","lotteryDrawResult":"3 6 9","lotteryDrawTime":"2026-06-21"}]}}]])
+file(WRITE ${WORK}/trial_draws.json [[{"draws":[{"period":"2026001","number":"000","date":"2026-01-01","trial":"512"},{"period":"2026002","number":"123","trial":""}]}]])
+file(WRITE ${WORK}/bad_trial.json [[{"draws":[{"period":"2026001","number":"000","trial":"51"}]}]])
 file(WRITE ${WORK}/backtest.json [[{"shrink":{"pages":[{"title":"和值设定","rules":[{"type":"metric","metric":"sum","values":["0"],"title":"和值"}]}]},"draws":[{"period":"2026001","number":"000"},{"period":"2026002","number":"123"}]}]])
 file(WRITE ${WORK}/stats.json [[{"draws":[{"period":"2026001","number":"000"},{"period":"2026002","number":"123"}],"last":1}]])
 file(WRITE ${WORK}/stats_negative.json [[{"draws":[],"last":-2}]])
@@ -88,8 +92,16 @@ run_tool("unknown command" 2 "^$" "^用法：" ARGS shrink)
 run_tool("too many arguments" 2 "^$" "^用法：" ARGS sets a.json b.json)
 run_tool("self-check takes no file" 2 "^$" "^用法：" ARGS self-check x.json)
 run_tool("history, newest first" 0
-  "^{\"draws\":\\[{\"period\":\"2026106\",\"number\":\"123\"},{\"period\":\"\",\"number\":\"666\"},{\"period\":\"2026107\",\"number\":\"409\"}\\],\"skipped\":1}\n$"
+  "^{\"draws\":\\[{\"period\":\"2026106\",\"number\":\"123\",\"date\":\"\",\"trial\":\"\"},{\"period\":\"\",\"number\":\"666\",\"date\":\"\",\"trial\":\"\"},{\"period\":\"2026107\",\"number\":\"409\",\"date\":\"2026-06-14\",\"trial\":\"\"}\\],\"pending\":null,\"skipped\":1}\n$"
   "^$" ARGS history ${WORK}/history.txt)
+run_tool("history with a 试机号 and a pending draw" 0
+  "^{\"draws\":\\[{\"period\":\"2026106\",\"number\":\"123\",\"date\":\"\",\"trial\":\"512\"}\\],\"pending\":{\"period\":\"2026107\",\"date\":\"2026-06-15\",\"trial\":\"777\"},\"skipped\":0}\n$"
+  "^$" ARGS history ${WORK}/history_pending.txt)
+run_tool("history of a sports-lottery answer" 0
+  "^{\"draws\":\\[{\"period\":\"2026162\",\"number\":\"369\",\"date\":\"2026-06-21\",\"trial\":\"\"}\\],\"pending\":null,\"skipped\":0}\n$"
+  "^$" ARGS history ${WORK}/sports.json)
+run_tool("stats takes date and trial" 0 "^{\"draws\":2," "^$" ARGS stats ${WORK}/trial_draws.json)
+run_tool("a trial that is not three digits" 1 "^$" "试机号“51”不是三位数字" ARGS stats ${WORK}/bad_trial.json)
 run_tool("history from standard input" 0 "\"skipped\":1}\n$" "^$" INPUT ${WORK}/history.txt ARGS history -)
 run_tool("history of a missing file" 1 "^$" "无法打开文件" ARGS history ${WORK}/none.txt)
 run_tool("backtest takes one file" 2 "^$" "^用法：" ARGS backtest a.json b.json)
