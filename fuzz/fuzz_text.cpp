@@ -33,7 +33,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if ((direct & ~engine::typed_numbers(plain)).any()) std::abort();  // lists only skip headings
   // Decoded file text is valid UTF-8: printing it as JSON would throw otherwise.
   (void)engine::json(engine::decode_text(plain)).dump();
-  (void)engine::parse_history(plain);
+  // A history as read, stored and read again, is the same.
+  const engine::HistoryText history = engine::parse_history(plain);
+  const engine::DrawHistory stored{history.draws, history.pending};
+  const engine::HistoryText again = engine::parse_history(engine::format_history(stored));
+  if (again.draws != stored.draws || again.pending != stored.pending || again.skipped != 0)
+    std::abort();
+  // A source's answer: dates and 试机号 in their forms, readable exactly when a draw has a period.
+  const engine::DrawAnswer answer = engine::parse_draw_answer(plain);
+  bool with_period = false;
+  for (const engine::Draw& draw : answer.history.draws) {
+    if (draw.number < 0 || draw.number >= engine::kNumberCount) std::abort();
+    if (!draw.date.empty() && draw.date.size() != 10) std::abort();
+    if (!draw.trial.empty() && engine::digits_of(draw.trial).size() != 3) std::abort();
+    if (draw.period.size() == 5) std::abort();  // widened
+    with_period = with_period || !draw.period.empty();
+  }
+  if (answer.readable != with_period) std::abort();
+  const engine::MergedHistory merged =
+      engine::merge_history(stored, answer.history, engine::MergeRule::stored_wins);
+  if (merged.draws.size() < stored.draws.size()) std::abort();  // nothing stored is lost
+  (void)engine::history_gaps(merged.draws);
   for (const auto& pair : engine::pos2_pairs(plain)) {
     if (pair.size() != 2) std::abort();
   }
