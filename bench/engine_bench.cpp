@@ -1,10 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/json_io.h"
@@ -89,5 +91,84 @@ void stats_all_10000(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(engine::history_stats(draws));
 }
 BENCHMARK(stats_all_10000);
+
+// The full history of 福彩3D as sites offer it for download, 8 740 lines of 15 fields
+// (期号 日期 百 十 个 试1 试2 试3 机号 球号 销售额 and four winner figures), newest first: from
+// the shared draws when they are there, else made up the same way.
+std::string full_history_8740() {
+  std::vector<std::string> lines;
+  if (std::ifstream in{QINGSHU_SHARED_DRAWS}) {
+    std::string row;
+    std::getline(in, row);  // the header
+    while (std::getline(in, row) && lines.size() < 8740) {
+      if (!row.empty() && row.back() == '\r') row.pop_back();
+      // issue,date,h,t,o,number,"raw of 15 fields"
+      std::vector<std::string> cells;
+      std::string cell;
+      bool quoted = false;
+      for (char ch : row) {
+        if (ch == '"') {
+          quoted = !quoted;
+        } else if (ch == ',' && !quoted) {
+          cells.push_back(cell);
+          cell.clear();
+        } else {
+          cell += ch;
+        }
+      }
+      cells.push_back(cell);
+      if (cells.size() < 7) continue;
+      std::vector<std::string> raw;
+      std::string field;
+      for (char ch : cells[6] + " ") {
+        if (ch != ' ') {
+          field += ch;
+        } else if (!field.empty()) {
+          raw.push_back(field);
+          field.clear();
+        }
+      }
+      if (raw.size() != 15) continue;
+      std::string line = cells[0] + ' ' + cells[1];
+      for (std::size_t k : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}) line += ' ' + raw[k];
+      lines.push_back(line);
+    }
+  }
+  if (lines.size() != 8740) {
+    lines.clear();
+    std::mt19937 random(20261218);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> sales(10000000, 60000000);
+    for (int i = 0; i < 8740; ++i) {
+      const int year = 2002 + i / 358;
+      const int day = i % 358;
+      std::string line = std::to_string(year * 1000 + day + 1) + ' ' + std::to_string(year) + '-' +
+                         (day / 28 + 1 < 10 ? "0" : "") +
+                         std::to_string(std::min(12, day / 28 + 1)) + '-' +
+                         (day % 28 + 1 < 10 ? "0" : "") + std::to_string(day % 28 + 1);
+      for (int k = 0; k < 6; ++k) line += ' ' + std::to_string(digit(random));
+      line += " 1 2 " + std::to_string(sales(random)) + " 12345 1040 23456 346";
+      lines.push_back(line);
+    }
+  }
+  std::string text;
+  for (auto it = lines.rbegin(); it != lines.rend(); ++it) (text += *it) += '\n';
+  return text;
+}
+
+// An online update of a whole history: the site's full history recognised and merged,
+// stored facts kept, into 8 740 stored draws that have their dates but no 试机号.
+void history_update_8740(benchmark::State& state) {
+  const std::string text = full_history_8740();
+  engine::DrawHistory stored = engine::parse_draw_answer(text).history;
+  if (stored.draws.size() != 8740) throw std::runtime_error("the full history did not read");
+  for (engine::Draw& draw : stored.draws) draw.trial.clear();
+  for (auto _ : state) {
+    const engine::DrawAnswer answer = engine::parse_draw_answer(text);
+    benchmark::DoNotOptimize(
+        engine::merge_history(stored, answer.history, engine::MergeRule::stored_wins));
+  }
+}
+BENCHMARK(history_update_8740)->Unit(benchmark::kMillisecond);
 
 }  // namespace

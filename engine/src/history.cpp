@@ -421,10 +421,16 @@ void take_trial_column(std::string& line, const Header& header, std::string& tri
 }
 
 // Reads one normalized, non-blank line.
-LineRead read_line(std::string line, Draw& draw, Names& names, const Header* header) {
-  if (const auto layout = read_full_layout(line, draw)) return *layout;
+LineRead read_line(const std::string& normal, Draw& draw, Names& names, const Header* header) {
+  if (const auto layout = read_full_layout(normal, draw)) return *layout;
   LineFacts facts;
-  if (header != nullptr) take_trial_column(line, *header, facts.trial);
+  std::string without_trial;
+  std::string_view line = normal;
+  if (header != nullptr) {
+    without_trial = normal;
+    take_trial_column(without_trial, *header, facts.trial);
+    line = without_trial;
+  }
   const std::vector<Token> tokens = tokens_of(line);
   const std::vector<bool> skip = passed_over(tokens, names, facts);
   std::vector<std::string_view> runs;
@@ -503,8 +509,9 @@ std::vector<Place> places_of(const std::vector<Draw>& draws) {
 
 template <class T>
 void sort_by_place(std::vector<std::pair<Place, T>>& items) {
-  std::stable_sort(items.begin(), items.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  const auto before = [](const auto& a, const auto& b) { return a.first < b.first; };
+  if (!std::is_sorted(items.begin(), items.end(), before))  // a stored history mostly is
+    std::stable_sort(items.begin(), items.end(), before);
 }
 
 long long newest_order(const std::vector<Draw>& draws) {
@@ -550,7 +557,10 @@ std::string widened_period(std::string_view period) {
   return std::string(period);
 }
 
-HistoryText parse_history(std::string_view bytes) {
+namespace {
+
+// parse_history of a text already decoded to UTF-8.
+HistoryText parse_decoded(std::string_view text) {
   HistoryText out;
   struct Read {
     Draw draw;
@@ -560,7 +570,7 @@ HistoryText parse_history(std::string_view bytes) {
   std::vector<Read> read;
   Names names;
   std::optional<Header> header;
-  for_each_line(decode_any_text(bytes), [&](std::string_view raw, long long number) {
+  for_each_line(text, [&](std::string_view raw, long long number) {
     std::string line = normalize_digits(raw);
     if (blank(line)) return;
     Draw draw;
@@ -624,6 +634,10 @@ HistoryText parse_history(std::string_view bytes) {
   out.pending = settle_pending(out.draws, pendings);
   return out;
 }
+
+}  // namespace
+
+HistoryText parse_history(std::string_view bytes) { return parse_decoded(decode_any_text(bytes)); }
 
 MergedHistory merge_history(const DrawHistory& stored, const DrawHistory& imported,
                             MergeRule rule) {
@@ -1079,9 +1093,9 @@ void widen(DrawHistory& history) {
   if (history.pending) history.pending->period = widened_period(history.pending->period);
 }
 
-void read_text_answer(std::string_view bytes, const char* kind, DrawAnswer& out) {
+void read_text_answer(std::string_view utf8, const char* kind, DrawAnswer& out) {
   out.kind = kind;
-  HistoryText text = parse_history(bytes);
+  HistoryText text = parse_decoded(utf8);
   out.history.draws = std::move(text.draws);
   out.history.pending = std::move(text.pending);
   out.skipped = text.skipped;
@@ -1130,7 +1144,7 @@ DrawAnswer read_answer(std::string_view bytes) {
     out.skipped += out.history.draws.end() - without;
     out.history.draws.erase(without, out.history.draws.end());
   } else {
-    read_text_answer(bytes, "text", out);
+    read_text_answer(decoded, "text", out);
   }
   out.readable = std::any_of(out.history.draws.begin(), out.history.draws.end(),
                              [](const Draw& d) { return !d.period.empty(); });

@@ -153,6 +153,13 @@ std::string valid_utf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   while (!bytes.empty()) {
+    std::size_t ascii = 0;  // a run of ASCII is taken whole
+    while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+    if (ascii > 0) {
+      out.append(bytes.substr(0, ascii));
+      bytes.remove_prefix(ascii);
+      continue;
+    }
     const std::size_t length = utf8_sequence_length(bytes);
     out.append(bytes.substr(0, length));
     bytes.remove_prefix(length == 0 ? 1 : length);
