@@ -62,13 +62,20 @@ struct HistoryText {
 
 /// Reads a history text in any encoding decode_any_text reads. On each line,
 /// dates (YYYY-MM-DD, YYYY/MM/DD, YYYY.MM.DD, YYYY年M月D日, a valid YYYYMMDD,
-/// MM-DD, MM/DD) and the names 3D, 福彩3D, 排列3 and P3 are passed over. The period
-/// is the last run of five to seven digits with at least three digits after it
+/// MM-DD, MM/DD), a time right after a date, and the names 3D, 福彩3D, 排列3 and P3
+/// are passed over; the first date is the draw's `date` when it has a year (MM-DD
+/// takes the period's). Three digits after a 试机号 or 试机 label are the `trial`. The
+/// period is the last run of five to seven digits with at least three digits after it
 /// (else the first such run, and the line has no number); the number is the first
 /// three digits after it, or the line's first three digits when there is no period.
-/// A text whose first period is greater than its last is read bottom-up; a period
-/// given twice keeps the later line; a draw without a period stays after the draw
-/// read before it. Lines end at LF, CR LF or CR.
+/// A heading line with a column headed 试机 names the trial's column for the lines
+/// after it; lines of the full-history layout (期号 日期 百 十 个 试1 试2 试3 机号 …, 12 to
+/// 17 fields) are read by position. A line with a period and a 试机号 but no number is
+/// announced: the newest such draw newer than every draw is `pending`, an older one
+/// fills its draw's trial. A text whose first period is greater than its last is read
+/// bottom-up; a period given twice keeps the later line; a draw without a period stays
+/// after the draw read before it. Lines end at LF, CR LF or CR. docs/records.md has the
+/// whole of it.
 HistoryText parse_history(std::string_view bytes);
 
 /// The order of a period: its value, a five-digit period YYNNN counting as 20YYNNN.
@@ -166,7 +173,8 @@ struct DrawAnswer {
   std::string kind;
   /// The draws in period order, periods in seven-digit form; the pending draw.
   DrawHistory history;
-  /// Lines of a text that held no number.
+  /// Lines of a text that held no number (and, in an HTML page, numbers without a period,
+  /// which are dropped).
   long long skipped = 0;
   /// The sports JSON's page count (value.pages), 0 otherwise.
   long long pages = 0;
