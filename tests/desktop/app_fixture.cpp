@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "base/app_info.h"
+#include "files/builtin_history.h"
 #include "widgets/dialogs.h"
 #include "window/desktop_app.h"
 #include "window/startup.h"
@@ -23,6 +24,8 @@ AppFixture::AppFixture(bool start_now) {
   // A portable copy: its data stays in the test's own folder.
   write_bytes(path(kPortableMarker), "portable\n");
   Dialogs::set_answer_mode(true);
+  // A fresh window starts with an empty history unless a test asks for the built-in one.
+  set_builtin_history_dir(QString());
   if (start_now) start();
 }
 
@@ -30,6 +33,7 @@ AppFixture::~AppFixture() {
   stop();
   override_install_dir(QString());
   Dialogs::set_answer_mode(false);
+  set_builtin_history_dir(QStringLiteral(":/history"));
 }
 
 QMainWindow* AppFixture::start(const std::function<void(DesktopApp&)>& after_build) {

@@ -12,6 +12,7 @@
 
 #include "app_fixture.h"
 #include "base/data_paths.h"
+#include "files/builtin_history.h"
 #include "files/history_file.h"
 #include "tab_fixture.h"
 #include "tabs/history_tab.h"
@@ -114,6 +115,54 @@ class TestGames : public QObject {
     QCOMPARE(read_bytes(old_history_path()), old);
     fx.start();
     QVERIFY(!status(fx).startsWith(QStringLiteral("原来的开奖历史")));
+  }
+
+  void a_fresh_start_has_the_built_in_histories() {
+    AppFixture fx(false);
+    set_builtin_history_dir(QStringLiteral(":/history"));
+    QVERIFY(fx.start() != nullptr);
+    QCOMPARE(status(fx),
+             QStringLiteral("已载入内置开奖历史：福彩3D 8740 期（2002001–2026232 期，截至 "
+                            "2026-08-30），排列3 7745 期（2004001–2026270 期，截至 "
+                            "2026-10-11）。请点“在线更新”补上之后的开奖。"));
+    QVERIFY(fx.find<QLabel>("status")->isVisible());
+    QTRY_COMPARE(count(fx), QStringLiteral("开奖历史（福彩3D）：8740 期（新的在上）"));
+    const std::vector<engine::Draw>& fc3d = tab(fx)->draws();
+    QCOMPARE(fc3d.front(), (engine::Draw{"2002001", 73, "2002-01-01", "526"}));
+    QCOMPARE(fc3d.back(), (engine::Draw{"2026232", 658, "2026-08-30", ""}));
+    choose_game(fx, Game::pl3);
+    QCOMPARE(count(fx), QStringLiteral("开奖历史（排列3）：7745 期（新的在上）"));
+    QCOMPARE(tab(fx)->draws().back(),
+             (engine::Draw{"2026270", tab(fx)->draws().back().number, "2026-10-11", ""}));
+
+    // The player's files come first: a restart seeds nothing, and an emptied history stays
+    // empty.
+    fx.start();
+    QVERIFY(!status(fx).contains(QStringLiteral("内置")));
+    choose_game(fx, Game::pl3);
+    Dialogs::set_next_answer(true);
+    fx.press("clear_history");
+    QCOMPARE(Dialogs::take_questions().size(), 1);
+    fx.start();
+    choose_game(fx, Game::pl3);
+    QTRY_COMPARE(count(fx), QStringLiteral("开奖历史（排列3）：0 期（新的在上）"));
+    QVERIFY(!status(fx).contains(QStringLiteral("内置")));
+  }
+
+  void the_old_history_is_adopted_before_the_built_in_one() {
+    AppFixture fx(false);
+    set_builtin_history_dir(QStringLiteral(":/history"));
+    QVERIFY(QDir().mkpath(fx.data_dir()));
+    QVERIFY(write_bytes(old_history_path(), "2026001 123\n2026002 789\n"));
+    QVERIFY(fx.start() != nullptr);
+    // Only the game that was seeded is named.
+    QCOMPARE(status(fx),
+             QStringLiteral("原来的开奖历史（data\\history.txt）已作为福彩3D的开奖历史载入，"
+                            "原文件保留不动。如果它是排列3的，点“移到排列3”。"
+                            "已载入内置开奖历史：排列3 7745 期（2004001–2026270 期，截至 "
+                            "2026-10-11）。请点“在线更新”补上之后的开奖。"));
+    QCOMPARE(tab(fx)->draws().size(), std::size_t{2});
+    QCOMPARE(periods_in(history_path(Game::pl3)).size(), std::size_t{7745});
   }
 
   void an_import_ends_the_offer() {
