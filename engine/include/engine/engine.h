@@ -3,6 +3,7 @@
 /// Everything the desktop program and the tool use of the engine.
 #include "engine/backtest.h"
 #include "engine/base_sets.h"
+#include "engine/draw_entry.h"
 #include "engine/error.h"
 #include "engine/evaluate.h"
 #include "engine/format.h"
