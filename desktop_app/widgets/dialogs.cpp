@@ -1,9 +1,15 @@
 #include "widgets/dialogs.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "base/app_info.h"
 
@@ -16,6 +22,8 @@ struct AnswerState {
   QStringList errors;
   QList<bool> answers;
   QList<Dialogs::Reply> replies;
+  QList<int> choices;
+  QList<QStringList> fields;
   QStringList questions;
   QStringList offered_folders;
 };
@@ -133,6 +141,62 @@ Dialogs::Reply Dialogs::ask(QWidget* parent, const QString& text) {
       return Reply::cancel;
   }
 }
+
+int Dialogs::choose(QWidget* parent, const QString& text, const QStringList& captions,
+                    int fallback) {
+  auto& state = answers();
+  if (state.on) {
+    state.questions.append(text);
+    return state.choices.isEmpty() ? fallback : state.choices.takeFirst();
+  }
+  QMessageBox box(QMessageBox::Question, APP_NAME, text, QMessageBox::NoButton, parent);
+  QList<QAbstractButton*> buttons;
+  for (const QString& caption : captions) {
+    buttons << box.addButton(caption,
+                             buttons.isEmpty() ? QMessageBox::AcceptRole : QMessageBox::ActionRole);
+  }
+  if (!buttons.isEmpty()) box.setDefaultButton(qobject_cast<QPushButton*>(buttons.first()));
+  if (fallback >= 0 && fallback < buttons.size()) box.setEscapeButton(buttons[fallback]);
+  box.exec();
+  const qsizetype chosen = buttons.indexOf(box.clickedButton());
+  return chosen < 0 ? fallback : static_cast<int>(chosen);
+}
+
+std::optional<QStringList> Dialogs::edit_fields(QWidget* parent, const QString& title,
+                                                const QString& text, const QStringList& labels,
+                                                const QStringList& values) {
+  auto& state = answers();
+  if (state.on) {
+    state.questions.append(text);
+    if (state.fields.isEmpty()) return std::nullopt;
+    return state.fields.takeFirst();
+  }
+  QDialog dialog(parent);
+  dialog.setWindowTitle(title);
+  auto* form = new QFormLayout(&dialog);
+  auto* said = new QLabel(text, &dialog);
+  said->setWordWrap(true);
+  form->addRow(said);
+  QList<QLineEdit*> entries;
+  for (qsizetype i = 0; i < labels.size(); ++i) {
+    auto* entry = new QLineEdit(i < values.size() ? values[i] : QString(), &dialog);
+    entry->setAccessibleName(labels[i]);
+    form->addRow(labels[i], entry);
+    entries << entry;
+  }
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  form->addRow(buttons);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  QStringList out;
+  for (const QLineEdit* entry : entries) out << entry->text();
+  return out;
+}
+
+void Dialogs::set_next_choice(int index) { answers().choices.append(index); }
+
+void Dialogs::set_next_fields(const QStringList& values) { answers().fields.append(values); }
 
 void Dialogs::set_answer_mode(bool on) {
   answers() = AnswerState{};

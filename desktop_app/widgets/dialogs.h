@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QString>
 #include <QStringList>
@@ -36,6 +37,15 @@ class Dialogs {
   /// A question titled "青枢号匣" with the buttons yes, no and cancel (also Esc).
   static Reply ask(QWidget* parent, const QString& text);
 
+  /// A message titled "青枢号匣" with a button for each caption; the index of the one
+  /// chosen, or `fallback` when the box is closed (Esc). The first caption is the default.
+  static int choose(QWidget* parent, const QString& text, const QStringList& captions,
+                    int fallback);
+  /// A small form titled `title`: a line of `text`, then one entry per label, filled with
+  /// `values`; the entries' texts on OK, nothing on cancel. A question in answer mode.
+  static std::optional<QStringList> edit_fields(QWidget* parent, const QString& title,
+                                                const QString& text, const QStringList& labels,
+                                                const QStringList& values);
   /// Switches answer mode on or off and forgets queued answers and recorded errors.
   static void set_answer_mode(bool on);
   static bool answer_mode();
@@ -45,6 +55,10 @@ class Dialogs {
   static void set_next_answer(bool yes);
   /// Queues the reply to the next ask; without one it is answered cancel.
   static void set_next_reply(Reply reply);
+  /// Queues the answer of the next choose: the index of the button.
+  static void set_next_choice(int index);
+  /// Queues the texts the next edit_fields answers with; without them it is cancelled.
+  static void set_next_fields(const QStringList& values);
   /// The questions asked since the last call, oldest first.
   static QStringList take_questions();
   /// The error texts shown since the last call, oldest first.
