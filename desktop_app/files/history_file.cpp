@@ -1,5 +1,7 @@
 #include "files/history_file.h"
 
+#include <algorithm>
+
 #include <QByteArrayView>
 #include <QDateTime>
 #include <QDir>
@@ -67,6 +69,12 @@ bool keep_damaged_copy(const QString& path, const QByteArray& bytes, QString* ke
   return true;
 }
 
+// The stored text of a history, with the platform's line ends.
+std::string stored_text(const std::vector<engine::Draw>& draws,
+                        const std::optional<engine::PendingDraw>& pending) {
+  return platform_line_ends(engine::format_history(engine::DrawHistory{draws, pending}));
+}
+
 // Runs `write` with the history locked against other copies of the program.
 template <class Write>
 bool locked(const QString& path, QString* error, Write write) {
@@ -120,22 +128,76 @@ StoredHistory read_history_file(const QString& path) {
                          .arg(static_cast<qulonglong>(parsed.draws.size()));
   }
   stored.draws = std::move(parsed.draws);
+  stored.pending = std::move(parsed.pending);
   return stored;
+}
+
+bool merge_into_history_file(const QString& path, const engine::DrawHistory& imported,
+                             engine::MergeRule rule, HistoryWrite* result, QString* error) {
+  return locked(path, error, [&] {
+    OnDisk disk;
+    if (!read_for_write(path, &disk, error)) return false;
+    engine::MergedHistory merged = engine::merge_history(
+        engine::DrawHistory{disk.parsed.draws, disk.parsed.pending}, imported, rule);
+    if (disk.parsed.skipped > 0 && !keep_damaged_copy(path, disk.bytes, &result->kept_copy, error))
+      return false;
+    if (!write_file_atomic(path, stored_text(merged.draws, merged.pending), error)) return false;
+    result->draws = std::move(merged.draws);
+    result->pending = std::move(merged.pending);
+    result->added = merged.added;
+    result->updated = merged.updated;
+    result->added_inside = merged.added_inside;
+    result->dates_filled = merged.dates_filled;
+    result->trials_filled = merged.trials_filled;
+    result->pending_completed = merged.pending_completed;
+    result->differences = std::move(merged.differences);
+    return true;
+  });
 }
 
 bool merge_into_history_file(const QString& path, const std::vector<engine::Draw>& imported,
                              HistoryWrite* result, QString* error) {
+  return merge_into_history_file(path, engine::DrawHistory{imported, std::nullopt},
+                                 engine::MergeRule::imported_wins, result, error);
+}
+
+bool correct_history_draw(const QString& path, const std::string& period, const std::string& date,
+                          const std::string& trial, HistoryWrite* result, QString* error) {
   return locked(path, error, [&] {
     OnDisk disk;
     if (!read_for_write(path, &disk, error)) return false;
-    engine::MergedHistory merged = engine::merge_history(disk.parsed.draws, imported);
+    std::vector<engine::Draw>& draws = disk.parsed.draws;
+    const auto found = std::find_if(draws.begin(), draws.end(), [&](const engine::Draw& draw) {
+      return draw.period == period;
+    });
+    if (found == draws.end()) {
+      *error =
+          QStringLiteral("开奖历史里没有第 %1 期，没有改动。").arg(QString::fromStdString(period));
+      return false;
+    }
+    if (found->date == date && found->trial == trial) {
+      *error = QStringLiteral("第 %1 期的日期和试机号本来就是这样，没有改动。")
+                   .arg(QString::fromStdString(period));
+      return false;
+    }
+    found->date = date;
+    found->trial = trial;
     if (disk.parsed.skipped > 0 && !keep_damaged_copy(path, disk.bytes, &result->kept_copy, error))
       return false;
-    const std::string text = platform_line_ends(engine::format_history(merged.draws));
-    if (!write_file_atomic(path, text, error)) return false;
-    result->draws = std::move(merged.draws);
-    result->added = merged.added;
-    result->updated = merged.updated;
+    if (!write_file_atomic(path, stored_text(draws, disk.parsed.pending), error)) return false;
+    result->draws = std::move(draws);
+    result->pending = std::move(disk.parsed.pending);
+    return true;
+  });
+}
+
+bool seed_history_file(const QString& path, const QByteArray& bytes, bool* written,
+                       QString* error) {
+  *written = false;
+  return locked(path, error, [&] {
+    if (QFileInfo::exists(path)) return true;
+    if (!write_file_atomic(path, platform_line_ends(bytes.toStdString()), error)) return false;
+    *written = true;
     return true;
   });
 }
@@ -178,15 +240,33 @@ bool move_history_draws(const QString& from, const QString& to,
       if (target.parsed.skipped > 0 && !keep_damaged_copy(to, target.bytes, &kept, error))
         return false;
       // The draws reach their new file before they leave the old one.
-      const engine::MergedHistory merged = engine::merge_history(target.parsed.draws, moving);
-      const std::string to_text = platform_line_ends(engine::format_history(merged.draws));
-      const std::string from_text = platform_line_ends(engine::format_history(staying));
+      // Each file keeps its own pending draw.
+      const engine::MergedHistory merged = engine::merge_history(
+          engine::DrawHistory{target.parsed.draws, target.parsed.pending},
+          engine::DrawHistory{moving, std::nullopt}, engine::MergeRule::imported_wins);
+      const std::string to_text = stored_text(merged.draws, merged.pending);
+      const std::string from_text = stored_text(staying, source.parsed.pending);
       if (!write_file_atomic(to, to_text, error)) return false;
       if (!write_file_atomic(from, from_text, error)) return false;
       *moved = static_cast<long long>(moving.size());
       return true;
     });
   });
+}
+
+engine::HistoryText parse_import(const QByteArray& bytes) {
+  const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  // A site's JSON or page; anything else is read as typed, periods as given.
+  const QByteArray start = bytes.left(64).trimmed();
+  const bool answer = start.startsWith('{') || start.startsWith('<') ||
+                      start.startsWith("\xEF\xBB\xBF{") || start.startsWith("\xEF\xBB\xBF<");
+  if (!answer) return engine::parse_history(text);
+  engine::DrawAnswer read = engine::parse_draw_answer(text);
+  engine::HistoryText parsed;
+  parsed.draws = std::move(read.history.draws);
+  parsed.pending = std::move(read.history.pending);
+  parsed.skipped = read.skipped;
+  return parsed;
 }
 
 QByteArray read_import_file(const QString& path) {

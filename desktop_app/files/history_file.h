@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <QByteArray>
@@ -30,6 +32,8 @@ bool adopt_old_history();
 struct StoredHistory {
   /// Every draw that reads, in period order.
   std::vector<engine::Draw> draws;
+  /// The draw whose 试机号 is known and whose number is not drawn yet.
+  std::optional<engine::PendingDraw> pending;
   /// Empty when the whole file was read (a missing file is an empty history); otherwise a
   /// Chinese sentence for the status line.
   QString problem;
@@ -41,11 +45,19 @@ StoredHistory read_history_file(const QString& path);
 
 /// What a write of the stored history did.
 struct HistoryWrite {
-  /// The stored history after the write, oldest first.
+  /// The stored history after the write, oldest first, and its pending draw.
   std::vector<engine::Draw> draws;
+  std::optional<engine::PendingDraw> pending;
   /// Draws new to the file, and stored draws whose number changed.
   long long added = 0;
   long long updated = 0;
+  /// What else the merge did: gaps filled, dates and 试机号 filled in, the pending draw
+  /// completed, and the facts a source gives differently (engine::MergedHistory).
+  long long added_inside = 0;
+  long long dates_filled = 0;
+  long long trials_filled = 0;
+  bool pending_completed = false;
+  std::vector<engine::DrawDifference> differences;
   /// The name of the copy of a damaged file kept beside it before this write; empty when none.
   QString kept_copy;
 };
@@ -53,8 +65,20 @@ struct HistoryWrite {
 /// Merges `imported` into the history on disk (re-read under the lock) and stores the
 /// result. On failure returns false, sets `*error` to a Chinese reason and leaves the
 /// file as it was.
+bool merge_into_history_file(const QString& path, const engine::DrawHistory& imported,
+                             engine::MergeRule rule, HistoryWrite* result, QString* error);
+/// The same for a paste or a file import: the imported numbers, dates and 试机号 win.
 bool merge_into_history_file(const QString& path, const std::vector<engine::Draw>& imported,
                              HistoryWrite* result, QString* error);
+/// Sets the date and the 试机号 of the stored draw of `period` to exactly what is given
+/// (empty: unknown), as "修改…" does. Refuses, changing nothing, when the file holds no
+/// such draw or nothing would change.
+bool correct_history_draw(const QString& path, const std::string& period, const std::string& date,
+                          const std::string& trial, HistoryWrite* result, QString* error);
+/// Stores `bytes` as the history at `path` when no file is there yet (checked under the
+/// lock, so another copy of the program that wrote one first keeps it); `*written` says
+/// whether it did. On failure returns false and sets `*error`.
+bool seed_history_file(const QString& path, const QByteArray& bytes, bool* written, QString* error);
 /// Empties the history on disk (the player has said yes). A damaged file is kept as a
 /// copy first. On failure returns false and sets `*error`.
 bool clear_history_file(const QString& path, HistoryWrite* result, QString* error);
@@ -65,6 +89,10 @@ bool clear_history_file(const QString& path, HistoryWrite* result, QString* erro
 bool move_history_draws(const QString& from, const QString& to,
                         const std::function<bool(const engine::Draw&)>& which, long long* moved,
                         QString* error);
+
+/// The draws of a paste or a file to import: history text, or an answer saved from a draw
+/// site (its JSON or its page), recognised by its content. Throws engine::EngineError.
+engine::HistoryText parse_import(const QByteArray& bytes);
 
 /// The bytes of a file of draws to import, in whatever encoding it has (the engine reads
 /// UTF-8, UTF-16 and GBK). Throws engine::EngineError with a Chinese reason.

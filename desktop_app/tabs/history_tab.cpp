@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -20,9 +21,11 @@
 #include <QVBoxLayout>
 
 #include <engine/backtest.h>
+#include <engine/draw_entry.h>
 #include <engine/error.h>
 
 #include "base/data_paths.h"
+#include "files/builtin_history.h"
 #include "files/history_file.h"
 #include "tabs/draw_result_model.h"
 #include "tabs/history_format.h"
@@ -88,6 +91,21 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
                              [this] { move_to_pl3(true); });
   move_five_->setObjectName(QStringLiteral("move_five_digit_to_pl3"));
   game_bar->add(move_five_);
+  // The 试机号 announced before tonight's draw, for the period after the newest stored one.
+  trial_period_ =
+      make_entry(game_bar, QStringLiteral("trial_period"), QStringLiteral("试机号的期号"), 8);
+  trial_number_ =
+      make_entry(game_bar, QStringLiteral("trial_number"), QStringLiteral("本期试机号"), 4);
+  bar_caption(game_bar, QStringLiteral("本期试机号"), trial_number_->sizeHint().height(), 4);
+  game_bar->add(trial_period_, 4);
+  game_bar->add(trial_number_, 4);
+  auto* save_trial_button =
+      action_button(game_bar, QStringLiteral("保存"), [this] { save_trial(); });
+  save_trial_button->setObjectName(QStringLiteral("save_trial"));
+  save_trial_button->setAccessibleName(QStringLiteral("保存本期试机号"));
+  game_bar->add(save_trial_button);
+  connect(trial_period_, &QLineEdit::returnPressed, this, [this] { save_trial(); });
+  connect(trial_number_, &QLineEdit::returnPressed, this, [this] { save_trial(); });
   stored_column->addWidget(game_bar);
 
   auto* stored_row = new QHBoxLayout();
@@ -133,7 +151,12 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
   list_column->addWidget(history_count_);
   history_model_ = new HistoryModel(this);
   history_view_ = row_table(stored, QStringLiteral("history_view"), QStringLiteral("开奖历史"),
-                            history_model_, {9, 5, 5});
+                            history_model_, {9, 11, 5, 5, 5});
+  auto* edit = new QAction(QStringLiteral("修改…"), history_view_);
+  edit->setObjectName(QStringLiteral("edit_draw"));
+  connect(edit, &QAction::triggered, this, [this] { edit_draw(history_view_->currentIndex()); });
+  history_view_->addAction(edit);
+  history_view_->setContextMenuPolicy(Qt::ActionsContextMenu);
   list_column->addWidget(history_view_, 1);
   stored_row->addLayout(list_column, 2);
 
@@ -236,14 +259,20 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
     load_game();
     save_entries();
   });
+  // A game still without a history file gets the draws the program ships.
+  QString seed_error;
+  const QString seeded = seeded_text(seed_builtin_histories(&seed_error));
+  QStringList said;
+  if (adopted) {
+    said << QStringLiteral(
+        "原来的开奖历史（data\\history.txt）已作为福彩3D的开奖历史载入，"
+        "原文件保留不动。如果它是排列3的，点“移到排列3”。");
+  }
+  if (!seeded.isEmpty()) said << seeded;
+  if (!seed_error.isEmpty()) said << QStringLiteral("内置开奖历史没有存下：%1").arg(seed_error);
   if (adopted) {
     load_game();
     save_entries();
-    if (hooks_.set_status) {
-      hooks_.set_status(
-          QStringLiteral("原来的开奖历史（data\\history.txt）已作为福彩3D的开奖历史载入，"
-                         "原文件保留不动。如果它是排列3的，点“移到排列3”。"));
-    }
   } else if (!QFileInfo::exists(history_path(game))) {
     // Nothing stored yet: the empty history costs nothing to show now.
     load_game();
@@ -254,6 +283,7 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
     move_five_->hide();
     after_first_frame(this, [this] { ensure_loaded(); });
   }
+  if (!said.isEmpty() && hooks_.set_status) hooks_.set_status(said.join(QString()));
 }
 
 void HistoryTab::showEvent(QShowEvent* event) {
@@ -270,8 +300,7 @@ Game HistoryTab::game() const { return game_of_key(game_->currentData().toString
 void HistoryTab::load_game() {
   loaded_ = true;
   StoredHistory loaded = read_history_file(history_path(game()));
-  history_model_->set_draws(std::move(loaded.draws));
-  history_changed();
+  show_history(std::move(loaded.draws), std::move(loaded.pending));
   clear_backtest();
   if (!loaded.problem.isEmpty() && hooks_.set_status) hooks_.set_status(loaded.problem);
 }
@@ -324,6 +353,90 @@ const std::vector<engine::Draw>& HistoryTab::draws() {
   return history_model_->draws();
 }
 
+const std::optional<engine::PendingDraw>& HistoryTab::pending() {
+  ensure_loaded();
+  return history_model_->pending();
+}
+
+void HistoryTab::show_history(std::vector<engine::Draw> draws,
+                              std::optional<engine::PendingDraw> pending) {
+  history_model_->set_history(std::move(draws), std::move(pending));
+  // 排列3 has no official 试机号; its column shows once the player keeps one.
+  history_view_->setColumnHidden(HistoryModel::kTrial,
+                                 game() == Game::pl3 && !history_model_->has_trials());
+  const std::optional<engine::PendingDraw>& now = history_model_->pending();
+  trial_period_->setText(
+      now ? QString::fromStdString(now->period)
+          : QString::fromStdString(engine::next_period(history_model_->draws())));
+  trial_number_->setText(now ? QString::fromStdString(now->trial) : QString());
+  history_changed();
+}
+
+void HistoryTab::save_trial() {
+  ensure_loaded();
+  engine::PendingDraw typed;
+  try {
+    typed = engine::read_trial_entry(trial_period_->text().toStdString(),
+                                     trial_number_->text().toStdString());
+  } catch (const std::exception& failure) {
+    Dialogs::error(this, QString::fromUtf8(failure.what()));
+    return;
+  }
+  HistoryWrite written;
+  QString error;
+  if (!merge_into_history_file(history_path(game()), engine::DrawHistory{{}, typed},
+                               engine::MergeRule::imported_wins, &written, &error)) {
+    Dialogs::error(this, QStringLiteral("无法保存试机号：") + error);
+    return;
+  }
+  const bool is_pending = written.pending && written.pending->period == typed.period;
+  show_history(std::move(written.draws), std::move(written.pending));
+  if (hooks_.set_status) {
+    hooks_.set_status(
+        is_pending
+            ? QStringLiteral("已存下第 %1 期的试机号 %2，等开奖后补上开奖号。")
+                  .arg(QString::fromStdString(typed.period), QString::fromStdString(typed.trial))
+            : QStringLiteral("第 %1 期的试机号已存为 %2。")
+                  .arg(QString::fromStdString(typed.period), QString::fromStdString(typed.trial)));
+  }
+}
+
+void HistoryTab::edit_draw(const QModelIndex& index) {
+  const engine::Draw* shown = history_model_->draw_at(index);
+  if (shown == nullptr) {
+    Dialogs::error(this, QStringLiteral("先在开奖历史里点一期已开奖的号码，再选“修改…”。"));
+    return;
+  }
+  const engine::Draw draw = *shown;
+  const QString period =
+      QString::fromStdString(draw.period.empty() ? std::string("（无期号）") : draw.period);
+  const std::optional<QStringList> typed = Dialogs::edit_fields(
+      this, QStringLiteral("修改开奖信息"),
+      QStringLiteral("第 %1 期，开奖号 %2：改日期或试机号（空着表示不知道）。")
+          .arg(period, QString::fromStdString(engine::number_text(draw.number))),
+      {QStringLiteral("日期"), QStringLiteral("试机号")},
+      {QString::fromStdString(draw.date), QString::fromStdString(draw.trial)});
+  if (!typed || typed->size() != 2) return;
+  std::string date;
+  std::string trial;
+  try {
+    date = engine::read_date_entry((*typed)[0].toStdString());
+    trial = engine::read_trial_digits((*typed)[1].toStdString());
+  } catch (const std::exception& failure) {
+    Dialogs::error(this, QString::fromUtf8(failure.what()));
+    return;
+  }
+  HistoryWrite written;
+  QString error;
+  if (!correct_history_draw(history_path(game()), draw.period, date, trial, &written, &error)) {
+    Dialogs::error(this, error);
+    return;
+  }
+  show_history(std::move(written.draws), std::move(written.pending));
+  if (hooks_.set_status)
+    hooks_.set_status(QStringLiteral("第 %1 期的日期和试机号已改好。").arg(period));
+}
+
 void HistoryTab::history_changed() {
   history_count_->setText(QStringLiteral("开奖历史（%1）：%2 期（新的在上）")
                               .arg(game_name(game()))
@@ -346,13 +459,12 @@ bool HistoryTab::import_text(const QByteArray& bytes) {
   ensure_loaded();
   engine::HistoryText parsed;
   try {
-    parsed = engine::parse_history(
-        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    parsed = parse_import(bytes);
   } catch (const std::exception& failure) {
     Dialogs::error(this, QString::fromUtf8(failure.what()));
     return false;
   }
-  if (parsed.draws.empty()) {
+  if (parsed.draws.empty() && !parsed.pending) {
     Dialogs::error(this, QStringLiteral("没有读到开奖号，开奖历史没有改动。每行写一期，"
                                         "例如“2026341 123”或“123”。"));
     return false;
@@ -380,7 +492,9 @@ bool HistoryTab::import_text(const QByteArray& bytes) {
   }
   HistoryWrite written;
   QString error;
-  if (!merge_into_history_file(history_path(target), parsed.draws, &written, &error)) {
+  if (!merge_into_history_file(history_path(target),
+                               engine::DrawHistory{parsed.draws, parsed.pending},
+                               engine::MergeRule::imported_wins, &written, &error)) {
     Dialogs::error(this, QStringLiteral("无法保存开奖历史：") + error);
     return false;
   }
@@ -391,8 +505,7 @@ bool HistoryTab::import_text(const QByteArray& bytes) {
     clear_backtest();
   }
   save_entries();
-  history_model_->set_draws(std::move(written.draws));
-  history_changed();
+  show_history(std::move(written.draws), std::move(written.pending));
   QString said = QStringLiteral("导入 %1 期：新增 %2，更新 %3，跳过 %4 行")
                      .arg(static_cast<qulonglong>(parsed.draws.size()))
                      .arg(written.added)
@@ -440,8 +553,7 @@ void HistoryTab::clear_history() {
     Dialogs::error(this, QStringLiteral("无法保存开奖历史：") + error);
     return;
   }
-  history_model_->set_draws({});
-  history_changed();
+  show_history({}, std::nullopt);
   clear_backtest();
   QString said = QStringLiteral("开奖历史已清空。");
   if (!written.kept_copy.isEmpty())

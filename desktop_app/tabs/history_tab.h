@@ -14,6 +14,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QModelIndex;
 class QPlainTextEdit;
 class QPushButton;
 class QSortFilterProxyModel;
@@ -48,6 +49,13 @@ class HistoryTab : public QWidget {
   /// shows an error box and changes nothing.
   void run_backtest();
 
+  /// "本期试机号" with its "保存" (or Enter): stores the 试机号 of the period beside it, as
+  /// the pending draw when that period is newer than every stored draw, else as that draw's.
+  void save_trial();
+  /// "修改…" in the history list's context menu: corrects the date and 试机号 of the draw
+  /// in that row.
+  void edit_draw(const QModelIndex& index);
+
   /// "走势图…" (F7): opens the trend chart's window.
   void open_trend();
 
@@ -55,6 +63,8 @@ class HistoryTab : public QWidget {
   const std::vector<engine::Draw>& draws();
   /// The chosen game ("彩种").
   Game game() const;
+  /// The chosen game's pending draw, if any.
+  const std::optional<engine::PendingDraw>& pending();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -65,6 +75,8 @@ class HistoryTab : public QWidget {
   // Merges the draws of `bytes` into the history; returns false (having said why) when
   // nothing was stored.
   bool import_text(const QByteArray& bytes);
+  // Shows a history just read or written.
+  void show_history(std::vector<engine::Draw> draws, std::optional<engine::PendingDraw> pending);
   // Shows the new count and brings the statistics up to date.
   void history_changed();
   void clear_backtest();
@@ -85,6 +97,8 @@ class HistoryTab : public QWidget {
   QPushButton* move_all_;
   QPushButton* move_five_;
   bool offer_move_ = false;
+  QLineEdit* trial_period_;
+  QLineEdit* trial_number_;
   QPlainTextEdit* history_text_;
   QLabel* history_count_;
   QTableView* history_view_;

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -725,6 +726,90 @@ class TestHistoryTab : public QObject {
     QCOMPARE(fx.text("backtest_n"), QStringLiteral("30"));
     QCOMPARE(fx.text("prize_direct"), QStringLiteral("1040"));
     QCOMPARE(status(fx), kInitialStatus);
+  }
+
+  void the_list_shows_dates_trials_and_the_pending_draw() {
+    AppFixture fx(false);
+    QVERIFY(QDir().mkpath(fx.data_dir()));
+    QVERIFY(
+        write_bytes(history_path(Game::fc3d), "2026155 409 2026-06-14 试机号 903\n2026156 410\n"));
+    QVERIFY(fx.start() != nullptr);
+    fx.find<QTabWidget>("notebook")->setCurrentWidget(tab(fx));
+    QTRY_COMPARE(rows(fx, "history_view"),
+                 (QStringList{"2026156||410||组六", "2026155|2026-06-14|409|903|组六"}));
+    auto* view = fx.find<QTableView>("history_view");
+    QCOMPARE(view->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("试机号"));
+    QVERIFY(!view->isColumnHidden(3));
+    // 本期试机号 offers the next period; Enter keeps the 试机号 as the pending draw.
+    auto* period = fx.find<QLineEdit>("trial_period");
+    auto* trial = fx.find<QLineEdit>("trial_number");
+    QVERIFY(period->isVisible() && trial->isVisible());
+    QCOMPARE(period->text(), QStringLiteral("2026157"));
+    qingshu::test::set_entry(trial, QStringLiteral("123"));
+    QCOMPARE(rows(fx, "history_view").size(), 2);  // not per keystroke
+    QTest::keyClick(trial, Qt::Key_Return);
+    QCOMPARE(status(fx), QStringLiteral("已存下第 2026157 期的试机号 123，等开奖后补上开奖号。"));
+    QCOMPARE(rows(fx, "history_view").first(), QStringLiteral("2026157||待开奖|123|"));
+    QVERIFY(read_bytes(history_path(Game::fc3d))
+                .endsWith(
+                    QByteArray::fromStdString(platform_line_ends("试机号 123 待开奖 2026157\n"))));
+    // The pending draw is no draw: the back-test and the statistics do not count it.
+    QCOMPARE(tab(fx)->draws().size(), std::size_t{2});
+    fx.start();
+    QTRY_COMPARE(fx.text("trial_number"), QStringLiteral("123"));
+
+    // Its number completes it.
+    import(fx, QStringLiteral("2026157 778"));
+    QCOMPARE(rows(fx, "history_view").first(), QStringLiteral("2026157||778|123|组三"));
+    QCOMPARE(fx.text("trial_period"), QStringLiteral("2026158"));
+    QCOMPARE(fx.text("trial_number"), QString());
+    // A 试机号 for a stored period is that draw's.
+    fx.set_text("trial_period", QStringLiteral("2026156"));
+    fx.set_text("trial_number", QStringLiteral("0 4 9"));
+    fx.press("save_trial");
+    QCOMPARE(status(fx), QStringLiteral("第 2026156 期的试机号已存为 049。"));
+    QVERIFY(rows(fx, "history_view").contains(QStringLiteral("2026156||410|049|组六")));
+    fx.set_text("trial_number", QStringLiteral("12"));
+    const QByteArray before = read_bytes(history_path(Game::fc3d));
+    fx.press("save_trial");
+    QCOMPARE(Dialogs::take_errors(),
+             QStringList{QStringLiteral("试机号要填三位数字，例如 123；空着表示不知道。")});
+    QCOMPARE(read_bytes(history_path(Game::fc3d)), before);
+  }
+
+  void edit_corrects_a_draws_date_and_trial() {
+    AppFixture fx;
+    import(fx, QStringLiteral("2026155 409\n2026156 410"));
+    auto* view = fx.find<QTableView>("history_view");
+    auto* edit = view->findChild<QAction*>("edit_draw");
+    QVERIFY(edit != nullptr && view->actions().contains(edit));
+    view->setCurrentIndex(view->model()->index(1, 0));
+    Dialogs::set_next_fields({QStringLiteral("2026/6/14"), QStringLiteral("903")});
+    edit->trigger();
+    QCOMPARE(Dialogs::take_questions(),
+             QStringList{
+                 QStringLiteral("第 2026155 期，开奖号 409：改日期或试机号（空着表示不知道）。")});
+    QCOMPARE(rows(fx, "history_view").last(), QStringLiteral("2026155|2026-06-14|409|903|组六"));
+    QCOMPARE(status(fx), QStringLiteral("第 2026155 期的日期和试机号已改好。"));
+    const QByteArray stored = read_bytes(history_path(Game::fc3d));
+    QVERIFY(stored.contains("2026155 409 2026-06-14 试机号 903"));
+
+    // A bad entry, a cancel and a change to nothing leave the file as it is.
+    Dialogs::set_next_fields({QStringLiteral("2026-02-30"), QString()});
+    edit->trigger();
+    Dialogs::set_next_fields({QStringLiteral("2026-06-14"), QStringLiteral("903")});
+    edit->trigger();
+    edit->trigger();  // cancelled
+    QCOMPARE(Dialogs::take_errors(),
+             (QStringList{QStringLiteral("日期要写成 2026-06-14 这样；空着表示不知道。"),
+                          QStringLiteral("第 2026155 期的日期和试机号本来就是这样，没有改动。")}));
+    QCOMPARE(Dialogs::take_questions().size(), 3);
+    QCOMPARE(read_bytes(history_path(Game::fc3d)), stored);
+    // Emptied fields make the facts unknown again.
+    Dialogs::set_next_fields({QString(), QString()});
+    edit->trigger();
+    QCOMPARE(rows(fx, "history_view").last(), QStringLiteral("2026155||409||组六"));
+    QCOMPARE(read_bytes(history_path(Game::fc3d)), stored_bytes(tab(fx)->draws()));
   }
 
   void ten_thousand_draws_fill_the_tables() {
