@@ -40,14 +40,14 @@ function(read_text path var)
 endfunction()
 
 # Qt's third-party parts that are not in what ships: other platforms, and features and
-# modules this build leaves out (network, D-Bus, OpenGL, Vulkan, Qt Test, the build tools,
-# JPEG images, Markdown).
+# modules this build leaves out (D-Bus, OpenGL, Vulkan, Qt Test, the build tools, JPEG
+# images, Markdown).
 set(qt_excluded
   cmake/ tests/ util/ src/3rdparty/android/ src/3rdparty/gradle/ src/3rdparty/wasm/
   src/3rdparty/xcb/ src/3rdparty/libpsl/ src/3rdparty/VulkanMemoryAllocator/
   src/3rdparty/libjpeg/ src/3rdparty/md4c/
   src/3rdparty/forkfd/ src/3rdparty/pixman/ src/plugins/platforms/cocoa/ src/dbus/
-  src/network/ src/gui/opengl/ src/gui/vulkan/ src/testlib/)
+  src/gui/opengl/ src/gui/vulkan/ src/testlib/)
 
 function(json_field json key var)
   string(JSON value ERROR_VARIABLE error GET "${json}" "${key}")
@@ -89,10 +89,11 @@ if(QT_MODE STREQUAL "bundled")
   math(EXPR first_end "${first_end} + 1")
   string(SUBSTRING "${qt_source}" ${first_end} -1 qt_options)
   string(APPEND out "1. Qt ${qt_version}\n${rule}\n\n"
-    "Qt6Core.dll, Qt6Gui.dll, Qt6Widgets.dll, platforms/qwindows.dll and\n"
-    "styles/qwindowsvistastyle.dll are Qt, (C) The Qt Company Ltd. and other contributors,\n"
-    "used under the GNU Lesser General Public License version 3 (LGPL-3.0-only), which\n"
-    "builds on the GNU General Public License version 3; both texts are below.\n"
+    "Qt6Core.dll, Qt6Gui.dll, Qt6Widgets.dll, Qt6Network.dll, platforms/qwindows.dll,\n"
+    "styles/qwindowsvistastyle.dll and tls/qschannelbackend.dll are Qt, (C) The Qt Company\n"
+    "Ltd. and other contributors, used under the GNU Lesser General Public License version 3\n"
+    "(LGPL-3.0-only), which builds on the GNU General Public License version 3; both texts\n"
+    "are below.\n"
     "translations/qtbase_zh_CN.qm is Qt's Chinese translation, under the same licence.\n\n"
     "The exact source: Debian's qt6-base source package, version ${qt_version}\n"
     "(apt-get source qt6-base=${qt_version}), built unmodified for x86_64-w64-mingw32 with\n"

@@ -27,4 +27,6 @@ QString old_history_path() { return in_data_folder(QStringLiteral("history.txt")
 
 QString backtest_entries_path() { return in_data_folder(QStringLiteral("backtest.json")); }
 
+QString sources_path() { return in_data_folder(QStringLiteral("sources.json")); }
+
 }  // namespace qingshu

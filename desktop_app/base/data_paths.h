@@ -22,5 +22,7 @@ QString history_path(Game game);
 QString old_history_path();
 /// data/backtest.json: the back-test's entries and the chosen game.
 QString backtest_entries_path();
+/// data/sources.json: where 在线更新 fetches each game's draws.
+QString sources_path();
 
 }  // namespace qingshu

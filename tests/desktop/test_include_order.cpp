@@ -1,5 +1,6 @@
 // The folders of desktop_app/ stand in layers, and a file includes only from its own
-// folder or a lower layer: base ← widgets ← files, editors ← trend ← tabs, help ← window.
+// folder or a lower layer: base ← widgets ← files, editors ← trend, update ← tabs, help ←
+// window. Only update/, the online update, includes Qt Network.
 
 #include <filesystem>
 #include <fstream>
@@ -17,9 +18,12 @@ namespace fs = std::filesystem;
 
 // Folders of one layer do not include each other either.
 const std::map<std::string, int> kLayers{
-    {"base", 0},  {"widgets", 1}, {"files", 2}, {"editors", 2},
-    {"trend", 3}, {"tabs", 4},    {"help", 4},  {"window", 5},
+    {"base", 0},   {"widgets", 1}, {"files", 2}, {"editors", 2}, {"trend", 3},
+    {"update", 3}, {"tabs", 4},    {"help", 4},  {"window", 5},
 };
+
+// The one folder that reaches the network.
+const std::string kNetworkFolder = "update";
 
 std::optional<int> layer_of(const std::string& folder) {
   const auto it = kLayers.find(folder);
@@ -42,6 +46,23 @@ std::string folder_of(const std::string& include) {
   return slash == std::string::npos ? std::string() : include.substr(0, slash);
 }
 
+// Whether an include line names a header of Qt Network: <QNetworkReply>, <QSslError>,
+// <QtNetwork/…>, also in quotes.
+bool is_network_include(const std::string& line) {
+  const std::size_t hash = line.find_first_not_of(" \t");
+  if (hash == std::string::npos || line[hash] != '#') return false;
+  const std::size_t word = line.find_first_not_of(" \t", hash + 1);
+  if (word == std::string::npos || line.compare(word, 7, "include") != 0) return false;
+  const std::size_t open = line.find_first_of("<\"", word + 7);
+  if (open == std::string::npos) return false;
+  const std::string name = line.substr(open + 1);
+  for (const char* prefix : {"QNetwork", "QSsl", "QtNetwork/", "QHttp", "QDnsLookup", "QHostInfo",
+                             "QTcp", "QUdp", "QLocalSocket", "QAbstractSocket"}) {
+    if (name.rfind(prefix, 0) == 0) return true;
+  }
+  return false;
+}
+
 fs::path app_dir() { return fs::path(QINGSHU_SOURCE_DIR) / "desktop_app"; }
 
 }  // namespace
@@ -54,6 +75,9 @@ class TestIncludeOrder : public QObject {
   void layers();
   void every_folder_has_a_layer();
   void includes_go_down();
+  void network_includes_data();
+  void network_includes();
+  void only_update_reaches_the_network();
 };
 
 void TestIncludeOrder::layers_data() {
@@ -71,6 +95,11 @@ void TestIncludeOrder::layers_data() {
   QTest::newRow("help on tabs")     << "help"    << "tabs"    << false;
   QTest::newRow("window on help")   << "window"  << "help"    << true;
   QTest::newRow("tabs on window")   << "tabs"    << "window"  << false;
+  QTest::newRow("tabs on update")   << "tabs"    << "update"  << true;
+  QTest::newRow("update on files")  << "update"  << "files"   << true;
+  QTest::newRow("update on trend")  << "update"  << "trend"   << false;
+  QTest::newRow("trend on update")  << "trend"   << "update"  << false;
+  QTest::newRow("files on update")  << "files"   << "update"  << false;
   QTest::newRow("unknown folder")   << "tabs"    << "extras"  << false;
   // clang-format on
 }
@@ -119,6 +148,55 @@ void TestIncludeOrder::includes_go_down() {
   QVERIFY2(files > 0, "no sources found under desktop_app/");
   QVERIFY2(upward.isEmpty(), qPrintable(QStringLiteral("includes against the folder order:\n") +
                                         upward.join(QLatin1Char('\n'))));
+}
+
+void TestIncludeOrder::network_includes_data() {
+  QTest::addColumn<QString>("line");
+  QTest::addColumn<bool>("network");
+  // clang-format off
+  QTest::newRow("class header")     << "#include <QNetworkReply>"            << true;
+  QTest::newRow("ssl")              << "#include <QSslError>"                << true;
+  QTest::newRow("module path")      << "#include <QtNetwork/QNetworkProxy>"  << true;
+  QTest::newRow("spaced, quoted")   << "#  include \"QNetworkAccessManager\"" << true;
+  QTest::newRow("socket")           << "#include <QTcpSocket>"               << true;
+  QTest::newRow("core header")      << "#include <QUrl>"                     << false;
+  QTest::newRow("project header")   << "#include \"update/draw_update.h\""   << false;
+  QTest::newRow("comment")          << "// #include <QNetworkReply>"         << false;
+  // clang-format on
+}
+
+void TestIncludeOrder::network_includes() {
+  QFETCH(QString, line);
+  QFETCH(bool, network);
+  QCOMPARE(is_network_include(line.toStdString()), network);
+}
+
+void TestIncludeOrder::only_update_reaches_the_network() {
+  QStringList outside;
+  bool inside = false;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(app_dir())) {
+    const std::string extension = entry.path().extension().string();
+    if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp")) continue;
+    const fs::path relative = fs::relative(entry.path(), app_dir());
+    const bool in_update = relative.begin()->string() == kNetworkFolder;
+    std::ifstream in(entry.path());
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+      if (!is_network_include(line)) continue;
+      if (in_update) {
+        inside = true;
+        continue;
+      }
+      outside << QStringLiteral("%1:%2 %3")
+                     .arg(QString::fromStdString(relative.generic_string()))
+                     .arg(number)
+                     .arg(QString::fromStdString(line));
+    }
+  }
+  // The check looks for something that is there.
+  QVERIFY2(inside, "update/ includes no Qt Network header");
+  QVERIFY2(outside.isEmpty(), qPrintable(QStringLiteral("Qt Network outside update/:\n") +
+                                         outside.join(QLatin1Char('\n'))));
 }
 
 QTEST_APPLESS_MAIN(TestIncludeOrder)
