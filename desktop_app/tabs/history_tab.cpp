@@ -33,6 +33,7 @@
 #include "tabs/rule_model.h"
 #include "tabs/stats_view.h"
 #include "trend/trend_window.h"
+#include "update/update_messages.h"
 #include "widgets/dialogs.h"
 #include "widgets/entry_number.h"
 #include "widgets/factories.h"
@@ -131,6 +132,11 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
   auto* import = action_button(buttons, QStringLiteral("导入"), [this] { import_history(); });
   import->setObjectName(QStringLiteral("import_history"));
   buttons->add(import);
+  auto* update =
+      action_button(buttons, QStringLiteral("在线更新"), [this] { update_online({game()}); });
+  update->setObjectName(QStringLiteral("update_online"));
+  update->setToolTip(QStringLiteral("从网上补上选中彩种最新的开奖号（F9 更新两种彩种）"));
+  buttons->add(update);
   auto* clear = action_button(buttons, QStringLiteral("清空历史"), [this] { clear_history(); });
   clear->setObjectName(QStringLiteral("clear_history"));
   buttons->add(clear);
@@ -370,6 +376,157 @@ void HistoryTab::show_history(std::vector<engine::Draw> draws,
           : QString::fromStdString(engine::next_period(history_model_->draws())));
   trial_number_->setText(now ? QString::fromStdString(now->trial) : QString());
   history_changed();
+}
+
+namespace {
+
+UpdateLimits& update_limits() {
+  static UpdateLimits limits;
+  return limits;
+}
+
+}  // namespace
+
+void HistoryTab::set_update_limits(const UpdateLimits& limits) { update_limits() = limits; }
+
+void HistoryTab::update_online(std::vector<Game> games) {
+  if (update_ != nullptr) {
+    if (hooks_.set_status) {
+      hooks_.set_status(QStringLiteral("在线更新正在进行；要停下来，点“取消”。"));
+    }
+    return;
+  }
+  update_queue_ = std::move(games);
+  update_said_.clear();
+  const SourcesRead sources = read_sources_file(sources_path());
+  update_sources_ = sources.sources;
+  if (!sources.problem.isEmpty()) update_said_ << sources.problem;
+  update_next_game();
+}
+
+void HistoryTab::cancel_update() {
+  if (update_ != nullptr) update_->cancel();
+}
+
+void HistoryTab::update_next_game() {
+  if (update_queue_.empty()) {
+    emit update_progress(QString());
+    if (hooks_.set_status) hooks_.set_status(update_said_.join(QString()));
+    return;
+  }
+  const Game next = update_queue_.front();
+  update_queue_.erase(update_queue_.begin());
+  const StoredHistory stored = read_history_file(history_path(next));
+  update_ = new DrawUpdate(next, update_sources_.of(next),
+                           UpdateStart::of(next, engine::DrawHistory{stored.draws, stored.pending}),
+                           update_limits(), this);
+  connect(update_, &DrawUpdate::progress, this, [this](const QString& sentence) {
+    emit update_progress(sentence);
+    if (hooks_.set_status) hooks_.set_status(sentence);
+  });
+  connect(update_, &DrawUpdate::finished, this,
+          [this](const UpdateResult& result) { update_finished(result); });
+  update_->start();
+}
+
+void HistoryTab::update_finished(const UpdateResult& result) {
+  update_->deleteLater();
+  update_ = nullptr;
+  if (result.cancelled) {
+    update_said_
+        << QStringLiteral("在线更新已取消，%1的开奖历史没有改动。").arg(game_name(result.game));
+    update_queue_.clear();
+  } else if (!result.succeeded()) {
+    update_said_ << failure_sentence(result.sources);
+  } else {
+    const QString path = history_path(result.game);
+    HistoryWrite written;
+    QString error;
+    if (!merge_into_history_file(path, result.fetched, engine::MergeRule::stored_wins, &written,
+                                 &error)) {
+      update_said_
+          << QStringLiteral("在线更新没有存下%1的开奖：%2").arg(game_name(result.game), error);
+    } else {
+      engine::MergedHistory merged;
+      merged.added = written.added;
+      merged.added_inside = written.added_inside;
+      merged.dates_filled = written.dates_filled;
+      merged.trials_filled = written.trials_filled;
+      merged.pending_completed = written.pending_completed;
+      merged.differences = written.differences;
+      // The stored facts stay unless the player takes the source's.
+      if (!written.differences.empty() &&
+          Dialogs::choose(
+              this,
+              QStringLiteral("%1有 %2 处与来源不同：\n%3\n保留本地的，还是全部采用来源的？")
+                  .arg(game_name(result.game))
+                  .arg(written.differences.size())
+                  .arg(difference_lines(written.differences).join(QLatin1Char('\n'))),
+              {QStringLiteral("保留本地"), QStringLiteral("全部采用来源")}, 0) == 1) {
+        engine::DrawHistory taken;
+        for (const engine::Draw& draw : result.fetched.draws) {
+          const bool differs = std::any_of(written.differences.begin(), written.differences.end(),
+                                           [&](const engine::DrawDifference& d) {
+                                             return engine::period_order(d.period) ==
+                                                    engine::period_order(draw.period);
+                                           });
+          if (differs) taken.draws.push_back(draw);
+        }
+        HistoryWrite retaken;
+        if (merge_into_history_file(path, taken, engine::MergeRule::imported_wins, &retaken,
+                                    &error)) {
+          written = std::move(retaken);
+          merged.differences.clear();
+          merged.updated = written.updated;
+        } else {
+          update_said_ << QStringLiteral("来源的号码没有存下：%1").arg(error);
+        }
+      }
+      const std::string from =
+          result.fetched.draws.empty() ? std::string() : result.fetched.draws.front().period;
+      update_said_ << update_sentence(result.game, merged,
+                                      engine::history_gaps(written.draws, from));
+      show_written(result.game, std::move(written));
+    }
+  }
+  update_next_game();
+}
+
+void HistoryTab::show_written(Game written_game, HistoryWrite written) {
+  if (written_game != game() || !loaded_) return;
+  show_history(std::move(written.draws), std::move(written.pending));
+}
+
+void HistoryTab::merge_builtin() {
+  const engine::DrawHistory builtin = builtin_history(game());
+  HistoryWrite written;
+  QString error;
+  if (builtin.draws.empty()) {
+    Dialogs::error(this, QStringLiteral("这个版本没有内置开奖历史，开奖历史没有改动。"));
+    return;
+  }
+  if (!merge_into_history_file(history_path(game()), builtin, engine::MergeRule::stored_wins,
+                               &written, &error)) {
+    Dialogs::error(this, QStringLiteral("无法保存开奖历史：") + error);
+    return;
+  }
+  const long long added = written.added;
+  const long long filled = written.dates_filled + written.trials_filled;
+  const std::size_t differing = written.differences.size();
+  loaded_ = true;
+  show_history(std::move(written.draws), std::move(written.pending));
+  QString said = added == 0 && filled == 0
+                     ? QStringLiteral("内置开奖历史里的各期%1都已经有了，开奖历史没有改动")
+                           .arg(game_name(game()))
+                     : QStringLiteral("已载入内置开奖历史：%1新增 %2 期，补上 %3 个日期或试机号")
+                           .arg(game_name(game()))
+                           .arg(added)
+                           .arg(filled);
+  if (differing > 0) {
+    said +=
+        QStringLiteral("；%1 处与你的记录不同，保留了你的").arg(static_cast<qulonglong>(differing));
+  }
+  if (hooks_.set_status) hooks_.set_status(said + QStringLiteral("。"));
 }
 
 void HistoryTab::save_trial() {

@@ -9,7 +9,10 @@
 #include <engine/history.h>
 
 #include "files/history_file.h"
+#include "files/sources_file.h"
 #include "tabs/tab_hooks.h"
+#include "update/draw_update.h"
+#include "update/update_result.h"
 
 class QComboBox;
 class QLabel;
@@ -56,6 +59,20 @@ class HistoryTab : public QWidget {
   /// in that row.
   void edit_draw(const QModelIndex& index);
 
+  /// "在线更新" (the games one after the other, 福彩3D first): fetches the newest draws from
+  /// the sources in data/sources.json and merges them in without changing anything stored;
+  /// where a source differs from the stored draws the player chooses. update_progress
+  /// tells what is being fetched; the status line gets one sentence per game at the end.
+  void update_online(std::vector<Game> games);
+  /// "取消": stops the update; what was not merged yet is not merged.
+  void cancel_update();
+  bool updating() const { return update_ != nullptr; }
+  /// "载入内置开奖历史": merges the built-in draws of the chosen game into its history,
+  /// adding what is missing and changing nothing stored.
+  void merge_builtin();
+  /// The time limits of online updates; tests shorten them.
+  static void set_update_limits(const UpdateLimits& limits);
+
   /// "走势图…" (F7): opens the trend chart's window.
   void open_trend();
 
@@ -66,10 +83,21 @@ class HistoryTab : public QWidget {
   /// The chosen game's pending draw, if any.
   const std::optional<engine::PendingDraw>& pending();
 
+ signals:
+  /// What an online update is fetching ("正在从 www.cwl.gov.cn 获取福彩3D开奖…"); empty
+  /// when it has ended.
+  void update_progress(const QString& sentence);
+
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
+  // Starts the update of the next game waiting, or ends the update.
+  void update_next_game();
+  // Merges what an update fetched and says what it did.
+  void update_finished(const UpdateResult& result);
+  // Shows the history of `game` after a write when it is the chosen one.
+  void show_written(Game game, HistoryWrite written);
   // Reads the chosen game's stored history unless it has been read.
   void ensure_loaded();
   // Merges the draws of `bytes` into the history; returns false (having said why) when
@@ -115,6 +143,11 @@ class HistoryTab : public QWidget {
   DrawResultModel* draw_model_;
   StatsView* stats_;
   TrendWindow* trend_ = nullptr;
+  // The online update running, the games still to update and what each one gave.
+  DrawUpdate* update_ = nullptr;
+  std::vector<Game> update_queue_;
+  DrawSources update_sources_;
+  QStringList update_said_;
 };
 
 }  // namespace qingshu

@@ -62,6 +62,8 @@ namespace {
 const QString kInitialStatus = QStringLiteral("福彩 3D / 排列 3 缩水。条件在本机计算。");
 // The live count counts at most this often (ms), with the edits made meanwhile.
 constexpr int kLiveCountDelay = 150;
+// The window settings key of 文件 → 启动时在线更新.
+constexpr const char* kUpdateAtStart = "update_at_start";
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -116,6 +118,7 @@ DesktopApp::DesktopApp(QWidget* parent) : QMainWindow(parent), schema_(engine::s
   // The first frame shows the first page; the other tabs follow one per turn of the event
   // loop, so the window answers the player in between.
   after_first_frame(this, [this] {
+    if (read_flag_setting(kUpdateAtStart)) history_tab()->update_online({Game::fc3d, Game::pl3});
     auto* next = new QTimer(this);
     connect(next, &QTimer::timeout, this, [this, next] {
       if (!build_next_tab()) next->deleteLater();
@@ -194,6 +197,24 @@ void DesktopApp::_menu() {
   file->setObjectName(QStringLiteral("menu_file"));
   file->addActions({save_action_, load_action_, export_action_});
   file->addSeparator();
+  // The draw history: both games updated online, at each start when ticked, and the
+  // draws the program ships.
+  QAction* update = file->addAction(QStringLiteral("在线更新开奖"), this, [this] {
+    history_tab()->update_online({Game::fc3d, Game::pl3});
+  });
+  update->setObjectName(QStringLiteral("action_update_online"));
+  update->setShortcut(QKeySequence(Qt::Key_F9));
+  update->setShortcutContext(Qt::WindowShortcut);
+  QAction* at_start = file->addAction(QStringLiteral("启动时在线更新"));
+  at_start->setObjectName(QStringLiteral("action_update_at_start"));
+  at_start->setCheckable(true);
+  at_start->setChecked(read_flag_setting(kUpdateAtStart));
+  connect(at_start, &QAction::toggled, this,
+          [](bool on) { write_flag_setting(kUpdateAtStart, on); });
+  QAction* builtin = file->addAction(QStringLiteral("载入内置开奖历史"), this,
+                                     [this] { history_tab()->merge_builtin(); });
+  builtin->setObjectName(QStringLiteral("action_merge_builtin"));
+  file->addSeparator();
   QAction* quit = file->addAction(QStringLiteral("退出"), this, &QWidget::close);
   quit->setObjectName(QStringLiteral("action_quit"));
 
@@ -258,7 +279,20 @@ void DesktopApp::_status() {
   status_ =
       live_label(status_strip_, kInitialStatus, QStringLiteral("status"), QStringLiteral("状态"));
   status_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  lines->addWidget(with_margins(status_strip_, status_, QMargins(10, 2, 10, 2)));
+  // "取消" stands beside the status line while an online update runs.
+  cancel_update_ = action_button(status_strip_, QStringLiteral("取消"), [this] {
+    if (history_tab_ != nullptr) history_tab_->cancel_update();
+  });
+  cancel_update_->setObjectName(QStringLiteral("cancel_update"));
+  cancel_update_->setAccessibleName(QStringLiteral("取消在线更新"));
+  cancel_update_->hide();
+  auto* status_row = new QWidget(status_strip_);
+  auto* status_line = new QHBoxLayout(status_row);
+  status_line->setContentsMargins(10, 2, 10, 2);
+  status_line->setSpacing(8);
+  status_line->addWidget(status_, 1);
+  status_line->addWidget(cancel_update_);
+  lines->addWidget(status_row);
 
   auto* notice = caption_label(status_strip_, maker_notice().join(QStringLiteral("　")),
                                QStringLiteral("maker_notice"));
@@ -464,6 +498,13 @@ QWidget* DesktopApp::_build_history() {
     return choose_condition(tabs_, block, options, keep);
   };
   history_tab_ = new HistoryTab(tabs_, hooks);
+  connect(history_tab_, &HistoryTab::update_progress, this,
+          [this](const QString& sentence) { cancel_update_->setVisible(!sentence.isEmpty()); });
+  return history_tab_;
+}
+
+HistoryTab* DesktopApp::history_tab() {
+  if (history_tab_ == nullptr) finish_building();
   return history_tab_;
 }
 

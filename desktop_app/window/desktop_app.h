@@ -16,6 +16,7 @@
 class QAction;
 class QCloseEvent;
 class QLabel;
+class QPushButton;
 class QSplitter;
 class QTabWidget;
 class QTimer;
@@ -126,6 +127,8 @@ class DesktopApp : public QMainWindow {
   QWidget* _build_base();
   QWidget* _build_sets();
   QWidget* _build_history();
+  /// The 开奖历史 tab, built now if it was left for later.
+  HistoryTab* history_tab();
 
   engine::ConditionSchema schema_;
   // Null where a page is not built yet.
@@ -162,6 +165,7 @@ class DesktopApp : public QMainWindow {
   BaseTab* base_tab_ = nullptr;
   SetsTab* sets_tab_ = nullptr;
   HistoryTab* history_tab_ = nullptr;
+  QPushButton* cancel_update_ = nullptr;
   ResultPane* result_pane_ = nullptr;
 };
 

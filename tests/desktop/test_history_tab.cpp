@@ -118,8 +118,8 @@ class TestHistoryTab : public QObject {
     AppFixture fx;
     import(fx, QStringLiteral("2026340 111\n2026341 1 2 3\n试机号\n2026342,789 05 12\n１２３\n"));
     QCOMPARE(status(fx), QStringLiteral("导入 4 期：新增 4，更新 0，跳过 1 行；最新 2026342"));
-    QCOMPARE(rows(fx, "history_view"), (QStringList{"|123|组六", "2026342|789|组六",
-                                                    "2026341|123|组六", "2026340|111|豹子"}));
+    QCOMPARE(rows(fx, "history_view"), (QStringList{"||123||组六", "2026342||789||组六",
+                                                    "2026341||123||组六", "2026340||111||豹子"}));
     QCOMPARE(fx.text("history_text"), QString());
     QCOMPARE(fx.text("history_count"), QStringLiteral("开奖历史（福彩3D）：4 期（新的在上）"));
     QCOMPARE(read_bytes(history_path(Game::fc3d)), stored_bytes(tab(fx)->draws()));
@@ -129,9 +129,9 @@ class TestHistoryTab : public QObject {
     QCOMPARE(status(fx), QStringLiteral("导入 3 期：新增 1，更新 1，跳过 0 行；最新 2026343"));
     const QStringList merged = rows(fx, "history_view");
     QCOMPARE(merged.size(), 5);
-    QCOMPARE(merged.first(), QStringLiteral("2026343|456|组六"));
-    QVERIFY(merged.contains(QStringLiteral("2026341|122|组三")));
-    QVERIFY(!merged.contains(QStringLiteral("2026341|123|组六")));
+    QCOMPARE(merged.first(), QStringLiteral("2026343|2026-12-09|456||组六"));
+    QVERIFY(merged.contains(QStringLiteral("2026341||122||组三")));
+    QVERIFY(!merged.contains(QStringLiteral("2026341||123||组六")));
     QCOMPARE(read_bytes(history_path(Game::fc3d)), stored_bytes(tab(fx)->draws()));
 
     // The file brings the same history back at the next start, once the window is up.
@@ -144,7 +144,7 @@ class TestHistoryTab : public QObject {
     AppFixture fx;
     // As websites list them: newest first, with dates and weekdays.
     import(fx, QStringLiteral("2026106 2026-04-20（一） 5 6 7\n2026105 2026-04-19（日） 1 2 3\n"));
-    QCOMPARE(rows(fx, "history_view"), (QStringList{"2026106|567|组六", "2026105|123|组六"}));
+    QCOMPARE(rows(fx, "history_view"), (QStringList{"2026106||567||组六", "2026105||123||组六"}));
     // The daily update, pasted newest first.
     import(fx, QStringLiteral("第2026108期 890\n第2026107期 789\n"));
     QCOMPARE(status(fx), QStringLiteral("导入 2 期：新增 2，更新 0，跳过 0 行；最新 2026108"));
@@ -152,8 +152,9 @@ class TestHistoryTab : public QObject {
     import(fx, QStringLiteral("2026101 111\n2026102 222\n"));
     QCOMPARE(status(fx), QStringLiteral("导入 2 期：新增 2，更新 0，跳过 0 行；最新 2026108"));
     const QStringList shown = rows(fx, "history_view");
-    QCOMPARE(shown, (QStringList{"2026108|890|组六", "2026107|789|组六", "2026106|567|组六",
-                                 "2026105|123|组六", "2026102|222|豹子", "2026101|111|豹子"}));
+    QCOMPARE(shown,
+             (QStringList{"2026108||890||组六", "2026107||789||组六", "2026106||567||组六",
+                          "2026105||123||组六", "2026102||222||豹子", "2026101||111||豹子"}));
     QCOMPARE(read_bytes(history_path(Game::fc3d)), stored_bytes(tab(fx)->draws()));
     QVERIFY(read_bytes(history_path(Game::fc3d)).startsWith(kFirstLine));
   }
@@ -237,7 +238,7 @@ class TestHistoryTab : public QObject {
     Dialogs::set_next_file_name(fx.path("开奖.txt"));
     fx.press("load_history_file");
     QCOMPARE(status(fx), QStringLiteral("导入 2 期：新增 2，更新 0，跳过 0 行；最新 2026342"));
-    QCOMPARE(rows(fx, "history_view"), (QStringList{"2026342|456|组六", "2026341|123|组六"}));
+    QCOMPARE(rows(fx, "history_view"), (QStringList{"2026342||456||组六", "2026341||123||组六"}));
 
     // GBK, as many players' files are, and UTF-16 without a byte-order mark.
     QVERIFY(write_bytes(fx.path("gbk.txt"),
@@ -252,7 +253,7 @@ class TestHistoryTab : public QObject {
     Dialogs::set_next_file_name(fx.path("bare.txt"));
     fx.press("load_history_file");
     QCOMPARE(rows(fx, "history_view").mid(0, 2),
-             (QStringList{"2026344|890|组六", "2026343|789|组六"}));
+             (QStringList{"2026344||890||组六", "2026343||789||组六"}));
     QCOMPARE(fx.text("history_text"), QStringLiteral("keep"));
 
     // Cancelled, missing and a folder: nothing changes.
@@ -396,7 +397,7 @@ class TestHistoryTab : public QObject {
     QVERIFY(fx.start() != nullptr);
     QCOMPARE(rows(fx, "history_view"), QStringList{});
 
-    const QStringList stored{"2025003|715|组六", "2025002|378|组六", "2025001|041|组六"};
+    const QStringList stored{"2025003||715||组六", "2025002||378||组六", "2025001||041||组六"};
     if (need == "tab") {
       fx.find<QTabWidget>("notebook")->setCurrentWidget(tab(fx));
       QCOMPARE(rows(fx, "history_view"), stored);
