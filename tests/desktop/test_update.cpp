@@ -702,6 +702,11 @@ class TestUpdate : public QObject {
   }
 
   void an_untrusted_certificate_is_named_and_never_passed() {
+#ifdef Q_OS_WIN
+    // Schannel serving a certificate from PEM files depends on the system's key store;
+    // the Windows check runs the update against openssl s_server instead.
+    QSKIP("the Windows check uses openssl s_server");
+#endif
     if (!QSslSocket::supportsSsl()) QSKIP("this Qt has no TLS backend");
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
     const QList<QSslCertificate> certificate =
