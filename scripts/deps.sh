@@ -13,6 +13,8 @@ qingshu_packages=(
   # The Windows build and its tests: Qt's source package (apt-get source needs dpkg-dev),
   # Qt's Chinese translation, Wine, and a virtual display with xdotool for the window.
   dpkg-dev qt6-translations-l10n wine wine64 xvfb xdotool
+  # The TLS server the Windows tests refuse to trust.
+  openssl
   # The packages: the Windows installer (NSIS), the Debian package and its checks, and
   # ccache, which lets a later run reuse what an earlier one compiled.
   nsis lintian desktop-file-utils appstream fakeroot ccache

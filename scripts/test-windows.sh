@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Windows ZIP (scripts/package-windows.sh) and runs it under Wine, in a fresh
 # Wine prefix, from the unpacked ZIP:
-#   - engine_tests.exe and every desktop test program (test_*.exe), offscreen;
+#   - engine_tests.exe and every desktop test program (test_*.exe), offscreen, with Schannel
+#     as the TLS backend and an openssl s_server whose certificate is not trusted;
 #   - qingshu-engine.exe against known answers;
 #   - qingshu.exe on a virtual display: its window opens, takes back a saved session,
 #     shrinks, saves a conditions file with CR LF line ends, closes with exit status 0,
@@ -39,7 +40,9 @@ export WINEPREFIX="$run/prefix" WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 xvfb_pid=
+tls_pid=
 cleanup() {
+  [ -z "$tls_pid" ] || kill "$tls_pid" 2>/dev/null || true
   timeout 30 wineserver -k >/dev/null 2>&1 || true
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
   rm -f "$package_log"
@@ -80,6 +83,19 @@ cp "$build"/bin/engine_tests.exe "$build"/bin/test_*.exe "$build"/bin/screen-192
 # The include-order test reads the source tree, which is the same on every platform: the
 # Linux run covers it.
 rm -f "$tests/test_include_order.exe"
+
+# A TLS server on this machine whose certificate, made here, nobody trusts: the online
+# update must refuse it with 证书不受信任 (test_update reads its address).
+tls="$run/tls"
+mkdir -p "$tls"
+if openssl req -x509 -newkey rsa:2048 -nodes -keyout "$tls/key.pem" -out "$tls/cert.pem" \
+     -days 2 -subj /CN=127.0.0.1 >"$tls/req.log" 2>&1; then
+  tls_port=$((20000 + RANDOM % 20000))
+  openssl s_server -accept "127.0.0.1:$tls_port" -cert "$tls/cert.pem" -key "$tls/key.pem" \
+    -www -quiet >"$tls/server.log" 2>&1 &
+  tls_pid=$!
+  export QINGSHU_TLS_TEST_URL="https://127.0.0.1:$tls_port/3d_asc.txt"
+fi
 
 cd "$tests"
 # GoogleTest: each case counts.

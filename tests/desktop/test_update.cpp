@@ -24,126 +24,18 @@
 
 #include "app_fixture.h"
 #include "files/sources_file.h"
+#include "local_server.h"
 #include "update/draw_update.h"
 #include "update/update_messages.h"
 
 using namespace qingshu;
+using qingshu::test::Canned;
+using qingshu::test::LocalServer;
 using qingshu::test::read_bytes;
+using qingshu::test::Received;
 using qingshu::test::write_bytes;
 
 namespace {
-
-// One canned answer of the local server.
-struct Canned {
-  int status = 200;
-  QByteArray body;
-  QList<QPair<QByteArray, QByteArray>> headers;
-  /// Accept the request and never answer.
-  bool stall = false;
-};
-
-// A request the local server received.
-struct Received {
-  QString path;
-  QUrlQuery query;
-  std::map<QByteArray, QByteArray> headers;  // names in lower case
-
-  QByteArray header(const QByteArray& name) const {
-    const auto it = headers.find(name.toLower());
-    return it == headers.end() ? QByteArray() : it->second;
-  }
-};
-
-// An HTTP/1.1 server on 127.0.0.1 that answers each path with the answers queued for it
-// (the last one again and again), 404 for any other, and records every request.
-class LocalServer : public QObject {
- public:
-  LocalServer() {
-    QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] { accept(); });
-    listening_ = server_.listen(QHostAddress::LocalHost);
-  }
-
-  bool listening() const { return listening_; }
-  QString url(const QString& target) const {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(target);
-  }
-  /// Queues an answer for a path, or for a path with one query item ("/j?pageNo=2").
-  void on(const QString& target, Canned answer) { answers_[target].push_back(std::move(answer)); }
-  void on(const QString& target, const QByteArray& body) {
-    on(target, Canned{200, body, {}, false});
-  }
-  const std::vector<Received>& requests() const { return requests_; }
-  std::vector<Received> requests_for(const QString& path) const {
-    std::vector<Received> found;
-    for (const Received& request : requests_) {
-      if (request.path == path) found.push_back(request);
-    }
-    return found;
-  }
-
- private:
-  void accept() {
-    while (QTcpSocket* socket = server_.nextPendingConnection()) {
-      auto* buffer = new QByteArray;
-      QObject::connect(socket, &QObject::destroyed, [buffer] { delete buffer; });
-      QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
-        buffer->append(socket->readAll());
-        const qsizetype end = buffer->indexOf("\r\n\r\n");
-        if (end < 0) return;
-        const QByteArray head = buffer->left(end);
-        buffer->clear();
-        answer(socket, head);
-      });
-      QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    }
-  }
-
-  void answer(QTcpSocket* socket, const QByteArray& head) {
-    const QList<QByteArray> lines = head.split('\n');
-    const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
-    const QUrl target(QString::fromLatin1(first.value(1)));
-    Received request{target.path(), QUrlQuery(target), {}};
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-      const qsizetype colon = lines[i].indexOf(':');
-      if (colon > 0) {
-        request.headers[lines[i].left(colon).trimmed().toLower()] =
-            lines[i].mid(colon + 1).trimmed();
-      }
-    }
-    requests_.push_back(request);
-    const Canned canned = next_answer(request);
-    if (canned.stall) return;
-    QByteArray reply = "HTTP/1.1 " + QByteArray::number(canned.status) + " X\r\n";
-    reply += "Content-Length: " + QByteArray::number(canned.body.size()) + "\r\n";
-    reply += "Connection: close\r\n";
-    for (const auto& [name, value] : canned.headers) reply += name + ": " + value + "\r\n";
-    reply += "\r\n" + canned.body;
-    socket->write(reply);
-    socket->disconnectFromHost();
-  }
-
-  Canned next_answer(const Received& request) {
-    std::deque<Canned>* queue = nullptr;
-    for (const auto& [key, value] : request.query.queryItems()) {
-      const auto it =
-          answers_.find(request.path + QLatin1Char('?') + key + QLatin1Char('=') + value);
-      if (it != answers_.end()) queue = &it->second;
-    }
-    if (queue == nullptr) {
-      const auto it = answers_.find(request.path);
-      if (it == answers_.end()) return Canned{404, "not here", {}, false};
-      queue = &it->second;
-    }
-    Canned canned = queue->front();
-    if (queue->size() > 1) queue->pop_front();
-    return canned;
-  }
-
-  QTcpServer server_;
-  bool listening_ = false;
-  std::map<QString, std::deque<Canned>> answers_;
-  std::vector<Received> requests_;
-};
 
 // A port nothing listens on.
 quint16 closed_port() {
@@ -730,6 +622,28 @@ class TestUpdate : public QObject {
       QCOMPARE(reasons(result), QStringList{QStringLiteral("证书不受信任")});
       QVERIFY(!result.succeeded());
     }
+  }
+
+  void windows_speaks_tls_through_schannel() {
+#ifndef Q_OS_WIN
+    QSKIP("the program for Windows ships Schannel; elsewhere the system's TLS is used");
+#else
+    QVERIFY2(QSslSocket::availableBackends().contains(QStringLiteral("schannel")),
+             qPrintable(QSslSocket::availableBackends().join(QLatin1Char(' '))));
+    QVERIFY(QSslSocket::supportsSsl());
+#endif
+  }
+
+  // The Windows check starts openssl s_server with a certificate of its own making and
+  // names its address in QINGSHU_TLS_TEST_URL.
+  void an_untrusted_server_outside_the_program_is_named() {
+    const QByteArray address = qgetenv("QINGSHU_TLS_TEST_URL");
+    if (address.isEmpty()) QSKIP("no TLS server given (QINGSHU_TLS_TEST_URL)");
+    const QUrl url(QString::fromUtf8(address));
+    const UpdateResult result =
+        run_update(Game::fc3d, {DrawSource{url, QUrl()}}, stored_up_to("2026270"));
+    QCOMPARE(reasons(result), QStringList{QStringLiteral("证书不受信任")});
+    QVERIFY(!result.succeeded());
   }
 
   void cancel_stops_everything_and_merges_nothing() {
