@@ -293,20 +293,28 @@ class TestHistoryTab : public QObject {
     rlimit old_limit{};
     const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
     if (kind == "full") {
-      // A file size limit makes every write past a few bytes fail as on a full disk.
+      // A file size limit makes every write past a kilobyte fail as on a full disk, whose
+      // free space is then less than the new file needs; the lock file still fits.
       QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
       rlimit small = old_limit;
-      small.rlim_cur = 64;
+      small.rlim_cur = 1024;
       QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+      override_free_space(1024);
     }
     import(fx, pasted);
     if (kind == "full") ::setrlimit(RLIMIT_FSIZE, &old_limit);
+    override_free_space(std::nullopt);
     std::signal(SIGXFSZ, old_handler);
 #endif
 
     const QStringList errors = Dialogs::take_errors();
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors[0].startsWith(QStringLiteral("无法保存开奖历史：")), qPrintable(errors[0]));
+    // The lack of room is named, which the system's own words do not do.
+    if (kind == "full") {
+      QCOMPARE(errors[0], QStringLiteral("无法保存开奖历史：写不进文件 %1（磁盘空间不够）。")
+                              .arg(QDir::toNativeSeparators(history_path(Game::fc3d))));
+    }
     QCOMPARE(rows(fx, "history_view"), old_rows);
     QCOMPARE(fx.text("history_text"), pasted);
     if (kind == "full") QCOMPARE(read_bytes(history_path(Game::fc3d)), old_file);
