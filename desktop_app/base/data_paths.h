@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "base/game.h"
 
@@ -22,5 +23,8 @@ QString history_path(Game game);
 QString old_history_path();
 /// data/backtest.json: the back-test's entries and the chosen game.
 QString backtest_entries_path();
+
+/// The paths above but the start-up log: what the player keeps in the data folder.
+QStringList kept_data_paths();
 
 }  // namespace qingshu
