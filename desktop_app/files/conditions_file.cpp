@@ -216,10 +216,17 @@ class MaskBound {
   std::size_t taken_ = 0;
 };
 
-// The JSON of a request file's bytes, checked as json_from_bytes checks them, its mask kept
-// to the numbers it can hold.
-json request_from_bytes(const QByteArray& bytes) {
-  check_text(bytes);
+// The JSON of a request file's bytes, its mask kept to the numbers it can hold. The bytes
+// are checked as json_from_bytes checks them when `explained`; otherwise only a byte-order
+// mark, which the parser would pass over, is refused first: text that is not UTF-8, or
+// empty, fails in the parser all the same, and decoding a large file only to word a reason
+// nobody reads would cost the start as much again.
+json request_from_bytes(const QByteArray& bytes, bool explained) {
+  if (explained) {
+    check_text(bytes);
+  } else if (bytes.startsWith("\xEF\xBB\xBF")) {
+    fail(QStringLiteral("文件以字节顺序标记（BOM）开头。"));
+  }
   return engine::parse_json(
       std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), MaskBound());
 }
@@ -227,7 +234,7 @@ json request_from_bytes(const QByteArray& bytes) {
 }  // namespace
 
 json conditions_from_bytes(const QByteArray& bytes) {
-  json payload = request_from_bytes(bytes);
+  json payload = request_from_bytes(bytes, true);
   const bool wrapped = is_wrapped(payload);
   if (wrapped) payload = json(payload["shrink"]);
   if (!payload.is_object() && !is_empty_value(payload)) {
@@ -254,7 +261,8 @@ json read_conditions_file(const QString& path) {
 std::optional<json> read_session_file(const QString& path) {
   json session;
   try {
-    session = request_from_bytes(read_json_bytes(path));
+    // A damaged session only costs the restore, silently: no reason is needed.
+    session = request_from_bytes(read_json_bytes(path), false);
   } catch (const std::exception&) {
     return std::nullopt;
   }
