@@ -114,9 +114,18 @@ QString make_folder(const QString& path) {
   return error ? QString::fromLocal8Bit(error.message()) : QStringLiteral("同名的文件已经存在");
 }
 
+QString& unwritable_override() {
+  static QString dir;
+  return dir;
+}
+
 // A file can be made in `dir`: permissions, read-only media and Windows' own rules all
 // answer through the attempt, which no flag test matches.
 bool writable(const QString& dir) {
+  if (!unwritable_override().isEmpty() &&
+      QDir::cleanPath(dir) == QDir::cleanPath(unwritable_override())) {
+    return false;
+  }
   QTemporaryFile probe(QDir(dir).filePath(QStringLiteral(".write-test-XXXXXX")));
   return probe.open();
 }
@@ -127,6 +136,8 @@ void override_install_dir(const QString& dir) {
   install_dir_override() = dir;
   settled_folder().reset();
 }
+
+void override_unwritable_folder(const QString& dir) { unwritable_override() = dir; }
 
 void set_application_names() {
   QCoreApplication::setOrganizationName(QString());
@@ -148,7 +159,7 @@ DataFolder choose_data_folder(const QString& program_dir, const QString& per_use
   if (portable) {
     const QString beside = QDir(program_dir).filePath(QStringLiteral("data"));
     const QString reason = make_folder(beside);
-    if (reason.isEmpty() && writable(beside)) return {beside, true, false};
+    if (reason.isEmpty() && writable(beside)) return {beside, true, false, {}};
     // Something else by that name is a fault of the copy, not of the medium.
     if (QFileInfo::exists(beside) && !QFileInfo(beside).isDir()) {
       failure = cannot_make(beside, reason);
@@ -164,7 +175,9 @@ DataFolder choose_data_folder(const QString& program_dir, const QString& per_use
     failure = cannot_make(per_user, reason);
     return {};
   }
-  return {QDir::cleanPath(per_user), false, portable};
+  return {
+      QDir::cleanPath(per_user), false, portable,
+      portable ? QDir::cleanPath(QDir(program_dir).filePath(QStringLiteral("data"))) : QString()};
 }
 
 QString settle_data_folder() {
@@ -177,9 +190,9 @@ QString settle_data_folder() {
 DataFolder data_folder() {
   if (settled_folder()) return *settled_folder();
   if (QFileInfo::exists(QDir(install_dir()).filePath(kPortableMarker))) {
-    return {QDir(install_dir()).filePath(QStringLiteral("data")), true, false};
+    return {QDir(install_dir()).filePath(QStringLiteral("data")), true, false, {}};
   }
-  return {per_user_data_dir(), false, false};
+  return {per_user_data_dir(), false, false, {}};
 }
 
 QString install_dir() {

@@ -32,6 +32,10 @@ QString install_dir();
 /// Makes install_dir() answer `dir` instead (tests run the shell in a folder of their own)
 /// and forgets the settled data folder. An empty text restores the executable's directory.
 void override_install_dir(const QString& dir);
+/// Makes the data folder start-up checks take `dir` for a folder that cannot be written, as
+/// on a read-only medium; an empty text ends it. Tests need it where the user may write
+/// anywhere, as an administrator may.
+void override_unwritable_folder(const QString& dir);
 /// The marker file beside the program that keeps its data beside it (a portable copy).
 inline const QString kPortableMarker = QStringLiteral("portable.txt");
 
@@ -40,6 +44,8 @@ struct DataFolder {
   QString path;
   bool portable = false;   ///< `data` beside the program
   bool fell_back = false;  ///< a portable copy whose own folder cannot be written
+  /// When fell_back: the portable copy's own data folder, which is read but never changed.
+  QString unwritable;
 };
 
 /// Names the application so that the per-user folder is %LOCALAPPDATA%\青枢号匣 on

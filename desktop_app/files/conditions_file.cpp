@@ -7,6 +7,7 @@
 
 #include <engine/error.h>
 #include <engine/json_io.h>
+#include <engine/record.h>
 
 #include "base/data_paths.h"
 
@@ -116,7 +117,10 @@ QByteArray read_json_bytes(const QString& path) {
 
 }  // namespace
 
-json json_from_bytes(const QByteArray& bytes) {
+namespace {
+
+// Refuses bytes that are no UTF-8 JSON text before the parser sees them.
+void check_text(const QByteArray& bytes) {
   if (bytes.startsWith("\xEF\xBB\xBF")) {
     fail(QStringLiteral("文件以字节顺序标记（BOM）开头，不是本软件的条件文件格式。"));
   }
@@ -124,13 +128,113 @@ json json_from_bytes(const QByteArray& bytes) {
   const QString decoded = decoder.decode(bytes);
   if (decoder.hasError()) fail(QStringLiteral("文件不是有效的 UTF-8 文本。"));
   if (decoded.trimmed().isEmpty()) fail(QStringLiteral("文件是空的，不是有效的 JSON。"));
+}
+
+}  // namespace
+
+json json_from_bytes(const QByteArray& bytes) {
+  check_text(bytes);
   return engine::parse_json(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
 json read_json_file(const QString& path) { return json_from_bytes(read_json_bytes(path)); }
 
+namespace {
+
+// Keeps a request's mask ("mask" at the top, or under "shrink") to the numbers it can hold
+// while the JSON is read: each entry is dropped as it is read, and only the first entry of
+// each of the 1000 numbers is put back when the list ends. A file with millions of entries
+// so costs neither memory nor, later, time; entries that are no number count for nothing in
+// a shrink and are left out too.
+class MaskBound {
+ public:
+  bool operator()(int /*depth*/, json::parse_event_t event, json& parsed) {
+    using Event = json::parse_event_t;
+    switch (event) {
+      case Event::key:
+        if (!levels_.empty()) levels_.back().key = parsed.get<std::string>();
+        return true;
+      case Event::object_start:
+      case Event::array_start:
+        levels_.push_back({event == Event::object_start, starts_mask(event), std::string()});
+        return true;
+      case Event::object_end:
+      case Event::array_end: {
+        const bool mask = levels_.back().mask;
+        levels_.pop_back();
+        if (mask) {
+          parsed = std::move(kept_);
+          kept_ = json::array();
+          return true;
+        }
+        return keep(parsed);
+      }
+      case Event::value:
+        return keep(parsed);
+    }
+    return true;
+  }
+
+ private:
+  struct Level {
+    bool object = false;
+    bool mask = false;
+    // The key of the member being read, in an object.
+    std::string key;
+  };
+
+  bool in_mask() const { return !levels_.empty() && levels_.back().mask; }
+
+  // An array starting now is a request's mask.
+  bool starts_mask(json::parse_event_t event) const {
+    if (event != json::parse_event_t::array_start || levels_.empty()) return false;
+    if (!levels_.back().object || levels_.back().key != "mask") return false;
+    return levels_.size() == 1 ||
+           (levels_.size() == 2 && levels_[0].object && levels_[0].key == "shrink");
+  }
+
+  // Whether a value just read stays where it is: a mask's entry is taken out.
+  bool keep(const json& value) {
+    if (!in_mask()) return true;
+    take(value);
+    return false;
+  }
+
+  void take(const json& entry) {
+    if (taken_ == engine::kNumberCount) return;
+    std::string text = engine::value_text(entry);
+    const int index = engine::number_index(text);
+    if (index < 0 || seen_[static_cast<std::size_t>(index)]) return;
+    seen_[static_cast<std::size_t>(index)] = true;
+    ++taken_;
+    kept_.push_back(std::move(text));
+  }
+
+  std::vector<Level> levels_;
+  json kept_ = json::array();
+  engine::NumberSet seen_;
+  std::size_t taken_ = 0;
+};
+
+// The JSON of a request file's bytes, its mask kept to the numbers it can hold. The bytes
+// are checked as json_from_bytes checks them when `explained`; otherwise only a byte-order
+// mark, which the parser would pass over, is refused first: text that is not UTF-8, or
+// empty, fails in the parser all the same, and decoding a large file only to word a reason
+// nobody reads would cost the start as much again.
+json request_from_bytes(const QByteArray& bytes, bool explained) {
+  if (explained) {
+    check_text(bytes);
+  } else if (bytes.startsWith("\xEF\xBB\xBF")) {
+    fail(QStringLiteral("文件以字节顺序标记（BOM）开头。"));
+  }
+  return engine::parse_json(
+      std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), MaskBound());
+}
+
+}  // namespace
+
 json conditions_from_bytes(const QByteArray& bytes) {
-  json payload = json_from_bytes(bytes);
+  json payload = request_from_bytes(bytes, true);
   const bool wrapped = is_wrapped(payload);
   if (wrapped) payload = json(payload["shrink"]);
   if (!payload.is_object() && !is_empty_value(payload)) {
@@ -157,7 +261,8 @@ json read_conditions_file(const QString& path) {
 std::optional<json> read_session_file(const QString& path) {
   json session;
   try {
-    session = read_json_file(path);
+    // A damaged session only costs the restore, silently: no reason is needed.
+    session = request_from_bytes(read_json_bytes(path), false);
   } catch (const std::exception&) {
     return std::nullopt;
   }

@@ -4,8 +4,31 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
+
+#include <optional>
 
 namespace qingshu {
+namespace {
+
+std::optional<qint64>& free_space_override() {
+  static std::optional<qint64> bytes;
+  return bytes;
+}
+
+// Whether the file system that would hold `path` lacks room for `size` more bytes. Checked
+// only after a write failed, since QSaveFile does not say why; a read-only file system also
+// has no room but is not full, and its own error says so.
+bool lacks_space(const QString& path, qint64 size) {
+  const QStorageInfo storage(QFileInfo(path).absolutePath());
+  if (!storage.isValid() || storage.isReadOnly()) return false;
+  const qint64 available = free_space_override().value_or(storage.bytesAvailable());
+  return available >= 0 && available < size;
+}
+
+}  // namespace
+
+void override_free_space(std::optional<qint64> bytes) { free_space_override() = bytes; }
 
 FileBytes read_file_bytes(const QString& path, qint64 max_bytes) {
   FileBytes result;
@@ -77,15 +100,19 @@ QString shown_path(const QString& path) {
 
 bool write_file_atomic(const QString& path, const std::string& bytes, QString* error) {
   QSaveFile file(path);
+  const auto size = static_cast<qint64>(bytes.size());
   auto failed = [&] {
-    if (error != nullptr) {
-      *error = QStringLiteral("写不进文件 %1（%2）。").arg(shown_path(path), file.errorString());
-    }
+    const QString reason = file.errorString();
+    // The temporary file goes first, so that the free space is measured without it.
     file.cancelWriting();
+    if (error != nullptr) {
+      *error = QStringLiteral("写不进文件 %1（%2）。")
+                   .arg(shown_path(path),
+                        lacks_space(path, size) ? QStringLiteral("磁盘空间不够") : reason);
+    }
     return false;
   };
   if (!file.open(QIODevice::WriteOnly)) return failed();
-  const auto size = static_cast<qint64>(bytes.size());
   if (file.write(bytes.data(), size) != size) return failed();
   // commit() flushes the buffered bytes but does not look at the outcome: on a full disk
   // it would put a cut-off file in place of the old one.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <QByteArray>
@@ -43,8 +44,12 @@ QString shown_path(const QString& path);
 
 /// Replaces the file at `path` by `bytes` through a temporary file beside it, so the
 /// old file stays whole on failure. On failure returns false and sets `*error`
-/// (when given) to a Chinese reason.
+/// (when given) to a Chinese reason: "磁盘空间不够" when the folder's file system has less
+/// room than the bytes need, else the system's words.
 bool write_file_atomic(const QString& path, const std::string& bytes, QString* error);
+/// Makes every file system report `bytes` free to write_file_atomic's check of a failed
+/// write; nothing restores the real figure. Tests stand in for a full disk with it.
+void override_free_space(std::optional<qint64> bytes);
 
 /// Text files the program writes get the platform's own line ends, so Notepad shows them whole.
 #ifdef Q_OS_WIN

@@ -7,9 +7,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QStringList>
 
 #include <engine/error.h>
+#include <engine/history_conflicts.h>
 #include <engine/json_io.h>
+#include <engine/numbers.h>
 
 #include "base/data_paths.h"
 #include "files/file_io.h"
@@ -30,10 +33,38 @@ engine::HistoryText parse(const QByteArray& bytes) {
       std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
-// The file on disk as a write sees it: its bytes and its draws.
+// The periods that `bytes` (parsed as `parsed`) gives twice with different numbers, as a
+// sentence for the status line; empty when there are none.
+QString conflicts_text(const QByteArray& bytes, const engine::HistoryText& parsed) {
+  const std::vector<engine::PeriodConflict> conflicts = engine::period_conflicts(
+      std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), parsed);
+  if (conflicts.empty()) return {};
+  const engine::PeriodConflict& first = conflicts.front();
+  QStringList numbers;
+  for (int number : first.numbers) numbers << QString::fromStdString(engine::number_text(number));
+  const QString times =
+      first.numbers.size() == 2
+          ? QStringLiteral("两次")
+          : QStringLiteral(" %1 次").arg(static_cast<qulonglong>(first.numbers.size()));
+  QString text =
+      QStringLiteral("开奖历史里 %1 期出现%2（%3），用了后一行")
+          .arg(QString::fromStdString(first.period), times, numbers.join(QStringLiteral("、")));
+  if (conflicts.size() > 1) {
+    text +=
+        QStringLiteral("；另有 %1 期也是这样").arg(static_cast<qulonglong>(conflicts.size() - 1));
+  }
+  return text;
+}
+
+// The file on disk as a write sees it: its bytes, its draws, and the periods it gives
+// twice with different numbers.
 struct OnDisk {
   QByteArray bytes;
   engine::HistoryText parsed;
+  QString conflicts;
+
+  // Lines were passed over or lost to a later line: the original is worth keeping.
+  bool damaged() const { return parsed.skipped > 0 || !conflicts.isEmpty(); }
 };
 
 // Reads the stored file for a write; false (with `*error` set) when it cannot be read,
@@ -48,6 +79,7 @@ bool read_for_write(const QString& path, OnDisk* disk, QString* error) {
   disk->bytes = file.bytes;
   try {
     disk->parsed = parse(file.bytes);
+    disk->conflicts = conflicts_text(file.bytes, disk->parsed);
   } catch (const std::exception& failure) {
     *error = QString::fromUtf8(failure.what());
     return false;
@@ -56,7 +88,7 @@ bool read_for_write(const QString& path, OnDisk* disk, QString* error) {
 }
 
 // Keeps the bytes of a damaged history beside it under a name of its own, so that the
-// lines that did not read can still be mended by hand.
+// lines that did not read, or lost to a later line, can still be mended by hand.
 bool keep_damaged_copy(const QString& path, const QByteArray& bytes, QString* kept,
                        QString* error) {
   const QFileInfo info(path);
@@ -121,12 +153,16 @@ StoredHistory read_history_file(const QString& path) {
     stored.problem = QStringLiteral("开奖历史没有载入：%1").arg(QString::fromUtf8(failure.what()));
     return stored;
   }
+  QStringList problems;
   if (parsed.skipped > 0) {
-    stored.problem = QStringLiteral("开奖历史第 %1 行读不出（共 %2 行），其余 %3 期已载入")
-                         .arg(parsed.first_skipped_line)
-                         .arg(parsed.skipped)
-                         .arg(static_cast<qulonglong>(parsed.draws.size()));
+    problems << QStringLiteral("开奖历史第 %1 行读不出（共 %2 行），其余 %3 期已载入")
+                    .arg(parsed.first_skipped_line)
+                    .arg(parsed.skipped)
+                    .arg(static_cast<qulonglong>(parsed.draws.size()));
   }
+  if (const QString conflicts = conflicts_text(file.bytes, parsed); !conflicts.isEmpty())
+    problems << conflicts;
+  stored.problem = problems.join(QStringLiteral("；"));
   stored.draws = std::move(parsed.draws);
   stored.pending = std::move(parsed.pending);
   return stored;
@@ -139,8 +175,9 @@ bool merge_into_history_file(const QString& path, const engine::DrawHistory& imp
     if (!read_for_write(path, &disk, error)) return false;
     engine::MergedHistory merged = engine::merge_history(
         engine::DrawHistory{disk.parsed.draws, disk.parsed.pending}, imported, rule);
-    if (disk.parsed.skipped > 0 && !keep_damaged_copy(path, disk.bytes, &result->kept_copy, error))
+    if (disk.damaged() && !keep_damaged_copy(path, disk.bytes, &result->kept_copy, error))
       return false;
+    result->conflicts = disk.conflicts;
     if (!write_file_atomic(path, stored_text(merged.draws, merged.pending), error)) return false;
     result->draws = std::move(merged.draws);
     result->pending = std::move(merged.pending);
@@ -182,7 +219,7 @@ bool correct_history_draw(const QString& path, const std::string& period, const 
     }
     found->date = date;
     found->trial = trial;
-    if (disk.parsed.skipped > 0 && !keep_damaged_copy(path, disk.bytes, &result->kept_copy, error))
+    if (disk.damaged() && !keep_damaged_copy(path, disk.bytes, &result->kept_copy, error))
       return false;
     if (!write_file_atomic(path, stored_text(draws, disk.parsed.pending), error)) return false;
     result->draws = std::move(draws);
@@ -207,9 +244,11 @@ bool clear_history_file(const QString& path, HistoryWrite* result, QString* erro
     OnDisk disk;
     // A file that cannot be read is left alone: the player agreed to empty what was shown.
     if (!read_for_write(path, &disk, error)) return false;
-    if (disk.parsed.skipped > 0 && !keep_damaged_copy(path, disk.bytes, &result->kept_copy, error))
+    if (disk.damaged() && !keep_damaged_copy(path, disk.bytes, &result->kept_copy, error))
       return false;
-    if (!write_file_atomic(path, platform_line_ends(engine::format_history({})), error)) {
+    result->conflicts = disk.conflicts;
+    if (!write_file_atomic(
+            path, platform_line_ends(engine::format_history(std::vector<engine::Draw>{})), error)) {
       return false;
     }
     result->draws.clear();
@@ -235,10 +274,8 @@ bool move_history_draws(const QString& from, const QString& to,
         return false;
       }
       QString kept;
-      if (source.parsed.skipped > 0 && !keep_damaged_copy(from, source.bytes, &kept, error))
-        return false;
-      if (target.parsed.skipped > 0 && !keep_damaged_copy(to, target.bytes, &kept, error))
-        return false;
+      if (source.damaged() && !keep_damaged_copy(from, source.bytes, &kept, error)) return false;
+      if (target.damaged() && !keep_damaged_copy(to, target.bytes, &kept, error)) return false;
       // The draws reach their new file before they leave the old one.
       // Each file keeps its own pending draw.
       const engine::MergedHistory merged = engine::merge_history(

@@ -40,7 +40,9 @@ struct StoredHistory {
 };
 
 /// Reads the stored history. Lines that do not read are passed over and named in
-/// `problem`; a file that cannot be read at all gives no draws.
+/// `problem`, and so is a period given twice with different numbers, of which the later
+/// line is used; the next write keeps such a file as a copy first. A file that cannot be
+/// read at all gives no draws.
 StoredHistory read_history_file(const QString& path);
 
 /// What a write of the stored history did.
@@ -60,6 +62,9 @@ struct HistoryWrite {
   std::vector<engine::DrawDifference> differences;
   /// The name of the copy of a damaged file kept beside it before this write; empty when none.
   QString kept_copy;
+  /// The periods the file gave twice with different numbers, as read_history_file names
+  /// them ("开奖历史里 … 期出现两次（…），用了后一行"); empty when none.
+  QString conflicts;
 };
 
 /// Merges `imported` into the history on disk (re-read under the lock) and stores the

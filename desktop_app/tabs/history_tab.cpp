@@ -672,8 +672,12 @@ bool HistoryTab::import_text(const QByteArray& bytes) {
                                    [](const engine::Draw& draw) { return !draw.period.empty(); });
   if (newest != draws().rend())
     said += QStringLiteral("；最新 %1").arg(QString::fromStdString(newest->period));
-  if (!written.kept_copy.isEmpty())
-    said += QStringLiteral("；读不出的原文件另存为 %1").arg(written.kept_copy);
+  if (!written.conflicts.isEmpty()) said += QStringLiteral("；") + written.conflicts;
+  if (!written.kept_copy.isEmpty()) {
+    said += (written.conflicts.isEmpty() ? QStringLiteral("；读不出的原文件另存为 %1")
+                                         : QStringLiteral("；原文件另存为 %1"))
+                .arg(written.kept_copy);
+  }
   if (hooks_.set_status) hooks_.set_status(said);
   return true;
 }
@@ -713,8 +717,11 @@ void HistoryTab::clear_history() {
   show_history({}, std::nullopt);
   clear_backtest();
   QString said = QStringLiteral("开奖历史已清空。");
-  if (!written.kept_copy.isEmpty())
-    said += QStringLiteral("读不出的原文件另存为 %1。").arg(written.kept_copy);
+  if (!written.kept_copy.isEmpty()) {
+    said += (written.conflicts.isEmpty() ? QStringLiteral("读不出的原文件另存为 %1。")
+                                         : QStringLiteral("原文件另存为 %1。"))
+                .arg(written.kept_copy);
+  }
   if (hooks_.set_status) hooks_.set_status(said);
 }
 

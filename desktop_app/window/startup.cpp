@@ -22,6 +22,7 @@
 #include "base/app_info.h"
 #include "base/data_paths.h"
 #include "files/conditions_file.h"
+#include "files/file_io.h"
 #include "files/window_place.h"
 #include "widgets/dialogs.h"
 #include "widgets/first_frame.h"
@@ -141,6 +142,33 @@ void set_dpi_awareness() {
 #endif
 }
 
+// The largest file taken over from a portable copy's folder: the session's limit.
+constexpr qint64 kMaxTakenOverBytes = 64LL * 1024 * 1024;
+
+// Copies into the data folder in use each of the program's files that it lacks from `from`,
+// a portable copy's data folder that cannot be written, so that the draws and the session
+// on a read-only medium stay in sight; `from` is only read. Returns what the status line
+// says of it: empty when nothing was copied.
+QString take_over_files(const QString& from) {
+  const QStringList histories = {history_path(Game::fc3d), history_path(Game::pl3),
+                                 old_history_path()};
+  bool history = false;
+  bool other = false;
+  for (const QString& target : kept_data_paths()) {
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) continue;
+    const QString source = QDir(from).filePath(QFileInfo(target).fileName());
+    if (!QFileInfo::exists(source)) continue;
+    const FileBytes bytes = read_file_bytes(source, kMaxTakenOverBytes);
+    if (!bytes.ok()) continue;
+    const std::string text(bytes.bytes.constData(), static_cast<std::size_t>(bytes.bytes.size()));
+    if (!write_file_atomic(target, text, nullptr)) continue;
+    (histories.contains(target) ? history : other) = true;
+  }
+  if (history) return QStringLiteral("原来的开奖历史已复制过来");
+  if (other) return QStringLiteral("原来的数据已复制过来");
+  return {};
+}
+
 void report_startup_failure(const QString& text) {
   if (!QFileInfo(data_dir()).isDir()) QDir().mkpath(data_dir());
   const QByteArray bytes = text.toUtf8();
@@ -163,6 +191,9 @@ QMainWindow* start_shell(const std::function<void(DesktopApp&)>& after_build) {
   try {
     failure = settle_data_folder();
     if (failure.isEmpty()) {
+      // Before the window reads the session and the history.
+      const DataFolder folder = data_folder();
+      const QString taken_over = folder.fell_back ? take_over_files(folder.unwritable) : QString();
       set_dpi_awareness();
       auto* app = new DesktopApp;
       window = app;
@@ -173,9 +204,11 @@ QMainWindow* start_shell(const std::function<void(DesktopApp&)>& after_build) {
         QApplication::setWindowIcon(app_icon());
         load_engine();
       });
-      if (data_folder().fell_back) {
-        app->set_status(QStringLiteral("程序所在的文件夹不能写入，数据保存在 %1")
-                            .arg(QDir::toNativeSeparators(data_dir())));
+      if (folder.fell_back) {
+        QString said = QStringLiteral("data 文件夹不能写入，已改用 %1")
+                           .arg(QDir::toNativeSeparators(folder.path));
+        if (!taken_over.isEmpty()) said += QStringLiteral("；") + taken_over;
+        app->set_status(said);
       }
       if (after_build) after_build(*app);
       window->show();

@@ -37,10 +37,12 @@ void check_depth(std::string_view text) {
 
 }  // namespace
 
-json parse_json(std::string_view text) {
+json parse_json(std::string_view text) { return parse_json(text, nullptr); }
+
+json parse_json(std::string_view text, const json::parser_callback_t& callback) {
   check_depth(text);
   try {
-    return json::parse(text.begin(), text.end());
+    return json::parse(text.begin(), text.end(), callback);
   } catch (const json::parse_error& e) {
     if (std::string_view(e.what()).find("UTF-8") != std::string_view::npos)
       throw EngineError("文本不是有效的 UTF-8 编码（第 " + std::to_string(e.byte) +

@@ -2,8 +2,10 @@
 // JSON result out; failures go to standard error in the engine's own words.
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -38,8 +40,25 @@ std::string read_all(std::istream& in, std::size_t limit, const std::string& sho
 
 std::string read_request(const std::string& file, std::size_t limit) {
   if (file == "-") return read_all(std::cin, limit, "标准输入");
+  // Only a regular file is opened, as in the window: a pipe without a writer would hold the
+  // open for ever, and a device may never end.
+  std::error_code status_error;
+  const auto type = std::filesystem::status(file, status_error).type();
+  if (type == std::filesystem::file_type::not_found)
+    throw engine::EngineError("无法打开文件：" + file + "（没有这个文件）");
+  if (type == std::filesystem::file_type::directory)
+    throw engine::EngineError(file + " 是文件夹，不是文件。");
+  if (!status_error && type != std::filesystem::file_type::regular)
+    throw engine::EngineError(file + " 不是普通文件。");
+  errno = 0;
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw engine::EngineError("无法打开文件：" + file);
+  if (!in) {
+    const int why = errno;
+    const char* reason = why == EACCES || why == EPERM ? "（没有读取权限）"
+                         : why == ENOENT               ? "（没有这个文件）"
+                                                       : "";
+    throw engine::EngineError("无法打开文件：" + file + reason);
+  }
   return read_all(in, limit, "文件 " + file);
 }
 

@@ -293,6 +293,39 @@ class TestFiles : public QObject {
     QVERIFY(fx.app()->mask().empty());
   }
 
+  // A mask holds at most the 1000 numbers: a session whose mask repeats them, with entries
+  // that are no number among them, loads each number once, and is written back as small as
+  // any other. The same holds for a conditions file.
+  void a_mask_holds_each_number_once() {
+    std::string entries;
+    for (int round = 0; round < 50; ++round) {
+      for (int n = 999; n >= 0; --n) entries += "\"" + engine::number_text(n) + "\", ";
+      entries += R"("12", 123, "abcd", ["001"], {"n": "002"}, null, )";
+    }
+    entries += R"("999")";
+    const std::string session = R"({"shrink": {"mode": "direct", "mask": [)" + entries + "]}}";
+    std::vector<std::string> all;
+    for (int n = 999; n >= 0; --n) all.push_back(engine::number_text(n));
+
+    AppFixture fx(false);
+    QVERIFY(QDir().mkpath(fx.data_dir()));
+    QVERIFY(write_bytes(session_path(), QByteArray::fromStdString(session)));
+    QVERIFY(fx.start() != nullptr);
+    QCOMPARE(fx.app()->mask(), all);
+    QCOMPARE(fx.find<QLabel>("mask_label")->text(), QStringLiteral("已载入 1000 注已挂到缩水"));
+
+    fx.app()->clear_mask();
+    QVERIFY(write_bytes(fx.path("many.json"),
+                        QByteArray::fromStdString(R"({"mask": [)" + entries + "]}")));
+    load_from(fx, fx.path("many.json"));
+    QCOMPARE(Dialogs::take_errors().join("|"), QString());
+    QCOMPARE(fx.app()->mask(), all);
+
+    const json shrink = fx.app()->collect_shrink();
+    fx.stop();
+    QCOMPARE(read_bytes(session_path()), QByteArray::fromStdString(session_file_text(shrink)));
+  }
+
   void saved_session_loads_as_conditions() {
     AppFixture fx;
     fx.app()->apply_payload(max_request());

@@ -295,20 +295,28 @@ class TestHistoryTab : public QObject {
     rlimit old_limit{};
     const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
     if (kind == "full") {
-      // A file size limit makes every write past a few bytes fail as on a full disk.
+      // A file size limit makes every write past a kilobyte fail as on a full disk, whose
+      // free space is then less than the new file needs; the lock file still fits.
       QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
       rlimit small = old_limit;
-      small.rlim_cur = 64;
+      small.rlim_cur = 1024;
       QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+      override_free_space(1024);
     }
     import(fx, pasted);
     if (kind == "full") ::setrlimit(RLIMIT_FSIZE, &old_limit);
+    override_free_space(std::nullopt);
     std::signal(SIGXFSZ, old_handler);
 #endif
 
     const QStringList errors = Dialogs::take_errors();
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors[0].startsWith(QStringLiteral("无法保存开奖历史：")), qPrintable(errors[0]));
+    // The lack of room is named, which the system's own words do not do.
+    if (kind == "full") {
+      QCOMPARE(errors[0], QStringLiteral("无法保存开奖历史：写不进文件 %1（磁盘空间不够）。")
+                              .arg(QDir::toNativeSeparators(history_path(Game::fc3d))));
+    }
     QCOMPARE(rows(fx, "history_view"), old_rows);
     QCOMPARE(fx.text("history_text"), pasted);
     if (kind == "full") QCOMPARE(read_bytes(history_path(Game::fc3d)), old_file);
@@ -351,6 +359,50 @@ class TestHistoryTab : public QObject {
     // Once mended, later writes keep no more copies.
     import(fx, QStringLiteral("2026351 678"));
     QCOMPARE(QDir(fx.data_dir()).entryList({QStringLiteral("history-3d.damaged-*.txt")}).size(), 1);
+  }
+
+  // A period given twice with different numbers loses a line, as a line that does not
+  // read does: it is named at the start, and the next write keeps the original first. The
+  // same draw written twice loses nothing.
+  void period_given_twice_is_named_and_kept_data() {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("named");
+    // clang-format off
+    QTest::newRow("different numbers") << QByteArray("2026001 123\n2026001 456\n2026002 789\n")
+        << "开奖历史里 2026001 期出现两次（123、456），用了后一行";
+    QTest::newRow("three times, two periods") << QByteArray("26001 123\n2026001 123\n2026001 456\n2026002 007\n2026002 008\n")
+        << "开奖历史里 26001 期出现 3 次（123、123、456），用了后一行；另有 1 期也是这样";
+    QTest::newRow("the same draw twice") << QByteArray("2026001 123\n2026001 123\n2026002 789\n")
+        << "";
+    // clang-format on
+  }
+
+  void period_given_twice_is_named_and_kept() {
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, named);
+    AppFixture fx(false);
+    QVERIFY(QDir().mkpath(fx.data_dir()));
+    QVERIFY(write_bytes(history_path(Game::fc3d), stored));
+    QVERIFY(fx.start() != nullptr);
+    QTRY_COMPARE(tab(fx)->draws().size(), std::size_t{2});
+    QCOMPARE(status(fx), named.isEmpty() ? kInitialStatus : named);
+    QCOMPARE(read_bytes(history_path(Game::fc3d)), stored);
+
+    import(fx, QStringLiteral("2026350 567"));
+    const QString imported = QStringLiteral("导入 1 期：新增 1，更新 0，跳过 0 行；最新 2026350");
+    const QStringList copies =
+        QDir(fx.data_dir()).entryList({QStringLiteral("history-3d.damaged-*.txt")}, QDir::Files);
+    if (named.isEmpty()) {
+      QCOMPARE(status(fx), imported);
+      QCOMPARE(copies, QStringList{});
+    } else {
+      QCOMPARE(copies.size(), 1);
+      QCOMPARE(status(fx),
+               imported + QStringLiteral("；%1；原文件另存为 %2").arg(named, copies[0]));
+      QCOMPARE(read_bytes(QDir(fx.data_dir()).filePath(copies[0])), stored);
+    }
+    QCOMPARE(tab(fx)->draws().size(), std::size_t{3});
+    QCOMPARE(read_bytes(history_path(Game::fc3d)), stored_bytes(tab(fx)->draws()));
   }
 
   void unreadable_history_is_never_written() {

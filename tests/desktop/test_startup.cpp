@@ -211,10 +211,54 @@ class TestStartup : public QObject {
     QCOMPARE(data_dir(), QDir::cleanPath(user));
     QVERIFY(data_folder().fell_back);
     const QString status = fx.find<QLabel>("status")->text();
-    QCOMPARE(status, QStringLiteral("程序所在的文件夹不能写入，数据保存在 %1")
+    QCOMPARE(status, QStringLiteral("data 文件夹不能写入，已改用 %1")
                          .arg(QDir::toNativeSeparators(QDir::cleanPath(user))));
     QCOMPARE(Dialogs::take_errors(), QStringList());
     fx.stop();
+    QDir(user).removeRecursively();
+    QStandardPaths::setTestModeEnabled(false);
+  }
+
+  // A portable copy on a read-only medium keeps its draws and session in sight: what the
+  // per-user folder lacks is copied there, once, and the medium is only read.
+  void fallback_takes_over_what_the_per_user_folder_lacks() {
+    AppFixture fx(false);
+    const QDir data(fx.data_dir());
+    QVERIFY(QDir().mkpath(data.path()));
+    const QByteArray history = "2026001 123\n2026002 456\n2026003 789\n";
+    const QByteArray session = R"({"shrink": {"mode": "direct", "mask": ["001", "002"]}})";
+    QVERIFY(write_bytes(data.filePath("history-3d.txt"), history));
+    QVERIFY(write_bytes(data.filePath("history-pl3.txt"), "2026001 999\n"));
+    QVERIFY(write_bytes(data.filePath("session.json"), session));
+    QVERIFY(write_bytes(data.filePath("startup.log"), "an old failure"));
+    const QStringList portable_files = data.entryList(QDir::Files);
+    QStandardPaths::setTestModeEnabled(true);
+    const QString user = QDir::cleanPath(per_user_data_dir());
+    QDir(user).removeRecursively();
+    QVERIFY(QDir().mkpath(user));
+    QVERIFY(write_bytes(user + "/history-pl3.txt", "2026001 000\n"));
+    override_unwritable_folder(data.path());
+
+    const QString fell_back =
+        QStringLiteral("data 文件夹不能写入，已改用 %1").arg(QDir::toNativeSeparators(user));
+    QVERIFY(fx.start() != nullptr);
+    QVERIFY(data_folder().fell_back);
+    QCOMPARE(fx.text("status"), fell_back + QStringLiteral("；原来的开奖历史已复制过来"));
+    QTRY_COMPARE(fx.text("history_count"), QStringLiteral("开奖历史（福彩3D）：3 期（新的在上）"));
+    QCOMPARE(fx.text("mask_label"), QStringLiteral("已载入 2 注已挂到缩水"));
+    QCOMPARE(read_bytes(user + "/history-3d.txt"), history);
+    QCOMPARE(read_bytes(user + "/history-pl3.txt"), QByteArray("2026001 000\n"));
+    QVERIFY(!QFileInfo::exists(user + "/startup.log"));
+    // Once there, nothing more is copied.
+    fx.stop();
+    QVERIFY(fx.start() != nullptr);
+    QCOMPARE(fx.text("status"), fell_back);
+
+    fx.stop();
+    override_unwritable_folder(QString());
+    QCOMPARE(data.entryList(QDir::Files), portable_files);
+    QCOMPARE(read_bytes(data.filePath("history-3d.txt")), history);
+    QCOMPARE(read_bytes(data.filePath("session.json")), session);
     QDir(user).removeRecursively();
     QStandardPaths::setTestModeEnabled(false);
   }

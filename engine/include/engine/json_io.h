@@ -14,5 +14,8 @@ inline constexpr std::size_t kMaxJsonDepth = 512;
 /// not UTF-8, and nesting deeper than kMaxJsonDepth (which would otherwise
 /// exhaust the stack when the value is copied, printed or destroyed).
 json parse_json(std::string_view text);
+/// The same, with a parser callback that may leave values out as they are read, so that a
+/// large document need not be held whole.
+json parse_json(std::string_view text, const json::parser_callback_t& callback);
 
 }  // namespace engine
