@@ -131,6 +131,8 @@ cp "$toolchain" "$prefix/mingw-w64.cmake"
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
   export CCACHE_BASEDIR=$work CCACHE_NOHASHDIR=true
+  # Qt compiles with precompiled headers, which ccache takes only with this sloppiness.
+  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 echo "Configuring Qt $upstream for x86_64-w64-mingw32 in $work/build" >&2
