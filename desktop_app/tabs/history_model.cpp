@@ -35,6 +35,13 @@ const engine::Draw* HistoryModel::draw_at(const QModelIndex& index) const {
   return &rows()[rows().size() - 1 - static_cast<std::size_t>(row)];
 }
 
+QModelIndex HistoryModel::index_of(const std::string& period) const {
+  const auto found = std::find_if(rows().rbegin(), rows().rend(),
+                                  [&](const engine::Draw& draw) { return draw.period == period; });
+  if (found == rows().rend()) return {};
+  return index(static_cast<int>(found - rows().rbegin()) + (pending_ ? 1 : 0), 0);
+}
+
 QVariant HistoryModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignCenter);

@@ -30,6 +30,9 @@ class HistoryModel : public RowTableModel<engine::Draw> {
   /// The stored draw shown in that row; nullptr for the pending row and outside the table.
   const engine::Draw* draw_at(const QModelIndex& index) const;
 
+  /// The first cell of the stored draw of `period`; invalid when there is none.
+  QModelIndex index_of(const std::string& period) const;
+
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 

@@ -448,6 +448,7 @@ void HistoryTab::update_finished(const UpdateResult& result) {
           << QStringLiteral("在线更新没有存下%1的开奖：%2").arg(game_name(result.game), error);
     } else {
       engine::MergedHistory merged;
+      merged.draws = written.draws;
       merged.added = written.added;
       merged.added_inside = written.added_inside;
       merged.dates_filled = written.dates_filled;
@@ -476,6 +477,7 @@ void HistoryTab::update_finished(const UpdateResult& result) {
         if (merge_into_history_file(path, taken, engine::MergeRule::imported_wins, &retaken,
                                     &error)) {
           written = std::move(retaken);
+          merged.draws = written.draws;
           merged.differences.clear();
           merged.updated = written.updated;
         } else {
@@ -590,6 +592,9 @@ void HistoryTab::edit_draw(const QModelIndex& index) {
     return;
   }
   show_history(std::move(written.draws), std::move(written.pending));
+  // The row just corrected stays chosen.
+  const QModelIndex again = history_model_->index_of(draw.period);
+  if (again.isValid()) history_view_->setCurrentIndex(again);
   if (hooks_.set_status)
     hooks_.set_status(QStringLiteral("第 %1 期的日期和试机号已改好。").arg(period));
 }

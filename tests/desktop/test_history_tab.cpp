@@ -144,7 +144,8 @@ class TestHistoryTab : public QObject {
     AppFixture fx;
     // As websites list them: newest first, with dates and weekdays.
     import(fx, QStringLiteral("2026106 2026-04-20（一） 5 6 7\n2026105 2026-04-19（日） 1 2 3\n"));
-    QCOMPARE(rows(fx, "history_view"), (QStringList{"2026106||567||组六", "2026105||123||组六"}));
+    QCOMPARE(rows(fx, "history_view"),
+             (QStringList{"2026106|2026-04-20|567||组六", "2026105|2026-04-19|123||组六"}));
     // The daily update, pasted newest first.
     import(fx, QStringLiteral("第2026108期 890\n第2026107期 789\n"));
     QCOMPARE(status(fx), QStringLiteral("导入 2 期：新增 2，更新 0，跳过 0 行；最新 2026108"));
@@ -152,9 +153,9 @@ class TestHistoryTab : public QObject {
     import(fx, QStringLiteral("2026101 111\n2026102 222\n"));
     QCOMPARE(status(fx), QStringLiteral("导入 2 期：新增 2，更新 0，跳过 0 行；最新 2026108"));
     const QStringList shown = rows(fx, "history_view");
-    QCOMPARE(shown,
-             (QStringList{"2026108||890||组六", "2026107||789||组六", "2026106||567||组六",
-                          "2026105||123||组六", "2026102||222||豹子", "2026101||111||豹子"}));
+    QCOMPARE(shown, (QStringList{"2026108||890||组六", "2026107||789||组六",
+                                 "2026106|2026-04-20|567||组六", "2026105|2026-04-19|123||组六",
+                                 "2026102||222||豹子", "2026101||111||豹子"}));
     QCOMPARE(read_bytes(history_path(Game::fc3d)), stored_bytes(tab(fx)->draws()));
     QVERIFY(read_bytes(history_path(Game::fc3d)).startsWith(kFirstLine));
   }

@@ -192,13 +192,15 @@ class TestMainWindow : public QObject {
     QCOMPARE(menus[0]->text(), QStringLiteral("文件"));
     QCOMPARE(menus[1]->text(), QStringLiteral("帮助"));
     QCOMPARE(action_texts(menus[0]->menu()),
-             (QStringList{"保存条件", "载入条件", "导出结果…", "|", "退出"}));
+             (QStringList{"保存条件", "载入条件", "导出结果…", "|", "在线更新开奖",
+                          "启动时在线更新", "载入内置开奖历史", "|", "退出"}));
     QCOMPARE(action_texts(menus[1]->menu()), (QStringList{"使用说明", "关于"}));
     // The keys the manual lists, and no others.
     const QMap<QString, QString> keys = {{"action_save", "Ctrl+S"},
                                          {"action_load", "Ctrl+O"},
                                          {"action_run_shrink", "F5, Ctrl+Return, Ctrl+Enter"},
-                                         {"action_copy_result", "Ctrl+Shift+C"}};
+                                         {"action_copy_result", "Ctrl+Shift+C"},
+                                         {"action_update_online", "F9"}};
     for (const QAction* action : fx.window()->findChildren<QAction*>()) {
       QStringList shortcuts;
       for (const QKeySequence& key : action->shortcuts()) shortcuts.append(key.toString());

@@ -116,7 +116,10 @@ class TestOnlineUpdate : public QObject {
     QVERIFY(write_bytes(history_path(Game::fc3d), "2026341 123\n"));
     QVERIFY(fx.start() != nullptr);
     const QByteArray before = read_bytes(history_path(Game::fc3d));
-    QTest::keyClick(fx.window(), Qt::Key_F9);
+    auto* update = fx.window()->findChild<QAction*>("action_update_online");
+    QVERIFY(update != nullptr);
+    QCOMPARE(update->shortcut(), QKeySequence(Qt::Key_F9));
+    update->trigger();
     QTRY_VERIFY(!tab(fx)->updating());
     QCOMPARE(
         status(fx),
