@@ -148,7 +148,7 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
   trend_key->setContext(Qt::ApplicationShortcut);
   connect(trend_key, &QShortcut::activated, this, [this] { open_trend(); });
   input_column->addWidget(buttons);
-  stored_row->addLayout(input_column, 3);
+  stored_row->addLayout(input_column, 2);
 
   auto* list_column = new QVBoxLayout();
   list_column->setSpacing(4);
@@ -164,7 +164,7 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
   history_view_->addAction(edit);
   history_view_->setContextMenuPolicy(Qt::ActionsContextMenu);
   list_column->addWidget(history_view_, 1);
-  stored_row->addLayout(list_column, 2);
+  stored_row->addLayout(list_column, 3);
 
   // The back-test: its entries, the summary, then the conditions and the draws.
   auto* testing = new QWidget();
@@ -380,6 +380,14 @@ void HistoryTab::show_history(std::vector<engine::Draw> draws,
 
 namespace {
 
+// The first lines of a long list, and how many more there are.
+QString shown_lines(const QStringList& lines) {
+  constexpr qsizetype kShown = 12;
+  if (lines.size() <= kShown) return lines.join(QLatin1Char('\n'));
+  return lines.mid(0, kShown).join(QLatin1Char('\n')) +
+         QStringLiteral("\n……另有 %1 处").arg(lines.size() - kShown);
+}
+
 UpdateLimits& update_limits() {
   static UpdateLimits limits;
   return limits;
@@ -462,7 +470,7 @@ void HistoryTab::update_finished(const UpdateResult& result) {
               QStringLiteral("%1有 %2 处与来源不同：\n%3\n保留本地的，还是全部采用来源的？")
                   .arg(game_name(result.game))
                   .arg(written.differences.size())
-                  .arg(difference_lines(written.differences).join(QLatin1Char('\n'))),
+                  .arg(shown_lines(difference_lines(written.differences))),
               {QStringLiteral("保留本地"), QStringLiteral("全部采用来源")}, 0) == 1) {
         engine::DrawHistory taken;
         for (const engine::Draw& draw : result.fetched.draws) {
