@@ -148,7 +148,7 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
   trend_key->setContext(Qt::ApplicationShortcut);
   connect(trend_key, &QShortcut::activated, this, [this] { open_trend(); });
   input_column->addWidget(buttons);
-  stored_row->addLayout(input_column, 2);
+  stored_row->addLayout(input_column, 3);
 
   auto* list_column = new QVBoxLayout();
   list_column->setSpacing(4);
@@ -164,7 +164,7 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
   history_view_->addAction(edit);
   history_view_->setContextMenuPolicy(Qt::ActionsContextMenu);
   list_column->addWidget(history_view_, 1);
-  stored_row->addLayout(list_column, 3);
+  stored_row->addLayout(list_column, 2);
 
   // The back-test: its entries, the summary, then the conditions and the draws.
   auto* testing = new QWidget();
