@@ -279,6 +279,9 @@ void DesktopApp::_status() {
   status_ =
       live_label(status_strip_, kInitialStatus, QStringLiteral("status"), QStringLiteral("状态"));
   status_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  // A long sentence (an update of both games says two) wraps instead of widening the window.
+  status_->setWordWrap(true);
+  status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   // "取消" stands beside the status line while an online update runs.
   cancel_update_ = action_button(status_strip_, QStringLiteral("取消"), [this] {
     if (history_tab_ != nullptr) history_tab_->cancel_update();

@@ -116,6 +116,7 @@ class TestOnlineUpdate : public QObject {
     QVERIFY(write_bytes(history_path(Game::fc3d), "2026341 123\n"));
     QVERIFY(fx.start() != nullptr);
     const QByteArray before = read_bytes(history_path(Game::fc3d));
+    const int width = fx.window()->width();
     auto* update = fx.window()->findChild<QAction*>("action_update_online");
     QVERIFY(update != nullptr);
     QCOMPARE(update->shortcut(), QKeySequence(Qt::Key_F9));
@@ -126,6 +127,10 @@ class TestOnlineUpdate : public QObject {
         QStringLiteral("在线更新没有成功：127.0.0.1 HTTP 404。也可以把开奖号粘贴到“粘贴开奖号”"
                        "框里，再点“导入”。在线更新没有成功：127.0.0.1 内容读不出。也可以把开奖号"
                        "粘贴到“粘贴开奖号”框里，再点“导入”。"));
+    // Two long sentences wrap, whole, and the window keeps its width.
+    auto* line = fx.find<QLabel>("status");
+    QTRY_VERIFY(line->isVisible() && line->height() >= line->heightForWidth(line->width()));
+    QCOMPARE(fx.window()->width(), width);
     QCOMPARE(read_bytes(history_path(Game::fc3d)), before);
     QVERIFY(!QFileInfo::exists(history_path(Game::pl3)));
   }
