@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/error.h"
+#include "line_text.h"
 
 namespace engine {
 namespace {
@@ -20,24 +21,11 @@ bool all_digits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), is_digit);
 }
 
-int value_of(std::string_view digits) {
-  int value = 0;
-  for (char ch : digits) value = value * 10 + (ch - '0');
-  return value;
-}
-
 // A non-negative value with leading zeros to `width` digits.
 std::string padded(int value, std::size_t width) {
   std::string digits = std::to_string(value);
   if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
   return digits;
-}
-
-bool real_date(int year, int month, int day) {
-  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (year < 1900 || year > 2099 || month < 1 || month > 12 || day < 1) return false;
-  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-  return day <= (month == 2 && !leap ? 28 : kDays[month - 1]);
 }
 
 }  // namespace
@@ -48,7 +36,7 @@ std::string next_period(const std::vector<Draw>& draws) {
   if (newest == draws.rend()) return {};
   // The last three digits count the year's draws; the year before them is left alone.
   std::string next = newest->period;
-  const int count = value_of(std::string_view(next).substr(next.size() - 3));
+  const int count = digits_value(std::string_view(next).substr(next.size() - 3));
   if (count >= 999) return next;
   next.replace(next.size() - 3, 3, padded(count + 1, 3));
   return next;
@@ -78,9 +66,9 @@ std::string read_date_entry(std::string_view text) {
   int day = 0;
   bool read = false;
   if (text.size() == 8 && all_digits(text)) {
-    year = value_of(text.substr(0, 4));
-    month = value_of(text.substr(4, 2));
-    day = value_of(text.substr(6, 2));
+    year = digits_value(text.substr(0, 4));
+    month = digits_value(text.substr(4, 2));
+    day = digits_value(text.substr(6, 2));
     read = true;
   } else if (text.size() >= 8 && all_digits(text.substr(0, 4))) {
     const char sep = text[4];
@@ -89,9 +77,9 @@ std::string read_date_entry(std::string_view text) {
       const std::string_view m = text.substr(5, second - 5);
       const std::string_view d = text.substr(second + 1);
       if (all_digits(m) && m.size() <= 2 && all_digits(d) && d.size() <= 2) {
-        year = value_of(text.substr(0, 4));
-        month = value_of(m);
-        day = value_of(d);
+        year = digits_value(text.substr(0, 4));
+        month = digits_value(m);
+        day = digits_value(d);
         read = true;
       }
     }

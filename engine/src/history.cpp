@@ -9,6 +9,7 @@
 #include "engine/numbers.h"
 #include "engine/record.h"
 #include "engine/text.h"
+#include "line_text.h"
 
 namespace engine {
 namespace {
@@ -65,19 +66,6 @@ std::vector<Token> tokens_of(std::string_view line) {
   return tokens;
 }
 
-int value_of(std::string_view digits) {
-  int value = 0;
-  for (char ch : digits) value = value * 10 + (ch - '0');
-  return value;
-}
-
-bool real_date(int year, int month, int day) {
-  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (year < 1900 || year > 2099 || month < 1 || month > 12 || day < 1) return false;
-  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-  return day <= (month == 2 && !leap ? 28 : kDays[month - 1]);
-}
-
 bool real_month_day(int month, int day) { return real_date(2000, month, day); }
 
 std::string date_text(int year, int month, int day) {
@@ -111,7 +99,7 @@ class TokenView {
     return i < t_.size() && t_[i].text.size() == 1 &&
            seps.find(t_[i].text[0]) != std::string_view::npos;
   }
-  int value(std::size_t i) const { return value_of(t_[i].text); }
+  int value(std::size_t i) const { return digits_value(t_[i].text); }
   std::string_view text(std::size_t i) const { return t_[i].text; }
   std::size_t size() const { return t_.size(); }
 
@@ -132,9 +120,9 @@ class TokenView {
     }
     if (run(i, 8, 8)) {
       const std::string_view d = t_[i].text;
-      const int year = value_of(d.substr(0, 4));
-      const int month = value_of(d.substr(4, 2));
-      const int day = value_of(d.substr(6, 2));
+      const int year = digits_value(d.substr(0, 4));
+      const int month = digits_value(d.substr(4, 2));
+      const int day = digits_value(d.substr(6, 2));
       if (real_date(year, month, day)) {
         seen = {year, month, day};
         return 1;
@@ -255,19 +243,6 @@ std::vector<bool> passed_over(const std::vector<Token>& t, Names& names, LineFac
     }
   }
   return skip;
-}
-
-bool blank(std::string_view line) {
-  for (std::size_t i = 0; i < line.size();) {
-    if (line[i] == ' ' || line[i] == '\t' || line[i] == '\v' || line[i] == '\f') {
-      ++i;
-    } else if (line.substr(i, 3) == "\xE3\x80\x80" || line.substr(i, 3) == "\xEF\xBB\xBF") {
-      i += 3;
-    } else {
-      return false;
-    }
-  }
-  return true;
 }
 
 enum class LineRead { blank, draw, no_number, pending };
@@ -443,9 +418,9 @@ LineRead read_line(const std::string& normal, Draw& draw, Names& names, const He
     DateSeen d = *facts.date;
     if (d.year == 0) {
       if (period.size() == 7) {
-        d.year = value_of(period.substr(0, 4));
+        d.year = digits_value(period.substr(0, 4));
       } else if (period.size() == kMinPeriodDigits) {
-        d.year = 2000 + value_of(period.substr(0, 2));
+        d.year = 2000 + digits_value(period.substr(0, 2));
       }
       if (!real_date(d.year, d.month, d.day)) return {};
     }
@@ -572,7 +547,7 @@ HistoryText parse_decoded(std::string_view text) {
   std::optional<Header> header;
   for_each_line(text, [&](std::string_view raw, long long number) {
     std::string line = normalize_digits(raw);
-    if (blank(line)) return;
+    if (blank_line(line)) return;
     Draw draw;
     switch (read_line(line, draw, names, header ? &*header : nullptr)) {
       case LineRead::blank:

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "engine/text.h"
+#include "line_text.h"
 
 namespace engine {
 namespace {
@@ -20,27 +21,12 @@ void for_each_line(std::string_view text, F f) {
   if (start < text.size()) f(text.substr(start));
 }
 
-// A line parse_history passes over: white space only, ideographic spaces and byte-order
-// marks included.
-bool blank(std::string_view line) {
-  for (std::size_t i = 0; i < line.size();) {
-    if (line[i] == ' ' || line[i] == '\t' || line[i] == '\v' || line[i] == '\f') {
-      ++i;
-    } else if (line.substr(i, 3) == "\xE3\x80\x80" || line.substr(i, 3) == "\xEF\xBB\xBF") {
-      i += 3;
-    } else {
-      return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 std::vector<PeriodConflict> period_conflicts(std::string_view bytes, const HistoryText& parsed) {
   const std::string text = decode_any_text(bytes);
   long long filled = 0;
-  for_each_line(text, [&](std::string_view line) { filled += blank(line) ? 0 : 1; });
+  for_each_line(text, [&](std::string_view line) { filled += blank_line(line) ? 0 : 1; });
   const auto accounted = static_cast<long long>(parsed.draws.size()) + parsed.skipped +
                          (parsed.pending.has_value() ? 1 : 0);
   if (accounted >= filled) return {};
@@ -49,7 +35,7 @@ std::vector<PeriodConflict> period_conflicts(std::string_view bytes, const Histo
   std::vector<PeriodConflict> periods;
   std::unordered_map<long long, std::size_t> at;
   for_each_line(text, [&](std::string_view line) {
-    if (blank(line)) return;
+    if (blank_line(line)) return;
     const HistoryText one = parse_history(line);
     if (one.draws.size() != 1 || one.draws[0].period.empty()) return;
     const Draw& draw = one.draws[0];

@@ -52,16 +52,7 @@ void import(const AppFixture& fx, const QString& text) { qingshu::test::import_d
 
 // The rows of a view as shown, cells joined by "|".
 QStringList rows(const AppFixture& fx, const char* view_name) {
-  const QAbstractItemModel* model = fx.find<QTableView>(view_name)->model();
-  QStringList out;
-  for (int row = 0; row < model->rowCount(); ++row) {
-    QStringList cells;
-    for (int column = 0; column < model->columnCount(); ++column) {
-      cells << model->index(row, column).data().toString();
-    }
-    out << cells.join(QLatin1Char('|'));
-  }
-  return out;
+  return qingshu::test::shown_rows(fx.find<QTableView>(view_name)->model());
 }
 
 QString status(const AppFixture& fx) { return fx.text("status"); }

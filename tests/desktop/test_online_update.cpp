@@ -27,15 +27,7 @@ HistoryTab* tab(const AppFixture& fx) { return fx.find<HistoryTab>("history_tab"
 QString status(const AppFixture& fx) { return fx.text("status"); }
 
 QStringList rows(const AppFixture& fx) {
-  const QAbstractItemModel* model = fx.find<QTableView>("history_view")->model();
-  QStringList out;
-  for (int row = 0; row < model->rowCount(); ++row) {
-    QStringList cells;
-    for (int column = 0; column < model->columnCount(); ++column)
-      cells << model->index(row, column).data().toString();
-    out << cells.join(QLatin1Char('|'));
-  }
-  return out;
+  return qingshu::test::shown_rows(fx.find<QTableView>("history_view")->model());
 }
 
 // A data folder whose sources are the local server's paths.

@@ -38,17 +38,7 @@ void show_block(const AppFixture& fx, const QString& title) {
   chooser->setCurrentIndex(at);
 }
 
-QStringList rows(const AppFixture& fx) {
-  const QAbstractItemModel* model = table(fx)->model();
-  QStringList out;
-  for (int row = 0; row < model->rowCount(); ++row) {
-    QStringList cells;
-    for (int column = 0; column < model->columnCount(); ++column)
-      cells << model->index(row, column).data().toString();
-    out << cells.join(QLatin1Char('|'));
-  }
-  return out;
-}
+QStringList rows(const AppFixture& fx) { return qingshu::test::shown_rows(table(fx)->model()); }
 
 // Selects the rows whose 选项 is one of `labels`.
 void select(const AppFixture& fx, const QStringList& labels) {

@@ -1,6 +1,7 @@
 #include "test_support_fixture.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QByteArray>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -56,6 +57,17 @@ void change_option_bar(const AppFixture& fx, const std::string& mask) {
   find_or_fail<QAbstractButton>(fx.window(), "show_notes")->click();
   QTest::mouseClick(find_or_fail<QRadioButton>(fx.window(), "mode_group"), Qt::LeftButton);
   fx.app()->set_mask({mask}, QStringLiteral("大底"));
+}
+
+QStringList shown_rows(const QAbstractItemModel* model) {
+  QStringList out;
+  for (int row = 0; row < model->rowCount(); ++row) {
+    QStringList cells;
+    for (int column = 0; column < model->columnCount(); ++column)
+      cells << model->index(row, column).data().toString();
+    out << cells.join(QLatin1Char('|'));
+  }
+  return out;
 }
 
 }  // namespace qingshu::test

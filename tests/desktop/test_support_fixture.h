@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <engine/numbers.h>
@@ -13,6 +14,7 @@
 template <>
 struct QTypeTraits::has_ostream_operator<QDebug, engine::json> : std::false_type {};
 
+class QAbstractItemModel;
 class QLineEdit;
 
 namespace qingshu::test {
@@ -39,6 +41,9 @@ T* find_or_fail(const QWidget* root, const QString& name) {
   if (found == nullptr) (void)find_widget_or_fail(nullptr, name);
   return found;
 }
+
+/// The rows of a table's model as shown, each row's cells joined by "|".
+QStringList shown_rows(const QAbstractItemModel* model);
 
 /// Replaces an entry's text key by key, as a player types it; characters beyond ASCII
 /// arrive as the text of their key event, as an input method delivers them.
