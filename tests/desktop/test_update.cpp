@@ -774,5 +774,5 @@ class TestUpdate : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TestUpdate)
+QTEST_MAIN(TestUpdate)
 #include "test_update.moc"
