@@ -117,6 +117,35 @@ void session_write(benchmark::State& state) {
 }
 BENCHMARK(session_write)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
+// Reading a hostile session at start: a 50 MB file whose mask lists 8.7 million entries
+// (every number over and over, with junk between), as a copy that crashed mid-write or a
+// tampering tool could leave it. The window must still start within a second.
+void session_read_50mb(benchmark::State& state) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("session.json"));
+  {
+    std::string text = R"({"shrink":{"options":{},"mask":[)";
+    text.reserve(52u << 20);
+    for (int i = 0; i < 8'700'000; ++i) {
+      if (i != 0) text += ',';
+      const int n = i % 1000;
+      if (i % 7 == 6) {
+        text += "\"x\"";
+      } else {
+        text += {'"', char('0' + n / 100), char('0' + n / 10 % 10), char('0' + n % 10), '"'};
+      }
+    }
+    text += "]}}";
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), static_cast<qint64>(text.size())) !=
+            static_cast<qint64>(text.size()))
+      state.SkipWithError("cannot write the session");
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(qingshu::read_session_file(path));
+}
+BENCHMARK(session_read_50mb)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly();
+
 // One screenful (1920×1080) of the 10 000-draw trend chart, painted into an image, with
 // the view scrolled to the newest draws as the window opens.
 void trend_paint_10000(benchmark::State& state) {

@@ -406,6 +406,7 @@ void HistoryTab::update_online(std::vector<Game> games) {
   }
   update_queue_ = std::move(games);
   update_said_.clear();
+  update_failed_ = false;
   const SourcesRead sources = read_sources_file(sources_path());
   update_sources_ = sources.sources;
   if (!sources.problem.isEmpty()) update_said_ << sources.problem;
@@ -419,6 +420,7 @@ void HistoryTab::cancel_update() {
 void HistoryTab::update_next_game() {
   if (update_queue_.empty()) {
     emit update_progress(QString());
+    if (update_failed_) update_said_ << kPasteInstead;
     if (hooks_.set_status) hooks_.set_status(update_said_.join(QString()));
     return;
   }
@@ -445,7 +447,8 @@ void HistoryTab::update_finished(const UpdateResult& result) {
         << QStringLiteral("在线更新已取消，%1的开奖历史没有改动。").arg(game_name(result.game));
     update_queue_.clear();
   } else if (!result.succeeded()) {
-    update_said_ << failure_sentence(result.sources);
+    update_said_ << failure_sentence(result.game, result.sources);
+    update_failed_ = true;
   } else {
     const QString path = history_path(result.game);
     HistoryWrite written;

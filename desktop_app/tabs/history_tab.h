@@ -148,6 +148,8 @@ class HistoryTab : public QWidget {
   std::vector<Game> update_queue_;
   DrawSources update_sources_;
   QStringList update_said_;
+  // A game's update found no source that answered.
+  bool update_failed_ = false;
 };
 
 }  // namespace qingshu

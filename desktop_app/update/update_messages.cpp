@@ -75,13 +75,13 @@ QString update_sentence(Game game, const engine::MergedHistory& merged,
          QLatin1Char(' ') + parts.join(QStringLiteral("；")) + QStringLiteral("。");
 }
 
-QString failure_sentence(const std::vector<SourceReport>& sources) {
+QString failure_sentence(Game game, const std::vector<SourceReport>& sources) {
   QStringList named;
   for (const SourceReport& source : sources) {
     if (!source.ok) named << source.host + QLatin1Char(' ') + source.reason;
   }
-  return QStringLiteral("在线更新没有成功：") + named.join(QStringLiteral("；")) +
-         QStringLiteral("。也可以把开奖号粘贴到“粘贴开奖号”框里，再点“导入”。");
+  return game_name(game) + QStringLiteral("在线更新没有成功：") + named.join(QStringLiteral("；")) +
+         QStringLiteral("。");
 }
 
 QStringList difference_lines(const std::vector<engine::DrawDifference>& differences) {

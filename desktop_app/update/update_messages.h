@@ -34,10 +34,13 @@ namespace qingshu {
 QString update_sentence(Game game, const engine::MergedHistory& merged,
                         const std::vector<engine::PeriodGap>& gaps);
 
-/// The message when no source gave draws, naming each source tried by host and why:
-/// "在线更新没有成功：www.cwl.gov.cn 连接超时；data.17500.cn HTTP 404。也可以把开奖号粘贴到
-/// “粘贴开奖号”框里，再点“导入”。"
-QString failure_sentence(const std::vector<SourceReport>& sources);
+/// The message when no source gave `game`'s draws, naming each source tried by host and why:
+/// "福彩3D在线更新没有成功：www.cwl.gov.cn 连接超时；data.17500.cn HTTP 404。"
+QString failure_sentence(Game game, const std::vector<SourceReport>& sources);
+
+/// Said once after the failure sentences of an update.
+inline const QString kPasteInstead =
+    QStringLiteral("也可以把开奖号粘贴到“粘贴开奖号”框里，再点“导入”。");
 
 /// One line per stored fact a source gives differently, in period order:
 /// "2026155：本地 409，来源 490", "2026155 日期：本地 2026-06-14，来源 2026-06-15",

@@ -116,9 +116,8 @@ class TestOnlineUpdate : public QObject {
     QTRY_VERIFY(!tab(fx)->updating());
     QCOMPARE(
         status(fx),
-        QStringLiteral("在线更新没有成功：127.0.0.1 HTTP 404。也可以把开奖号粘贴到“粘贴开奖号”"
-                       "框里，再点“导入”。在线更新没有成功：127.0.0.1 内容读不出。也可以把开奖号"
-                       "粘贴到“粘贴开奖号”框里，再点“导入”。"));
+        QStringLiteral("福彩3D在线更新没有成功：127.0.0.1 HTTP 404。排列3在线更新没有成功："
+                       "127.0.0.1 内容读不出。也可以把开奖号粘贴到“粘贴开奖号”框里，再点“导入”。"));
     // Two long sentences wrap, whole, and the window keeps its width.
     auto* line = fx.find<QLabel>("status");
     QTRY_VERIFY(line->isVisible() && line->height() >= line->heightForWidth(line->width()));

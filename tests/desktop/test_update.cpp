@@ -583,11 +583,11 @@ class TestUpdate : public QObject {
     QVERIFY(!result.succeeded());
     QCOMPARE(result.fetched, engine::DrawHistory{});
     QCOMPARE(result.newest_period, std::string());
-    QCOMPARE(failure_sentence(result.sources),
-             QStringLiteral(
-                 "在线更新没有成功：127.0.0.1 连接超时；127.0.0.1 连不上；127.0.0.1 HTTP 404；"
-                 "127.0.0.1 重定向过多；127.0.0.1 内容读不出。"
-                 "也可以把开奖号粘贴到“粘贴开奖号”框里，再点“导入”。"));
+    QCOMPARE(
+        failure_sentence(Game::fc3d, result.sources),
+        QStringLiteral(
+            "福彩3D在线更新没有成功：127.0.0.1 连接超时；127.0.0.1 连不上；127.0.0.1 HTTP 404；"
+            "127.0.0.1 重定向过多；127.0.0.1 内容读不出。"));
     // The redirects were followed only so far.
     QCOMPARE(server.requests_for(QStringLiteral("/loop")).size(),
              static_cast<std::size_t>(test_limits().max_redirects) + 1);
@@ -766,11 +766,11 @@ class TestUpdate : public QObject {
                           QStringLiteral("2026156 日期：本地 2026-06-14，来源 2026-06-15"),
                           QStringLiteral("2026157 试机号：本地 903，来源 930")}));
     // Sources that answered are not named among the failures.
-    QCOMPARE(failure_sentence({{"www.cwl.gov.cn", {}, false, "连接超时"},
-                               {"a.example", {}, true, {}},
-                               {"data.17500.cn", {}, false, "HTTP 404"}}),
-             QStringLiteral("在线更新没有成功：www.cwl.gov.cn 连接超时；data.17500.cn HTTP 404。"
-                            "也可以把开奖号粘贴到“粘贴开奖号”框里，再点“导入”。"));
+    QCOMPARE(
+        failure_sentence(Game::pl3, {{"www.cwl.gov.cn", {}, false, "连接超时"},
+                                     {"a.example", {}, true, {}},
+                                     {"data.17500.cn", {}, false, "HTTP 404"}}),
+        QStringLiteral("排列3在线更新没有成功：www.cwl.gov.cn 连接超时；data.17500.cn HTTP 404。"));
   }
 };
 
