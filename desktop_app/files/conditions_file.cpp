@@ -216,6 +216,154 @@ class MaskBound {
   std::size_t taken_ = 0;
 };
 
+// Scans a request's text for its masks. Outside them only the structure is followed
+// (strings, nesting and the keys that lead to a mask); the JSON reader checks the rest.
+class MaskCutter {
+ public:
+  explicit MaskCutter(std::string_view text) : text_(text) {}
+
+  std::optional<std::string> run() {
+    if (!value(0, Role::other)) return std::nullopt;
+    if (!cut_any_) return std::nullopt;
+    out_.append(text_.substr(copied_));
+    return std::move(out_);
+  }
+
+ private:
+  static bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+  void skip_blanks() {
+    while (at_ < text_.size() && blank(text_[at_])) ++at_;
+  }
+  bool peek(char c) {
+    skip_blanks();
+    return at_ < text_.size() && text_[at_] == c;
+  }
+
+  // A string at `at_`; its raw contents go to `contents`, and `plain` says whether it
+  // holds no escape.
+  bool string(std::string_view* contents, bool* plain) {
+    if (!peek('"')) return false;
+    const std::size_t start = ++at_;
+    *plain = true;
+    while (at_ < text_.size() && text_[at_] != '"') {
+      if (text_[at_] == '\\') {
+        *plain = false;
+        ++at_;
+      }
+      ++at_;
+    }
+    if (at_ >= text_.size()) return false;
+    *contents = text_.substr(start, at_ - start);
+    ++at_;
+    return true;
+  }
+
+  // A number or true, false or null: its text.
+  bool bare(std::string_view* token) {
+    skip_blanks();
+    const std::size_t start = at_;
+    while (at_ < text_.size()) {
+      const char c = text_[at_];
+      if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || c == '-' || c == '+' || c == '.' ||
+            c == 'E')) {
+        break;
+      }
+      ++at_;
+    }
+    *token = text_.substr(start, at_ - start);
+    return at_ > start;
+  }
+
+  bool take(char c) {
+    if (!peek(c)) return false;
+    ++at_;
+    return true;
+  }
+
+  // What a value is to a request.
+  enum class Role { other, mask, shrink };
+
+  bool value(int depth, Role role) {
+    if (depth > 512) return false;
+    skip_blanks();
+    if (at_ >= text_.size()) return false;
+    const char c = text_[at_];
+    if (c == '[' && role == Role::mask) return mask();
+    if (c == '{') return object(depth, role == Role::shrink);
+    if (take('[')) {
+      if (take(']')) return true;
+      do {
+        if (!value(depth + 1, Role::other)) return false;
+      } while (take(','));
+      return take(']');
+    }
+    std::string_view contents;
+    bool plain = true;
+    if (c == '"') return string(&contents, &plain);
+    return bare(&contents);
+  }
+
+  // An object; `shrink` when it is the value of "shrink" at the top.
+  bool object(int depth, bool shrink) {
+    ++at_;
+    if (take('}')) return true;
+    do {
+      std::string_view key;
+      bool plain = true;
+      if (!string(&key, &plain) || !take(':')) return false;
+      Role role = Role::other;
+      if (plain && key == "mask" && (depth == 0 || shrink)) role = Role::mask;
+      if (plain && key == "shrink" && depth == 0) role = Role::shrink;
+      if (!value(depth + 1, role)) return false;
+    } while (take(','));
+    return take('}');
+  }
+
+  // A mask's array: copied up to its start, then only the first entry of each number.
+  bool mask() {
+    out_.append(text_.substr(copied_, at_ - copied_));
+    ++at_;
+    engine::NumberSet seen;
+    std::string kept;
+    const auto keep = [&](std::string_view entry, std::string_view digits) {
+      const int index = engine::number_index(digits);
+      if (index < 0 || seen[static_cast<std::size_t>(index)]) return;
+      seen[static_cast<std::size_t>(index)] = true;
+      if (!kept.empty()) kept += ',';
+      kept.append(entry);
+    };
+    if (!take(']')) {
+      do {
+        skip_blanks();
+        const std::size_t start = at_;
+        std::string_view contents;
+        bool plain = true;
+        if (at_ < text_.size() && text_[at_] == '"') {
+          if (!string(&contents, &plain) || !plain) return false;
+          keep(text_.substr(start, at_ - start), contents);
+        } else {
+          if (!bare(&contents)) return false;
+          // A number of three digits reads as its digits; JSON allows no leading zero.
+          if (contents.front() >= '1' && contents.front() <= '9') keep(contents, contents);
+        }
+      } while (take(','));
+      if (!take(']')) return false;
+    }
+    out_ += '[';
+    out_ += kept;
+    out_ += ']';
+    copied_ = at_;
+    cut_any_ = true;
+    return true;
+  }
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+  std::size_t copied_ = 0;
+  std::string out_;
+  bool cut_any_ = false;
+};
+
 // The JSON of a request file's bytes, its mask kept to the numbers it can hold. The bytes
 // are checked as json_from_bytes checks them when `explained`; otherwise only a byte-order
 // mark, which the parser would pass over, is refused first: text that is not UTF-8, or
@@ -232,6 +380,8 @@ json request_from_bytes(const QByteArray& bytes, bool explained) {
 }
 
 }  // namespace
+
+std::optional<std::string> cut_masks(std::string_view text) { return MaskCutter(text).run(); }
 
 json conditions_from_bytes(const QByteArray& bytes) {
   json payload = request_from_bytes(bytes, true);
@@ -262,7 +412,13 @@ std::optional<json> read_session_file(const QString& path) {
   json session;
   try {
     // A damaged session only costs the restore, silently: no reason is needed.
-    session = request_from_bytes(read_json_bytes(path), false);
+    QByteArray bytes = read_json_bytes(path);
+    // A mask of millions of entries is cut before the reader sees it.
+    if (std::optional<std::string> cut = cut_masks(
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+      bytes = QByteArray::fromStdString(*cut);
+    }
+    session = request_from_bytes(bytes, false);
   } catch (const std::exception&) {
     return std::nullopt;
   }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <QString>
 
@@ -41,6 +42,15 @@ engine::json conditions_from_bytes(const QByteArray& bytes);
 /// returns the request to apply. Throws engine::EngineError with a Chinese reason when
 /// the file cannot be read or holds no request of this program.
 engine::json read_conditions_file(const QString& path);
+
+/// The text of a request whose masks ("mask" at the top, or under "shrink") list only
+/// plain entries (strings without escapes, numbers, true, false, null), each mask cut to
+/// the first entry of each number it names, in their order; the rest of the text is
+/// copied as it is. Nothing when no mask was cut, or when a mask holds anything else or
+/// is not well formed: the JSON reader then reads the text as given. Reading either text
+/// gives the same request, but this scan passes over millions of entries in a fraction of
+/// the time the reader needs.
+std::optional<std::string> cut_masks(std::string_view text);
 
 /// The request of the session file, or nothing when there is none to restore. A damaged
 /// session only costs the restore, so every failure is silent.

@@ -293,6 +293,44 @@ class TestFiles : public QObject {
     QVERIFY(fx.app()->mask().empty());
   }
 
+  // The scan that cuts a long mask before the JSON reader sees it: the request read from
+  // its text is the one read from the text as given, and a text it cannot cut safely (an
+  // escape or a nested value in a mask, text that is no JSON) is left to the reader.
+  void cutting_a_mask_reads_the_same_request_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("cut");
+    // clang-format off
+    QTest::newRow("top mask")      << "{\"mode\": \"direct\", \"mask\": [\"123\", \"123\", 456, \"45\", null, true, \"999\", 456]}" << true;
+    QTest::newRow("under shrink")  << "{\"shrink\": {\"mask\": [\"001\",\"001\",\"002\"], \"per_line\": 5}, \"x\": {\"mask\": [\"003\", \"003\"]}}" << true;
+    QTest::newRow("blanks")        << "{ \"mask\" :\n[ \"010\" ,\t\"010\" ] , \"pages\": [] }" << true;
+    QTest::newRow("empty mask")    << "{\"mask\": []}" << true;
+    QTest::newRow("two masks")     << "{\"mask\": [\"100\", \"100\"], \"mask\": [\"200\", \"200\"]}" << true;
+    QTest::newRow("key in string") << "{\"note\": \"\\\"mask\\\": [1]\", \"mask\": [\"777\", \"777\"]}" << true;
+    QTest::newRow("nested mask")   << "{\"pages\": [{\"mask\": [\"123\", \"123\"]}]}" << false;
+    QTest::newRow("escape")        << "{\"mask\": [\"\\u0031\\u0032\\u0033\", \"123\"]}" << false;
+    QTest::newRow("array entry")   << "{\"mask\": [[\"001\"], \"001\"]}" << false;
+    QTest::newRow("not closed")    << "{\"mask\": [\"123\", \"456\"" << false;
+    QTest::newRow("no JSON")       << "mask" << false;
+    // clang-format on
+  }
+  void cutting_a_mask_reads_the_same_request() {
+    QFETCH(QString, text);
+    QFETCH(bool, cut);
+    const std::string given = text.toStdString();
+    const std::optional<std::string> cut_text = cut_masks(given);
+    QCOMPARE(cut_text.has_value(), cut);
+    if (!cut_text) return;
+    const auto read = [](const std::string& bytes) {
+      try {
+        return conditions_from_bytes(QByteArray::fromStdString(bytes)).dump();
+      } catch (const std::exception& failure) {
+        return std::string("refused: ") + failure.what();
+      }
+    };
+    QCOMPARE(read(*cut_text), read(given));
+    QVERIFY(cut_text->size() <= given.size());
+  }
+
   // A mask holds at most the 1000 numbers: a session whose mask repeats them, with entries
   // that are no number among them, loads each number once, and is written back as small as
   // any other. The same holds for a conditions file.
