@@ -27,10 +27,9 @@
 #include "base/data_paths.h"
 #include "files/builtin_history.h"
 #include "files/history_file.h"
-#include "tabs/draw_result_model.h"
+#include "tabs/backtest_view.h"
 #include "tabs/history_format.h"
 #include "tabs/history_model.h"
-#include "tabs/rule_model.h"
 #include "tabs/stats_view.h"
 #include "trend/trend_window.h"
 #include "update/update_messages.h"
@@ -42,40 +41,27 @@
 #include "widgets/wrap_bar.h"
 
 namespace qingshu {
-namespace {
-
-// An entry's whole number; empty gives `fallback`, and negative values are refused.
-long long read_amount(const QLineEdit* entry, long long fallback, const QString& name) {
-  const long long value =
-      read_entry_number(entry->text(), fallback, name, QString::number(fallback));
-  if (value < 0) {
-    throw engine::EngineError(
-        QStringLiteral("「%1」不能是负数，请填写 0 或更大的整数。").arg(name).toStdString());
-  }
-  return value;
-}
-
-}  // namespace
 
 HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
     : QWidget(parent), hooks_(std::move(hooks)) {
   setObjectName(QStringLiteral("history_tab"));
   auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(8, 8, 8, 8);
+  outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  auto* split = new QSplitter(Qt::Vertical, this);
-  split->setObjectName(QStringLiteral("history_split"));
+  auto* split = new QSplitter(Qt::Horizontal, this);
+  split->setObjectName(QStringLiteral("analysis_split"));
   split->setChildrenCollapsible(false);
   outer->addWidget(split);
 
-  // The history: paste area and its buttons at the left, the stored draws at the right.
+  // The history at the left: the game, the 试机号, the paste area and its buttons, and the
+  // stored draws below them with all the height left.
   auto* stored = new QWidget(split);
   stored->setObjectName(QStringLiteral("history_part"));
   auto* stored_column = new QVBoxLayout(stored);
-  stored_column->setContentsMargins(0, 0, 0, 6);
+  stored_column->setContentsMargins(0, 0, 6, 0);
   stored_column->setSpacing(6);
 
-  // The game whose history the whole tab shows, and the offers for a history adopted
+  // The game whose history the whole area shows, and the offers for a history adopted
   // from an earlier version.
   auto* game_bar = new WrapBar(stored);
   game_bar->setObjectName(QStringLiteral("game_bar"));
@@ -85,13 +71,6 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
   fit_to_items(game_);
   bar_caption(game_bar, QStringLiteral("彩种"), game_->sizeHint().height(), 4);
   game_bar->add(game_, 16);
-  move_all_ = action_button(game_bar, QStringLiteral("移到排列3"), [this] { move_to_pl3(false); });
-  move_all_->setObjectName(QStringLiteral("move_to_pl3"));
-  game_bar->add(move_all_);
-  move_five_ = action_button(game_bar, QStringLiteral("把五位期号的开奖号移到排列3"),
-                             [this] { move_to_pl3(true); });
-  move_five_->setObjectName(QStringLiteral("move_five_digit_to_pl3"));
-  game_bar->add(move_five_);
   // The 试机号 announced before tonight's draw, for the period after the newest stored one.
   trial_period_ =
       make_entry(game_bar, QStringLiteral("trial_period"), QStringLiteral("试机号的期号"), 8);
@@ -105,33 +84,33 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
   save_trial_button->setObjectName(QStringLiteral("save_trial"));
   save_trial_button->setAccessibleName(QStringLiteral("保存本期试机号"));
   game_bar->add(save_trial_button);
+  move_all_ = action_button(game_bar, QStringLiteral("移到排列3"), [this] { move_to_pl3(false); });
+  move_all_->setObjectName(QStringLiteral("move_to_pl3"));
+  game_bar->add(move_all_);
+  move_five_ = action_button(game_bar, QStringLiteral("把五位期号的开奖号移到排列3"),
+                             [this] { move_to_pl3(true); });
+  move_five_->setObjectName(QStringLiteral("move_five_digit_to_pl3"));
+  game_bar->add(move_five_);
   connect(trial_period_, &QLineEdit::returnPressed, this, [this] { save_trial(); });
   connect(trial_number_, &QLineEdit::returnPressed, this, [this] { save_trial(); });
   stored_column->addWidget(game_bar);
 
-  auto* stored_row = new QHBoxLayout();
-  stored_row->setSpacing(12);
-  stored_column->addLayout(stored_row, 1);
-  auto* input_column = new QVBoxLayout();
-  input_column->setSpacing(4);
   auto* input_hint = hint_label(
       stored, QStringLiteral("每行一期：期号（可以不写）和开奖号，例如“2026341 123”。"), 0);
   input_hint->setWordWrap(true);
-  input_column->addWidget(input_hint);
+  stored_column->addWidget(input_hint);
   history_text_ =
-      number_area(stored, QStringLiteral("history_text"), QStringLiteral("粘贴开奖号"), 4, false);
-  history_text_->setMinimumHeight(history_text_->height());
-  history_text_->setMaximumHeight(QWIDGETSIZE_MAX);
-  input_column->addWidget(history_text_, 1);
+      number_area(stored, QStringLiteral("history_text"), QStringLiteral("粘贴开奖号"), 3, false);
+  stored_column->addWidget(history_text_);
   auto* buttons = new WrapBar(stored);
   buttons->setObjectName(QStringLiteral("history_buttons"));
+  auto* import = action_button(buttons, QStringLiteral("导入"), [this] { import_history(); });
+  import->setObjectName(QStringLiteral("import_history"));
+  buttons->add(import);
   auto* load =
       action_button(buttons, QStringLiteral("从文件读入"), [this] { load_history_file(); });
   load->setObjectName(QStringLiteral("load_history_file"));
   buttons->add(load);
-  auto* import = action_button(buttons, QStringLiteral("导入"), [this] { import_history(); });
-  import->setObjectName(QStringLiteral("import_history"));
-  buttons->add(import);
   auto* update =
       action_button(buttons, QStringLiteral("在线更新"), [this] { update_online({game()}); });
   update->setObjectName(QStringLiteral("update_online"));
@@ -140,21 +119,11 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
   auto* clear = action_button(buttons, QStringLiteral("清空历史"), [this] { clear_history(); });
   clear->setObjectName(QStringLiteral("clear_history"));
   buttons->add(clear);
-  auto* trend = action_button(buttons, QStringLiteral("走势图…"), [this] { open_trend(); });
-  trend->setObjectName(QStringLiteral("open_trend"));
-  trend->setToolTip(QStringLiteral("打开基本走势图（F7）"));
-  buttons->add(trend);
-  auto* trend_key = new QShortcut(QKeySequence(Qt::Key_F7), this);
-  trend_key->setContext(Qt::ApplicationShortcut);
-  connect(trend_key, &QShortcut::activated, this, [this] { open_trend(); });
-  input_column->addWidget(buttons);
-  stored_row->addLayout(input_column, 3);
+  stored_column->addWidget(buttons);
 
-  auto* list_column = new QVBoxLayout();
-  list_column->setSpacing(4);
   history_count_ = caption_label(stored, QString());
   history_count_->setObjectName(QStringLiteral("history_count"));
-  list_column->addWidget(history_count_);
+  stored_column->addWidget(history_count_);
   history_model_ = new HistoryModel(this);
   history_view_ = row_table(stored, QStringLiteral("history_view"), QStringLiteral("开奖历史"),
                             history_model_, {9, 11, 5, 5, 5});
@@ -163,93 +132,37 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
   connect(edit, &QAction::triggered, this, [this] { edit_draw(history_view_->currentIndex()); });
   history_view_->addAction(edit);
   history_view_->setContextMenuPolicy(Qt::ActionsContextMenu);
-  list_column->addWidget(history_view_, 1);
-  stored_row->addLayout(list_column, 2);
+  stored_column->addWidget(history_view_, 1);
 
-  // The back-test: its entries, the summary, then the conditions and the draws.
-  auto* testing = new QWidget();
-  testing->setObjectName(QStringLiteral("backtest_part"));
-  auto* column = new QVBoxLayout(testing);
-  column->setContentsMargins(0, 6, 0, 0);
-  column->setSpacing(4);
-  auto* bar = new WrapBar(testing);
-  bar->setObjectName(QStringLiteral("backtest_options"));
-  backtest_n_ = make_entry(bar, QStringLiteral("backtest_n"), QStringLiteral("回测期数"), 5);
-  // Captions as high as the entries, so that their text sits level with the entries' text.
-  const auto bar_label = [&](const QString& text, int gap) {
-    bar_caption(bar, text, backtest_n_->sizeHint().height(), gap);
-  };
-  bar_label(QStringLiteral("回测最近"), 2);
-  bar->add(backtest_n_, 2);
-  bar_label(QStringLiteral("期"), 12);
-  const auto prize_entry = [&](const QString& id, const QString& caption) {
-    bar_label(caption, 2);
-    QLineEdit* entry = make_entry(bar, id, caption + QStringLiteral("奖金"), 6);
-    bar->add(entry, 8);
-    return entry;
-  };
-  prize_direct_ = prize_entry(QStringLiteral("prize_direct"), QStringLiteral("直选"));
-  prize_zu3_ = prize_entry(QStringLiteral("prize_zu3"), QStringLiteral("组三"));
-  prize_zu6_ = prize_entry(QStringLiteral("prize_zu6"), QStringLiteral("组六"));
-  bar_label(QStringLiteral("元"), 12);
-  auto* run = action_button(
-      bar, QStringLiteral("开始回测"), [this] { run_backtest(); }, QStringLiteral("primary"));
-  run->setObjectName(QStringLiteral("run_backtest"));
-  bar->add(run);
-  column->addWidget(bar);
-
-  auto* caution = hint_label(
-      testing,
-      QStringLiteral("回测按当前条件逐期校验过去的开奖号，只说明过去的表现，不预测以后的开奖。"),
-      0);
-  caution->setWordWrap(true);
-  caution->setObjectName(QStringLiteral("backtest_hint"));
-  column->addWidget(caution);
-
-  backtest_summary_ = caption_label(testing, QString());
-  backtest_summary_->setObjectName(QStringLiteral("backtest_summary"));
-  backtest_summary_->setWordWrap(true);
-  backtest_summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  // Shown from the first back-test on; an empty line would only leave a gap.
-  backtest_summary_->hide();
-  column->addWidget(backtest_summary_);
-
-  auto* tables = new QSplitter(Qt::Vertical, testing);
-  tables->setObjectName(QStringLiteral("backtest_tables"));
-  tables->setChildrenCollapsible(false);
-  rule_model_ = new RuleModel(this);
-  rule_sort_ = new QSortFilterProxyModel(this);
-  rule_sort_->setSourceModel(rule_model_);
-  rule_sort_->setSortRole(Qt::UserRole);
-  rule_view_ = row_table(tables, QStringLiteral("rule_view"), QStringLiteral("各条件回测"),
-                         rule_sort_, {4, 18, 9, 5, 11, 7, 9, 10});
-  rule_view_->setSortingEnabled(true);
-  rule_view_->sortByColumn(0, Qt::AscendingOrder);
-  draw_model_ = new DrawResultModel(this);
-  draw_view_ = row_table(tables, QStringLiteral("draw_view"), QStringLiteral("各期回测"),
-                         draw_model_, {9, 5, 7});
-  tables->addWidget(rule_view_);
-  tables->addWidget(draw_view_);
-  column->addWidget(tables, 1);
-
-  // The back-test and the statistics share the lower part, one page each.
-  auto* analysis = new QTabWidget(split);
-  analysis->setObjectName(QStringLiteral("analysis_tabs"));
-  analysis->setDocumentMode(true);
-  analysis->addTab(testing, QStringLiteral("回测"));
-  stats_ = new StatsView(analysis, hooks_);
-  analysis->addTab(stats_, QStringLiteral("遗漏统计"));
+  // The figures of the draws at the right, one page per question.
+  pages_ = new QTabWidget(split);
+  pages_->setObjectName(QStringLiteral("analysis_tabs"));
+  pages_->setAccessibleName(QStringLiteral("开奖分析"));
+  pages_->setDocumentMode(true);
+  stats_ = new StatsView(pages_, hooks_);
+  pages_->addTab(stats_, QStringLiteral("遗漏统计"));
+  auto* trend_page = new QWidget(pages_);
+  trend_page->setObjectName(QStringLiteral("trend_page"));
+  auto* trend_column = new QVBoxLayout(trend_page);
+  auto* trend = action_button(trend_page, QStringLiteral("走势图…"), [this] { open_trend(); });
+  trend->setObjectName(QStringLiteral("open_trend"));
+  trend->setToolTip(QStringLiteral("打开基本走势图（F7）"));
+  trend_column->addWidget(trend, 0, Qt::AlignLeft | Qt::AlignTop);
+  pages_->addTab(trend_page, QStringLiteral("走势图"));
+  auto* trend_key = new QShortcut(QKeySequence(Qt::Key_F7), this);
+  trend_key->setContext(Qt::ApplicationShortcut);
+  connect(trend_key, &QShortcut::activated, this, [this] { open_trend(); });
+  backtest_ = new BacktestView(pages_, hooks_);
+  pages_->addTab(backtest_, QStringLiteral("回测"));
+  connect(backtest_, &BacktestView::ran, this, [this] { save_entries(); });
 
   split->addWidget(stored);
-  split->addWidget(analysis);
+  split->addWidget(pages_);
   split->setStretchFactor(0, 2);
-  split->setStretchFactor(1, 3);
+  split->setStretchFactor(1, 5);
 
   const BacktestEntries entries = read_backtest_entries(backtest_entries_path());
-  backtest_n_->setText(entries.last);
-  prize_direct_->setText(entries.direct);
-  prize_zu3_->setText(entries.zu3);
-  prize_zu6_->setText(entries.zu6);
+  backtest_->put_entries(entries);
   offer_move_ = entries.offer_move;
   Game game = game_of_key(entries.game);
   const bool adopted = adopt_old_history();
@@ -307,14 +220,16 @@ void HistoryTab::load_game() {
   loaded_ = true;
   StoredHistory loaded = read_history_file(history_path(game()));
   show_history(std::move(loaded.draws), std::move(loaded.pending));
-  clear_backtest();
+  backtest_->clear();
   if (!loaded.problem.isEmpty() && hooks_.set_status) hooks_.set_status(loaded.problem);
 }
 
 void HistoryTab::save_entries() const {
-  write_backtest_entries(backtest_entries_path(),
-                         {backtest_n_->text(), prize_direct_->text(), prize_zu3_->text(),
-                          prize_zu6_->text(), game_key(game()), offer_move_});
+  BacktestEntries entries;
+  backtest_->take_entries(entries);
+  entries.game = game_key(game());
+  entries.offer_move = offer_move_;
+  write_backtest_entries(backtest_entries_path(), entries);
 }
 
 void HistoryTab::show_offers() {
@@ -615,6 +530,7 @@ void HistoryTab::history_changed() {
                               .arg(game_name(game()))
                               .arg(static_cast<qulonglong>(draws().size())));
   stats_->set_draws(draws());
+  backtest_->set_draws(draws());
   if (trend_ != nullptr) trend_->set_draws(draws(), game_name(game()));
   show_offers();
 }
@@ -675,7 +591,7 @@ bool HistoryTab::import_text(const QByteArray& bytes) {
   if (target != game()) {
     const QSignalBlocker quiet(game_);
     game_->setCurrentIndex(target == Game::pl3 ? 1 : 0);
-    clear_backtest();
+    backtest_->clear();
   }
   save_entries();
   show_history(std::move(written.draws), std::move(written.pending));
@@ -731,7 +647,7 @@ void HistoryTab::clear_history() {
     return;
   }
   show_history({}, std::nullopt);
-  clear_backtest();
+  backtest_->clear();
   QString said = QStringLiteral("开奖历史已清空。");
   if (!written.kept_copy.isEmpty()) {
     said += (written.conflicts.isEmpty() ? QStringLiteral("读不出的原文件另存为 %1。")
@@ -741,50 +657,9 @@ void HistoryTab::clear_history() {
   if (hooks_.set_status) hooks_.set_status(said);
 }
 
-void HistoryTab::clear_backtest() {
-  backtest_summary_->clear();
-  backtest_summary_->hide();
-  rule_model_->set_rules({}, 0);
-  draw_model_->set_results({});
-}
-
 void HistoryTab::run_backtest() {
-  engine::BacktestResult test;
-  engine::BacktestSummary money;
-  try {
-    if (draws().empty()) {
-      throw engine::EngineError("还没有开奖历史：先粘贴开奖号或从文件读入，再点“导入”。");
-    }
-    std::optional<long long> last;
-    if (!backtest_n_->text().isEmpty()) {
-      last = read_entry_number(backtest_n_->text(), 0, QStringLiteral("回测期数"),
-                               QStringLiteral("30；空着表示全部"));
-      if (*last <= 0) {
-        throw engine::EngineError("「回测期数」要填大于 0 的整数；空着表示回测全部开奖历史。");
-      }
-    }
-    engine::Prizes prizes;
-    prizes.direct = read_amount(prize_direct_, prizes.direct, QStringLiteral("直选奖金"));
-    prizes.zu3 = read_amount(prize_zu3_, prizes.zu3, QStringLiteral("组三奖金"));
-    prizes.zu6 = read_amount(prize_zu6_, prizes.zu6, QStringLiteral("组六奖金"));
-    const engine::json shrink =
-        hooks_.collect_shrink ? hooks_.collect_shrink() : engine::json::object();
-    test = engine::backtest(shrink, draws(), last.value_or(0));
-    money = engine::summarize(test, prizes);
-  } catch (const std::exception& failure) {
-    Dialogs::error(this, QString::fromUtf8(failure.what()));
-    return;
-  }
-
-  backtest_summary_->setText(summary_text(test, money));
-  backtest_summary_->show();
-  rule_model_->set_rules(std::move(test.rules), test.draws);
-  draw_model_->set_results(std::move(test.results));
-  save_entries();
-  if (hooks_.set_status) {
-    hooks_.set_status(QStringLiteral("回测完成：命中 %1/%2").arg(test.kept).arg(test.draws));
-  }
-  if (hooks_.save_session) hooks_.save_session();
+  ensure_loaded();
+  backtest_->run();
 }
 
 }  // namespace qingshu

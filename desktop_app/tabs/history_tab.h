@@ -20,14 +20,13 @@ class QLineEdit;
 class QModelIndex;
 class QPlainTextEdit;
 class QPushButton;
-class QSortFilterProxyModel;
+class QTabWidget;
 class QTableView;
 
 namespace qingshu {
 
-class DrawResultModel;
+class BacktestView;
 class HistoryModel;
-class RuleModel;
 class StatsView;
 class TrendWindow;
 
@@ -107,7 +106,6 @@ class HistoryTab : public QWidget {
   void show_history(std::vector<engine::Draw> draws, std::optional<engine::PendingDraw> pending);
   // Shows the new count and brings the statistics up to date.
   void history_changed();
-  void clear_backtest();
   // Shows the chosen game's stored history.
   void load_game();
   // Keeps the entries, the game and the offer in data/backtest.json.
@@ -131,17 +129,9 @@ class HistoryTab : public QWidget {
   QLabel* history_count_;
   QTableView* history_view_;
   HistoryModel* history_model_;
-  QLineEdit* backtest_n_;
-  QLineEdit* prize_direct_;
-  QLineEdit* prize_zu3_;
-  QLineEdit* prize_zu6_;
-  QLabel* backtest_summary_;
-  QTableView* rule_view_;
-  RuleModel* rule_model_;
-  QSortFilterProxyModel* rule_sort_;
-  QTableView* draw_view_;
-  DrawResultModel* draw_model_;
+  QTabWidget* pages_;
   StatsView* stats_;
+  BacktestView* backtest_;
   TrendWindow* trend_ = nullptr;
   // The online update running, the games still to update and what each one gave.
   DrawUpdate* update_ = nullptr;

@@ -21,10 +21,10 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -48,6 +48,7 @@
 #include "widgets/factories.h"
 #include "widgets/first_frame.h"
 #include "widgets/layout.h"
+#include "widgets/lazy_tabs.h"
 #include "widgets/screen_fit.h"
 #include "widgets/wheel_guard.h"
 #include "widgets/wrap_bar.h"
@@ -121,7 +122,12 @@ DesktopApp::DesktopApp(QWidget* parent) : QMainWindow(parent), schema_(engine::s
     if (read_flag_setting(kUpdateAtStart)) history_tab()->update_online({Game::fc3d, Game::pl3});
     auto* next = new QTimer(this);
     connect(next, &QTimer::timeout, this, [this, next] {
-      if (!build_next_tab()) next->deleteLater();
+      if (tabs_->build_next()) return;
+      if (history_tab_ == nullptr) {
+        build_analysis();
+        return;
+      }
+      next->deleteLater();
     });
     next->start(0);
   });
@@ -260,12 +266,53 @@ void DesktopApp::_toolbar() {
   auto* commands = new QHBoxLayout(command_row);
   commands->setContentsMargins(10, 8, 10, 0);
   commands->setSpacing(12);
+  // The two areas of the window, with Ctrl+1 and Ctrl+2. The buttons take no Tab stop: the
+  // window's first stop stays 开始缩水.
+  auto* area_buttons = new QHBoxLayout();
+  area_buttons->setSpacing(0);
+  const auto area_button = [&](const QString& text, const QString& name, int area, Qt::Key key) {
+    auto* button = new QPushButton(text, command_row);
+    button->setObjectName(name);
+    button->setAccessibleName(text);
+    button->setCheckable(true);
+    button->setAutoExclusive(true);
+    button->setFocusPolicy(Qt::ClickFocus);
+    button->setToolTip(
+        QStringLiteral("%1（%2）")
+            .arg(text, QKeySequence(Qt::CTRL | key).toString(QKeySequence::NativeText)));
+    connect(button, &QPushButton::clicked, this, [this, area] { show_area(area); });
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | key), this);
+    shortcut->setObjectName(name + QStringLiteral("_key"));
+    connect(shortcut, &QShortcut::activated, this, [this, area] { show_area(area); });
+    area_buttons->addWidget(button);
+    return button;
+  };
+  shrink_button_ = area_button(QStringLiteral("缩水"), QStringLiteral("area_shrink"), 0, Qt::Key_1);
+  analysis_button_ =
+      area_button(QStringLiteral("开奖分析"), QStringLiteral("area_analysis"), 1, Qt::Key_2);
+  shrink_button_->setChecked(true);
+  commands->addLayout(area_buttons);
   commands->addWidget(action_bar_);
   commands->addWidget(live_count_, 1);
   column_->addWidget(command_row);
 
-  option_bar_ = new OptionBar(central, clear_mask_action_);
-  column_->addWidget(with_margins(central, option_bar_, QMargins(10, 6, 10, 6)));
+  // The areas below the command row; _body fills them.
+  areas_ = new QStackedWidget(central);
+  areas_->setObjectName(QStringLiteral("areas"));
+  shrink_area_ = new QWidget(areas_);
+  shrink_area_->setObjectName(QStringLiteral("shrink_area"));
+  auto* shrink_column = new QVBoxLayout(shrink_area_);
+  shrink_column->setContentsMargins(0, 0, 0, 0);
+  shrink_column->setSpacing(0);
+  option_bar_ = new OptionBar(shrink_area_, clear_mask_action_);
+  shrink_column->addWidget(with_margins(shrink_area_, option_bar_, QMargins(10, 6, 10, 6)));
+  areas_->addWidget(shrink_area_);
+  analysis_area_ = new QWidget(areas_);
+  analysis_area_->setObjectName(QStringLiteral("analysis_area"));
+  auto* analysis_column = new QVBoxLayout(analysis_area_);
+  analysis_column->setContentsMargins(10, 6, 10, 6);
+  areas_->addWidget(analysis_area_);
+  column_->addWidget(areas_, 1);
 }
 
 void DesktopApp::_status() {
@@ -311,9 +358,7 @@ void DesktopApp::_body() {
   pane_->setObjectName(QStringLiteral("pane"));
   pane_->setChildrenCollapsible(false);
 
-  tabs_ = new QTabWidget(pane_);
-  tabs_->setObjectName(QStringLiteral("notebook"));
-  tabs_->setAccessibleName(QStringLiteral("条件"));
+  tabs_ = new LazyTabs(pane_, QStringLiteral("notebook"), QStringLiteral("条件"));
   pages_.assign(schema_.pages.size(), nullptr);
   waiting_records_.assign(schema_.pages.size(), std::nullopt);
   for (std::size_t i = 0; i < schema_.pages.size(); ++i) {
@@ -321,51 +366,13 @@ void DesktopApp::_body() {
     if (i == 0) {
       tabs_->addTab(build_page_tab(i), title);
     } else {
-      add_later(title, [this, i] { return build_page_tab(i); });
+      tabs_->add_later(title, [this, i] { return build_page_tab(i); });
     }
   }
-  add_later(QStringLiteral("大底处理"), [this] { return _build_base(); });
-  add_later(QStringLiteral("集合运算"), [this] { return _build_sets(); });
-  add_later(QStringLiteral("开奖历史"), [this] { return _build_history(); });
-  // A tab chosen before it was built is built with the rest at once, right after the
-  // switch (not inside the tab widget's own signal).
-  connect(
-      tabs_, &QTabWidget::currentChanged, this,
-      [this] {
-        if (building() && tabs_->currentWidget() != nullptr &&
-            tabs_->currentWidget()->objectName() == QLatin1String("later_tab")) {
-          finish_building();
-        }
-      },
-      Qt::QueuedConnection);
+  tabs_->add_later(QStringLiteral("大底处理"), [this] { return _build_base(); });
+  tabs_->add_later(QStringLiteral("集合运算"), [this] { return _build_sets(); });
   tabs_->setCurrentIndex(0);
-  // In a narrow window the last tabs sit behind the tab bar's arrows; this list reaches
-  // every tab in one step.
-  auto* tab_list = new QToolButton(tabs_);
-  tab_list->setObjectName(QStringLiteral("tab_list"));
-  tab_list->setText(QStringLiteral("全部页面"));
-  // The style draws the arrow beside the text (not every font has an arrow character); its
-  // own menu indicator would sit on the last character.
-  tab_list->setArrowType(Qt::DownArrow);
-  tab_list->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  tab_list->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
-  tab_list->setAccessibleName(QStringLiteral("全部页面"));
-  tab_list->setToolTip(QStringLiteral("列出全部页面，点一项就切换过去"));
-  tab_list->setPopupMode(QToolButton::InstantPopup);
-  tab_list->setAutoRaise(true);
-  auto* tab_menu = new QMenu(tab_list);
-  tab_menu->setObjectName(QStringLiteral("tab_menu"));
-  connect(tab_menu, &QMenu::aboutToShow, this, [this, tab_menu] {
-    tab_menu->clear();
-    for (int i = 0; i < tabs_->count(); ++i) {
-      QAction* go =
-          tab_menu->addAction(tabs_->tabText(i), this, [this, i] { tabs_->setCurrentIndex(i); });
-      go->setCheckable(true);
-      go->setChecked(i == tabs_->currentIndex());
-    }
-  });
-  tab_list->setMenu(tab_menu);
-  tabs_->setCornerWidget(tab_list, Qt::TopRightCorner);
+  tabs_->add_tab_list();
 
   result_pane_ = new ResultPane(pane_);
   pane_->addWidget(tabs_);
@@ -375,69 +382,27 @@ void DesktopApp::_body() {
   tabs_->setMinimumWidth(560);
   result_pane_->setMinimumWidth(280);
 
-  column_->insertWidget(column_->indexOf(status_strip_),
-                        with_margins(central, pane_, QMargins(10, 0, 10, 6)), 1);
-  // What Tab reaches after the tab shown, in order: the tabs built later join the window's
-  // focus chain at its end and go back in front of these (keep_tab_order).
-  for (QWidget* next = tab_list; next != this; next = next->nextInFocusChain()) {
-    if ((next->focusPolicy() & Qt::TabFocus) != 0) after_tabs_.emplace_back(next);
-  }
+  shrink_area_->layout()->addWidget(with_margins(shrink_area_, pane_, QMargins(10, 0, 10, 6)));
+  static_cast<QBoxLayout*>(shrink_area_->layout())->setStretch(1, 1);
+  // Widgets made after the result pane: the status line's (made before) are in the chain.
+  tabs_->remember_following();
   QTimer::singleShot(80, this, &DesktopApp::open_settings_pane);
 }
 
-void DesktopApp::add_later(const QString& title, std::function<QWidget*()> build) {
-  auto* placeholder = new QWidget(tabs_);
-  placeholder->setObjectName(QStringLiteral("later_tab"));
-  tabs_->addTab(placeholder, title);
-  later_tabs_.push_back({placeholder, std::move(build)});
-}
-
-bool DesktopApp::build_next_tab() {
-  if (later_tabs_.empty()) return false;
-  const LaterTab next = std::move(later_tabs_.front());
-  later_tabs_.pop_front();
-  QWidget* built = next.build();
-  const int index = tabs_->indexOf(next.placeholder);
-  const int current = tabs_->currentIndex();
-  {
-    // The swap is no change of tab to anyone listening.
-    const QSignalBlocker quiet(tabs_);
-    tabs_->insertTab(index, built, tabs_->tabText(index));
-    tabs_->removeTab(index + 1);
-    tabs_->setCurrentIndex(current);
-  }
-  delete next.placeholder;
-  keep_tab_order();
-  return true;
-}
-
-void DesktopApp::keep_tab_order() {
-  const auto follows_tabs = [this](const QWidget* widget) {
-    return std::any_of(after_tabs_.begin(), after_tabs_.end(),
-                       [widget](const QPointer<QWidget>& after) { return after == widget; });
-  };
-  // The last widget Tab can reach that is not one of those following the tabs: the last
-  // one of the tab just built.
-  QWidget* previous = nullptr;
-  for (QWidget* widget = previousInFocusChain(); widget != this;
-       widget = widget->previousInFocusChain()) {
-    if ((widget->focusPolicy() & Qt::TabFocus) != 0 && !follows_tabs(widget)) {
-      previous = widget;
-      break;
-    }
-  }
-  if (previous == nullptr) return;
-  for (const QPointer<QWidget>& widget : after_tabs_) {
-    if (widget.isNull()) continue;
-    QWidget::setTabOrder(previous, widget);
-    previous = widget;
-  }
-}
-
 void DesktopApp::finish_building() {
-  while (build_next_tab()) {
-  }
+  tabs_->finish_building();
+  if (history_tab_ == nullptr) build_analysis();
 }
+
+bool DesktopApp::building() const { return tabs_->building() || history_tab_ == nullptr; }
+
+void DesktopApp::show_area(int area) {
+  if (area == 1 && history_tab_ == nullptr) build_analysis();
+  areas_->setCurrentIndex(area);
+  (area == 1 ? analysis_button_ : shrink_button_)->setChecked(true);
+}
+
+int DesktopApp::area() const { return areas_->currentIndex(); }
 
 const std::vector<PageEditor*>& DesktopApp::pages() {
   finish_building();
@@ -491,7 +456,7 @@ QWidget* DesktopApp::_build_sets() {
   return sets_tab_;
 }
 
-QWidget* DesktopApp::_build_history() {
+void DesktopApp::build_analysis() {
   TabHooks hooks;
   hooks.set_status = [this](const QString& text) { set_status(text); };
   hooks.collect_shrink = [this] { return collect_shrink(); };
@@ -500,14 +465,14 @@ QWidget* DesktopApp::_build_history() {
                                   bool keep) {
     return choose_condition(tabs_, block, options, keep);
   };
-  history_tab_ = new HistoryTab(tabs_, hooks);
+  history_tab_ = new HistoryTab(analysis_area_, hooks);
   connect(history_tab_, &HistoryTab::update_progress, this,
           [this](const QString& sentence) { cancel_update_->setVisible(!sentence.isEmpty()); });
-  return history_tab_;
+  analysis_area_->layout()->addWidget(history_tab_);
 }
 
 HistoryTab* DesktopApp::history_tab() {
-  if (history_tab_ == nullptr) finish_building();
+  if (history_tab_ == nullptr) build_analysis();
   return history_tab_;
 }
 
@@ -585,6 +550,7 @@ void DesktopApp::run_shrink() {
   }
 
   result_pane_->show(result);
+  show_area(0);
   write_session(request);
 }
 
@@ -618,6 +584,7 @@ void DesktopApp::show_failed_entry(const std::exception& failure) {
   if (entry == nullptr) return;
   for (int i = 0; i < tabs_->count(); ++i) {
     if (tabs_->widget(i)->isAncestorOf(entry)) {
+      show_area(0);
       tabs_->setCurrentIndex(i);
       break;
     }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -18,7 +17,7 @@ class QCloseEvent;
 class QLabel;
 class QPushButton;
 class QSplitter;
-class QTabWidget;
+class QStackedWidget;
 class QTimer;
 class QVBoxLayout;
 class QWidget;
@@ -28,6 +27,7 @@ namespace qingshu {
 class BaseTab;
 class HelpWindow;
 class HistoryTab;
+class LazyTabs;
 class OptionBar;
 class PageEditor;
 class ResultPane;
@@ -44,10 +44,15 @@ class DesktopApp : public QMainWindow {
   /// finish_building().
   explicit DesktopApp(QWidget* parent = nullptr);
 
-  /// Builds every tab still left for later; everything that reads the pages calls it first.
+  /// Builds every tab still left for later, and the 开奖分析 area; everything that reads
+  /// the pages calls it first.
   void finish_building();
-  /// Whether tabs are still left for later.
-  bool building() const { return !later_tabs_.empty(); }
+  /// Whether tabs or the 开奖分析 area are still left for later.
+  bool building() const;
+
+  /// Shows the area "缩水" (0) or "开奖分析" (1), building the latter if it was not yet.
+  void show_area(int area);
+  int area() const;
 
   /// Sets the window title to the application name.
   void refresh_title();
@@ -115,19 +120,13 @@ class DesktopApp : public QMainWindow {
   void _toolbar();
   void _status();
   void _body();
-  /// Adds a tab that shows an empty placeholder until `build` has made its content.
-  void add_later(const QString& title, std::function<QWidget*()> build);
-  /// Puts the next tab left for later in its placeholder's place; false when none is left.
-  bool build_next_tab();
-  /// Puts what follows the tabs in the focus chain (the tab list, the result pane) back
-  /// behind the widgets of a tab just built, which joined the chain at its end.
-  void keep_tab_order();
   /// Builds the tab of condition page `index`, with the record applied to it before it existed.
   QWidget* build_page_tab(std::size_t index);
   QWidget* _build_base();
   QWidget* _build_sets();
-  QWidget* _build_history();
-  /// The 开奖历史 tab, built now if it was left for later.
+  /// Builds the 开奖分析 area.
+  void build_analysis();
+  /// The 开奖分析 area's history, built now if it was left for later.
   HistoryTab* history_tab();
 
   engine::ConditionSchema schema_;
@@ -135,13 +134,6 @@ class DesktopApp : public QMainWindow {
   std::vector<PageEditor*> pages_;
   // A saved record of each page not built yet, put in as the page is built.
   std::vector<std::optional<engine::json>> waiting_records_;
-  struct LaterTab {
-    QWidget* placeholder = nullptr;
-    std::function<QWidget*()> build;
-  };
-  std::deque<LaterTab> later_tabs_;
-  // The widgets Tab reaches after the tab shown, in their order.
-  std::vector<QPointer<QWidget>> after_tabs_;
   std::vector<std::string> mask_;
   QPointer<HelpWindow> help_window_;
   int saved_divider_ = 0;
@@ -161,7 +153,12 @@ class DesktopApp : public QMainWindow {
   QWidget* status_strip_ = nullptr;
   QLabel* status_ = nullptr;
   QSplitter* pane_ = nullptr;
-  QTabWidget* tabs_ = nullptr;
+  QPushButton* shrink_button_ = nullptr;
+  QPushButton* analysis_button_ = nullptr;
+  QStackedWidget* areas_ = nullptr;
+  QWidget* shrink_area_ = nullptr;
+  QWidget* analysis_area_ = nullptr;
+  LazyTabs* tabs_ = nullptr;
   BaseTab* base_tab_ = nullptr;
   SetsTab* sets_tab_ = nullptr;
   HistoryTab* history_tab_ = nullptr;

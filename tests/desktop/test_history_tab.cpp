@@ -83,11 +83,13 @@ class TestHistoryTab : public QObject {
  private slots:
   void cleanup() { QCOMPARE(Dialogs::take_errors().join("|"), QString()); }
 
-  void tenth_tab_with_named_controls() {
+  void the_analysis_area_with_named_controls() {
     AppFixture fx;
-    auto* notebook = fx.find<QTabWidget>("notebook");
-    QCOMPARE(notebook->tabText(notebook->count() - 1), QStringLiteral("开奖历史"));
-    QCOMPARE(notebook->widget(notebook->count() - 1), static_cast<QWidget*>(tab(fx)));
+    QVERIFY(fx.find<QWidget>("analysis_area")->isAncestorOf(tab(fx)));
+    auto* pages = fx.find<QTabWidget>("analysis_tabs");
+    QStringList titles;
+    for (int i = 0; i < pages->count(); ++i) titles << pages->tabText(i);
+    QCOMPARE(titles, (QStringList{"遗漏统计", "走势图", "回测"}));
     QCOMPARE(fx.text("backtest_n"), QStringLiteral("30"));
     QCOMPARE(fx.text("prize_direct"), QStringLiteral("1040"));
     QCOMPARE(fx.text("prize_zu3"), QStringLiteral("346"));
@@ -173,7 +175,7 @@ class TestHistoryTab : public QObject {
   void tab_leaves_the_history_list_and_the_paste_box() {
     AppFixture fx;
     import(fx, numbered_draws(34));
-    fx.find<QTabWidget>("notebook")->setCurrentWidget(tab(fx));
+    qingshu::test::show_analysis(fx);
     fx.window()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(fx.window()));
     for (const char* name : {"history_view", "history_text"}) {
@@ -197,9 +199,9 @@ class TestHistoryTab : public QObject {
     QMetaObject::invokeMethod(menu, "aboutToShow");
     const QList<QAction*> actions = menu->actions();
     QCOMPARE(actions.size(), notebook->count());
-    QCOMPARE(actions.last()->text(), QStringLiteral("开奖历史"));
+    QCOMPARE(actions.last()->text(), QStringLiteral("集合运算"));
     actions.last()->trigger();
-    QCOMPARE(notebook->currentWidget(), static_cast<QWidget*>(tab(fx)));
+    QCOMPARE(notebook->currentWidget(), fx.find<QWidget>("sets_tab"));
   }
 
   void text_without_a_number_is_refused() {
@@ -443,7 +445,7 @@ class TestHistoryTab : public QObject {
 
     const QStringList stored{"2025003||715||组六", "2025002||378||组六", "2025001||041||组六"};
     if (need == "tab") {
-      fx.find<QTabWidget>("notebook")->setCurrentWidget(tab(fx));
+      qingshu::test::show_analysis(fx);
       QCOMPARE(rows(fx, "history_view"), stored);
     } else if (need == "frame") {
       QTRY_COMPARE(rows(fx, "history_view"), stored);
@@ -779,7 +781,7 @@ class TestHistoryTab : public QObject {
     QVERIFY(
         write_bytes(history_path(Game::fc3d), "2026155 409 2026-06-14 试机号 903\n2026156 410\n"));
     QVERIFY(fx.start() != nullptr);
-    fx.find<QTabWidget>("notebook")->setCurrentWidget(tab(fx));
+    qingshu::test::show_analysis(fx);
     QTRY_COMPARE(rows(fx, "history_view"),
                  (QStringList{"2026156||410||组六", "2026155|2026-06-14|409|903|组六"}));
     auto* view = fx.find<QTableView>("history_view");
@@ -871,8 +873,7 @@ class TestHistoryTab : public QObject {
              static_cast<int>(engine::evaluate(fx.app()->collect_shrink()).notes.size()));
     QVERIFY(fx.text("backtest_summary").contains(QStringLiteral("/10000")));
     // The summary shows every line, in the smallest window too.
-    auto* notebook = fx.find<QTabWidget>("notebook");
-    notebook->setCurrentWidget(tab(fx));
+    qingshu::test::show_analysis(fx, QStringLiteral("backtest_part"));
     auto* summary = fx.find<QLabel>("backtest_summary");
     for (const QSize size : {QSize(1920, 1050), QSize(1100, 700)}) {
       fx.window()->resize(size);

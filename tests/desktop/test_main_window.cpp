@@ -51,14 +51,14 @@ class TestMainWindow : public QObject {
   Q_OBJECT
 
  private slots:
-  void tabs_follow_the_schema_then_base_sets_and_history() {
+  void tabs_follow_the_schema_then_base_and_sets() {
     AppFixture fx;
     auto* notebook = fx.find<QTabWidget>("notebook");
     QVERIFY(notebook != nullptr);
     QStringList titles;
     for (int i = 0; i < notebook->count(); ++i) titles.append(notebook->tabText(i));
     QCOMPARE(titles, (QStringList{"常规条件", "和值设定", "形态设定", "两码设定", "断组",
-                                  "胆码匹配", "复式匹配", "大底处理", "集合运算", "开奖历史"}));
+                                  "胆码匹配", "复式匹配", "大底处理", "集合运算"}));
     QCOMPARE(notebook->currentIndex(), 0);
 
     const auto& pages = fx.app()->pages();
@@ -83,7 +83,7 @@ class TestMainWindow : public QObject {
       return list;
     };
     const QStringList before = titles();
-    QCOMPARE(before.size(), 10);
+    QCOMPARE(before.size(), 9);
     QVERIFY(fx.app()->building());
     QVERIFY(notebook->widget(0)->findChild<PageEditor*>() != nullptr);
     QVERIFY(fx.window()->findChild<QWidget*>("history_tab") == nullptr);
@@ -92,7 +92,10 @@ class TestMainWindow : public QObject {
     QCOMPARE(titles(), before);
     QCOMPARE(notebook->currentIndex(), 0);
     QVERIFY(fx.window()->findChild<QWidget*>("later_tab") == nullptr);
-    QCOMPARE(notebook->widget(notebook->count() - 1), fx.find<QWidget>("history_tab"));
+    QCOMPARE(notebook->widget(notebook->count() - 1), fx.find<QWidget>("sets_tab"));
+    // The 开奖分析 area is built last, and stays hidden behind 缩水.
+    QVERIFY(fx.find<QWidget>("analysis_area")->isAncestorOf(fx.find<QWidget>("history_tab")));
+    QVERIFY(!fx.find<QWidget>("history_tab")->isVisible());
     for (int i = 0; i < 7; ++i) QVERIFY(notebook->widget(i)->findChild<PageEditor*>() != nullptr);
   }
 
@@ -122,12 +125,46 @@ class TestMainWindow : public QObject {
     const int last = notebook->count() - 1;
     notebook->setCurrentIndex(last);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-    QVERIFY(!fx.app()->building());
+    QVERIFY(fx.window()->findChild<QWidget*>("later_tab") == nullptr);
     QCOMPARE(notebook->currentIndex(), last);
-    QCOMPARE(notebook->currentWidget(), fx.find<QWidget>("history_tab"));
-    QVERIFY(fx.find<QWidget>("history_tab")->isVisible());
+    QCOMPARE(notebook->currentWidget(), fx.find<QWidget>("sets_tab"));
+    QVERIFY(fx.find<QWidget>("sets_tab")->isVisible());
     // Putting the built tab in the placeholder's place is no second switch.
     QCOMPARE(switched.count(), 1);
+  }
+
+  // The window opens on 缩水 with the focus on 开始缩水; the buttons and Ctrl+1 / Ctrl+2
+  // switch the areas, the keys of the commands work from either, and a shrink started from
+  // 开奖分析 shows its result in 缩水.
+  void two_areas_switch_by_button_and_key() {
+    AppFixture fx(false);
+    QVERIFY(fx.start_as_the_program_does() != nullptr);
+    fx.window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(fx.window()));
+    auto* shrink = fx.find<QPushButton>("area_shrink");
+    auto* analysis = fx.find<QPushButton>("area_analysis");
+    auto* notebook = fx.find<QWidget>("notebook");
+    QVERIFY(shrink->isChecked() && !analysis->isChecked());
+    QVERIFY(shrink->isVisible() && analysis->isVisible());
+    QCOMPARE(shrink->accessibleName(), QStringLiteral("缩水"));
+    QCOMPARE(analysis->accessibleName(), QStringLiteral("开奖分析"));
+    QVERIFY(notebook->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), fx.find<QWidget>("run_shrink"));
+
+    QTest::mouseClick(analysis, Qt::LeftButton);
+    QVERIFY(analysis->isChecked() && !shrink->isChecked());
+    QTRY_VERIFY(fx.find<QWidget>("history_view")->isVisible());
+    QVERIFY(!notebook->isVisible());
+    QVERIFY(!fx.find<QWidget>("option_bar")->isVisible());
+
+    QTest::keyClick(fx.window(), Qt::Key_1, Qt::ControlModifier);
+    QVERIFY(shrink->isChecked() && notebook->isVisible());
+    QTest::keyClick(fx.window(), Qt::Key_2, Qt::ControlModifier);
+    QVERIFY(analysis->isChecked() && !notebook->isVisible());
+
+    QTest::keyClick(fx.window(), Qt::Key_F5);
+    QVERIFY(shrink->isChecked() && notebook->isVisible());
+    QVERIFY(!fx.text("count_label").isEmpty() && fx.find<QWidget>("count_label")->isVisible());
   }
 
   // Tab from the tab bar goes through the page shown and on to the tab list, whether the

@@ -72,7 +72,7 @@ class TestOnlineUpdate : public QObject {
     const QByteArray stored = "2026340 111 2026-12-05 试机号 222\n2026341 123 2026-12-06\n";
     QVERIFY(write_bytes(history_path(Game::fc3d), stored));
     QVERIFY(fx.start() != nullptr);
-    fx.find<QTabWidget>("notebook")->setCurrentWidget(tab(fx));
+    qingshu::test::show_analysis(fx);
 
     fx.press("update_online");
     QTRY_VERIFY(!tab(fx)->updating());

@@ -1,6 +1,7 @@
 // 遗漏统计 in the 开奖历史 tab: the figures of a small history, sorting, and options
 // turned into conditions with 保留所选 and 排除所选.
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,8 +31,7 @@ QTableView* table(const AppFixture& fx) { return fx.find<QTableView>("stats_tabl
 
 // Opens the statistics page and shows the block titled `title`.
 void show_block(const AppFixture& fx, const QString& title) {
-  fx.find<QTabWidget>("notebook")->setCurrentWidget(fx.find<QWidget>("history_tab"));
-  fx.find<QTabWidget>("analysis_tabs")->setCurrentWidget(fx.find<QWidget>("stats_part"));
+  qingshu::test::show_analysis(fx, QStringLiteral("stats_part"));
   auto* chooser = fx.find<QComboBox>("stats_block");
   const int at = chooser->findText(title);
   QVERIFY2(at >= 0, qPrintable(title));
@@ -209,8 +209,9 @@ class TestStatsView : public QObject {
     QCOMPARE(status(fx), QStringLiteral("形态：已排除 组六（组选形态）"));
     QVERIFY(!checked(fx, "shape6:shun") && !checked(fx, "shape6:ban") && !checked(fx, "shape6:za"));
     QCOMPARE(shrink_count(fx), 280);
-    // The condition pages stay where they were.
-    QCOMPARE(fx.find<QTabWidget>("notebook")->currentWidget(), fx.find<QWidget>("history_tab"));
+    // The statistics stay in view.
+    QVERIFY(fx.find<QAbstractButton>("area_analysis")->isChecked());
+    QVERIFY(table(fx)->isVisible());
   }
 
   void a_choice_that_changes_nothing_is_refused() {

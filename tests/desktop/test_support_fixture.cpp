@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include "app_fixture.h"
@@ -46,6 +47,14 @@ void set_entry(const AppFixture& fx, const QString& name, const QString& text) {
 void import_draws(const AppFixture& fx, const QString& text) {
   find_or_fail<QPlainTextEdit>(fx.window(), QStringLiteral("history_text"))->setPlainText(text);
   fx.press(QStringLiteral("import_history"));
+}
+
+void show_analysis(const AppFixture& fx, const QString& page) {
+  QTest::mouseClick(find_or_fail<QPushButton>(fx.window(), QStringLiteral("area_analysis")),
+                    Qt::LeftButton);
+  if (page.isEmpty()) return;
+  find_or_fail<QTabWidget>(fx.window(), QStringLiteral("analysis_tabs"))
+      ->setCurrentWidget(find_or_fail<QWidget>(fx.window(), page));
 }
 
 void change_option_bar(const AppFixture& fx, const std::string& mask) {

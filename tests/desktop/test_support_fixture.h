@@ -51,8 +51,12 @@ void set_entry(QLineEdit* entry, const QString& text);
 /// set_entry on the main window's entry of that object name.
 void set_entry(const AppFixture& fx, const QString& name, const QString& text);
 
-/// Pastes `text` into the 开奖历史 tab's paste area and presses "导入".
+/// Pastes `text` into the 开奖分析 area's paste area and presses "导入".
 void import_draws(const AppFixture& fx, const QString& text);
+
+/// Clicks "开奖分析" above the pages and, when `page` names one, shows that page of the area
+/// (its object name: "stats_part", "backtest_part", …).
+void show_analysis(const AppFixture& fx, const QString& page = {});
 
 /// Moves every option of the bar away from its default and from what max_request()
 /// holds, and attaches the mask {`mask`}.
