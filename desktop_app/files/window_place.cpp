@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 #include <engine/numbers.h>
 
@@ -136,6 +137,26 @@ std::optional<QRect> fitted_on_screens(const QRect& saved, const QSize& minimum,
   return fit_into(saved.marginsAdded(frame), *best_area,
                   minimum_within(minimum, *best_area, frame) + frame_size)
       .marginsRemoved(frame);
+}
+
+WindowPlace place_of(const QWidget* window) {
+  WindowPlace place;
+  place.maximized = window->isMaximized();
+  place.geometry = place.maximized ? window->normalGeometry() : window->geometry();
+  return place;
+}
+
+bool put_back(QWidget* window, const WindowPlace& saved, const QSize& minimum) {
+  // The native window knows its frame once it exists.
+  const QMargins frame = frame_margins(window);
+  const std::optional<QRect> fitted = fitted_on_screens(saved.geometry, minimum, frame);
+  if (!fitted) return false;
+  if (const QScreen* screen = QGuiApplication::screenAt(fitted->center())) {
+    window->setMinimumSize(minimum_within(minimum, usable_area(screen), frame));
+  }
+  window->setGeometry(*fitted);
+  if (saved.maximized) window->setWindowState(window->windowState() | Qt::WindowMaximized);
+  return true;
 }
 
 }  // namespace qingshu

@@ -9,6 +9,8 @@
 #include <QSize>
 #include <QString>
 
+class QWidget;
+
 #include <engine/json.h>
 
 #include "widgets/screen_fit.h"
@@ -45,6 +47,14 @@ void write_flag_setting(const char* key, bool on);
 
 /// The place's text: one JSON record with x, y, width, height, maximized and divider.
 std::string window_place_text(const WindowPlace& place);
+
+/// Where `window` stands now: its normal geometry, also while it is maximized.
+WindowPlace place_of(const QWidget* window);
+/// Puts a top-level window back where it stood, when that is on a screen: fitted into the
+/// screen it overlaps most, with `minimum` as its minimum size where that screen can show
+/// it, and maximized when it was. Returns false, changing nothing, when the place is on no
+/// screen any more.
+bool put_back(QWidget* window, const WindowPlace& saved, const QSize& minimum);
 
 /// The saved geometry (without the window frame) fitted, frame and all, into the
 /// available area of the screen it overlaps most; nothing when it overlaps none. The

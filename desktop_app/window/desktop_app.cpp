@@ -301,7 +301,7 @@ void DesktopApp::_toolbar() {
   areas_->setObjectName(QStringLiteral("areas"));
   shrink_area_ = new QWidget(areas_);
   shrink_area_->setObjectName(QStringLiteral("shrink_area"));
-  auto* shrink_column = new QVBoxLayout(shrink_area_);
+  auto* shrink_column = new ColumnLayout(shrink_area_);
   shrink_column->setContentsMargins(0, 0, 0, 0);
   shrink_column->setSpacing(0);
   option_bar_ = new OptionBar(shrink_area_, clear_mask_action_);
@@ -309,7 +309,7 @@ void DesktopApp::_toolbar() {
   areas_->addWidget(shrink_area_);
   analysis_area_ = new QWidget(areas_);
   analysis_area_->setObjectName(QStringLiteral("analysis_area"));
-  auto* analysis_column = new QVBoxLayout(analysis_area_);
+  auto* analysis_column = new ColumnLayout(analysis_area_);
   analysis_column->setContentsMargins(10, 6, 10, 6);
   areas_->addWidget(analysis_area_);
   column_->addWidget(areas_, 1);
@@ -493,23 +493,11 @@ void DesktopApp::restore_window_place() {
   const std::optional<WindowPlace> saved = read_window_place(window_place_path());
   if (!saved) return;
   saved_divider_ = saved->divider;
-  // The native window knows its frame once it exists.
-  winId();
-  const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-  if (const std::optional<QRect> fitted =
-          fitted_on_screens(saved->geometry, main_window_minimum(), frame)) {
-    if (const QScreen* screen = QGuiApplication::screenAt(fitted->center())) {
-      limit_to_screen(this, usable_area(screen));
-    }
-    setGeometry(*fitted);
-  }
-  if (saved->maximized) setWindowState(windowState() | Qt::WindowMaximized);
+  put_back(this, *saved, main_window_minimum());
 }
 
 void DesktopApp::save_window_place() const {
-  WindowPlace place;
-  place.maximized = isMaximized();
-  place.geometry = place.maximized ? normalGeometry() : geometry();
+  WindowPlace place = place_of(this);
   place.divider = pane_->sizes().value(0, 0);
   qingshu::save_window_place(place);
 }

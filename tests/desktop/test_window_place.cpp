@@ -118,10 +118,15 @@ class TestWindowPlace : public QObject {
     QVERIFY(fx.start() != nullptr);
     QTRY_VERIFY(lies_on(fx.window(), scaled_screen()->availableGeometry()));
     QVERIFY(fx.window()->minimumHeight() < kMinimum.height());
-    // What no longer fits is reached by scrolling inside the window.
+    // Nothing is squeezed below its minimum: what does not fit is reached by scrolling
+    // inside the window.
     auto* scroller = fx.find<QScrollArea>("central_scroll");
-    QTRY_VERIFY(scroller->verticalScrollBar()->maximum() > 0);
-    QTRY_VERIFY(scroller->verticalScrollBar()->isVisible());
+    auto* central = fx.find<QWidget>("central");
+    QTRY_VERIFY(central->height() >= central->minimumSizeHint().height());
+    QTRY_VERIFY(central->width() >= central->minimumSizeHint().width());
+    if (central->height() > scroller->viewport()->height()) {
+      QTRY_VERIFY(scroller->verticalScrollBar()->isVisible());
+    }
   }
 
   void the_help_window_fits_a_scaled_screen() {
