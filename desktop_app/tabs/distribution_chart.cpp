@@ -12,8 +12,6 @@ namespace {
 
 constexpr int kPad = 8;
 
-QString percent(double share) { return QString::number(share * 100, 'f', 1) + QLatin1Char('%'); }
-
 QString legend_drawn(long long draws) { return QStringLiteral("开奖占比（%1 期）").arg(draws); }
 
 const QString kLegendNumbers = QStringLiteral("理论占比（000–999 共 1000 注）");
@@ -106,22 +104,29 @@ void DistributionChart::paintEvent(QPaintEvent* /*event*/) {
   const QRect plot = plot_area();
   const int count = static_cast<int>(distribution_.rows.size());
   if (count == 0) return;
-  double top_share = 0;
+  double tallest = 0;
   for (const engine::DistributionRow& row : distribution_.rows)
-    top_share = std::max({top_share, row.share, row.number_share});
-  // The scale ends at the next whole 5 % above the tallest bar.
-  top_share = std::max(0.05, std::ceil(top_share * 20 - 1e-9) / 20);
-
-  // Grid lines with their shares.
+    tallest = std::max({tallest, row.share, row.number_share});
+  // Grid lines at a round step, at most five above the base line.
+  double step = 0.01;
+  for (const double round : {0.01, 0.02, 0.025, 0.05, 0.1, 0.2, 0.25}) {
+    step = round;
+    if (tallest <= 5 * round + 1e-9) break;
+  }
+  const int steps = std::max(1, static_cast<int>(std::ceil(tallest / step - 1e-9)));
+  const double top_share = steps * step;
+  const int decimals = std::abs(step * 100 - std::round(step * 100)) < 1e-9 ? 0 : 1;
   QColor grid = palette().color(QPalette::Mid);
   grid.setAlpha(90);
-  for (int k = 0; k <= 4; ++k) {
-    const int gy = plot.bottom() - static_cast<int>(std::lround(plot.height() * k / 4.0));
+  for (int k = 0; k <= steps; ++k) {
+    const int gy = plot.bottom() -
+                   static_cast<int>(std::lround(plot.height() * k / static_cast<double>(steps)));
     painter.setPen(k == 0 ? text : grid);
     painter.drawLine(plot.left(), gy, plot.right(), gy);
     painter.setPen(text);
     painter.drawText(QRect(kPad / 2, gy - line / 2, plot.left() - kPad, line),
-                     Qt::AlignRight | Qt::AlignVCenter, percent(top_share * k / 4));
+                     Qt::AlignRight | Qt::AlignVCenter,
+                     QString::number(step * k * 100, 'f', decimals) + QLatin1Char('%'));
   }
 
   // Two bars a value; the labels under them, thinned out when they do not fit.
