@@ -1,6 +1,5 @@
 #include "tabs/stats_view.h"
 
-#include <algorithm>
 #include <optional>
 
 #include <QAction>
@@ -16,6 +15,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <engine/distribution.h>
 #include <engine/error.h>
 #include <engine/schema.h>
 #include <engine/text.h>
@@ -31,8 +31,7 @@ namespace {
 
 // The page title of a catalogue block, for the chooser's groups.
 QString page_of(const std::string& block) {
-  static const engine::ConditionSchema schema = engine::schema();
-  for (const engine::SchemaPage& page : schema.pages)
+  for (const engine::SchemaPage& page : engine::schema().pages)
     for (const engine::SchemaBlock& b : page.blocks)
       if (b.id == block) return QString::fromStdString(page.title);
   return {};
@@ -73,6 +72,11 @@ StatsView::StatsView(QWidget* parent, TabHooks hooks) : QWidget(parent), hooks_(
   drop->setObjectName(QStringLiteral("stats_exclude"));
   bar->add(drop);
   column->addWidget(bar);
+
+  covered_ = caption_label(this, QString(), QStringLiteral("stats_covered"));
+  covered_->setWordWrap(true);
+  covered_->hide();
+  column->addWidget(covered_);
 
   count_ = caption_label(this, QString());
   count_->setObjectName(QStringLiteral("stats_count"));
@@ -150,6 +154,11 @@ void StatsView::set_draws(const std::vector<engine::Draw>& draws) {
   refresh();
 }
 
+void StatsView::set_newest_known(std::optional<std::string> period) {
+  newest_known_ = std::move(period);
+  refresh();
+}
+
 void StatsView::recount() {
   stale_ = false;
   fill_chooser();
@@ -164,6 +173,8 @@ void StatsView::recount() {
     last = *value;
   }
   stats_ = engine::history_stats(draws_, last);
+  covered_->setText(QString::fromStdString(engine::covered_draws(draws_, last, newest_known_)));
+  covered_->setVisible(!covered_->text().isEmpty());
   if (draws_.empty()) {
     count_->setText(QStringLiteral("还没有开奖历史。先在上面导入开奖号。"));
   } else {
@@ -185,19 +196,15 @@ void StatsView::show_block() {
 }
 
 void StatsView::choose(bool keep) {
-  std::vector<StatOption> options;
+  std::vector<std::string> values;
   const QModelIndexList rows = table_->selectionModel()->selectedRows();
-  std::vector<int> chosen;
-  for (const QModelIndex& row : rows) chosen.push_back(sort_->mapToSource(row).row());
-  std::sort(chosen.begin(), chosen.end());
-  for (int row : chosen) {
-    const engine::StatItem& item = model_->rows()[static_cast<std::size_t>(row)];
-    options.push_back({item.value, QString::fromStdString(item.label)});
+  for (const QModelIndex& row : rows) {
+    values.push_back(model_->rows()[static_cast<std::size_t>(sort_->mapToSource(row).row())].value);
   }
   try {
     if (!hooks_.choose_condition) throw engine::EngineError("这里不能设定条件。");
     const QString said =
-        hooks_.choose_condition(block_->currentData().toString().toStdString(), options, keep);
+        hooks_.choose_condition(block_->currentData().toString().toStdString(), values, keep);
     if (hooks_.set_status) hooks_.set_status(said);
   } catch (const std::exception& failure) {
     Dialogs::error(this, QString::fromUtf8(failure.what()));

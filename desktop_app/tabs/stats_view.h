@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ class StatsView : public QWidget {
   /// Follows the history: the statistics of these draws (oldest first), counted when the
   /// view is shown.
   void set_draws(const std::vector<engine::Draw>& draws);
+  /// The newest period known to exist (a pending 试机号's, a source's newest), stored or not:
+  /// the sentence of the draws counted says when it is missing from them.
+  void set_newest_known(std::optional<std::string> period);
   /// "保留所选" (`keep`) or "排除所选": the selected options into their condition.
   void choose(bool keep);
 
@@ -48,9 +52,11 @@ class StatsView : public QWidget {
 
   TabHooks hooks_;
   std::vector<engine::Draw> draws_;
+  std::optional<std::string> newest_known_;
   engine::HistoryStats stats_;
   QComboBox* block_;
   QLineEdit* last_;
+  QLabel* covered_;
   QLabel* count_;
   StatsModel* model_;
   QSortFilterProxyModel* sort_;

@@ -8,8 +8,6 @@
 
 #include <engine/numbers.h>
 
-#include "editors/stat_choice.h"
-
 namespace qingshu {
 
 /// What "把结果挂到缩水" says to a result without numbers.
@@ -30,9 +28,11 @@ struct TabHooks {
   std::function<engine::json()> collect_shrink;
   /// Keeps the window's conditions as the session, when they form a valid request.
   std::function<void()> save_session;
-  /// choose_condition on the main window's condition pages: the status sentence, or
-  /// engine::EngineError when the choice would change nothing.
-  std::function<QString(const std::string&, const std::vector<StatOption>&, bool)> choose_condition;
+  /// engine::choose_condition on the main window's condition pages, for a statistics block,
+  /// the chosen option values and keep (保留) or not (排除): applies the change and returns
+  /// the status sentence; throws engine::EngineError when the choice would change nothing.
+  std::function<QString(const std::string&, const std::vector<std::string>&, bool)>
+      choose_condition;
 };
 
 }  // namespace qingshu

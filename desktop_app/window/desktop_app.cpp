@@ -31,11 +31,11 @@
 #include <engine/error.h>
 #include <engine/evaluate.h>
 #include <engine/record.h>
+#include <engine/stat_choice.h>
 
 #include "base/app_info.h"
 #include "base/data_paths.h"
 #include "editors/page_editor.h"
-#include "editors/stat_choice.h"
 #include "files/conditions_file.h"
 #include "files/file_io.h"
 #include "files/window_place.h"
@@ -461,10 +461,8 @@ void DesktopApp::build_analysis() {
   hooks.set_status = [this](const QString& text) { set_status(text); };
   hooks.collect_shrink = [this] { return collect_shrink(); };
   hooks.save_session = [this] { remember_session(); };
-  hooks.choose_condition = [this](const std::string& block, const std::vector<StatOption>& options,
-                                  bool keep) {
-    return choose_condition(tabs_, block, options, keep);
-  };
+  hooks.choose_condition = [this](const std::string& block, const std::vector<std::string>& values,
+                                  bool keep) { return choose_condition(block, values, keep); };
   history_tab_ = new HistoryTab(analysis_area_, hooks);
   connect(history_tab_, &HistoryTab::update_progress, this,
           [this](const QString& sentence) { cancel_update_->setVisible(!sentence.isEmpty()); });
@@ -474,6 +472,40 @@ void DesktopApp::build_analysis() {
 HistoryTab* DesktopApp::history_tab() {
   if (history_tab_ == nullptr) build_analysis();
   return history_tab_;
+}
+
+QString DesktopApp::choose_condition(const std::string& block,
+                                     const std::vector<std::string>& values, bool keep) {
+  engine::StatChoice choice{block, values, keep, engine::json::array()};
+  // A page whose entries do not read (a bad 容错) is left out, and stops the choice only
+  // when the choice is for that page.
+  std::vector<std::string> unread;
+  for (std::size_t i = 0; i < pages_.size(); ++i) {
+    if (pages_[i] == nullptr) {
+      if (waiting_records_[i]) choice.pages.push_back(*waiting_records_[i]);
+      continue;
+    }
+    try {
+      choice.pages.push_back(pages_[i]->collect());
+    } catch (const engine::EngineError&) {
+      unread.push_back(schema_.pages[i].id);
+    }
+  }
+  const engine::ChosenCondition chosen = engine::choose_condition(choice);
+  for (std::size_t i = 0; i < pages_.size(); ++i) {
+    if (schema_.pages[i].id != chosen.page) continue;
+    if (pages_[i] == nullptr) {
+      waiting_records_[i] = chosen.record;
+      conditions_changed();
+    } else {
+      if (std::find(unread.begin(), unread.end(), chosen.page) != unread.end()) {
+        // Says what is wrong with the page.
+        pages_[i]->collect();
+      }
+      pages_[i]->apply(chosen.record);
+    }
+  }
+  return QString::fromStdString(chosen.said);
 }
 
 int DesktopApp::divider_position(int width) { return std::max(560, width * 64 / 100); }

@@ -128,8 +128,12 @@ class DesktopApp : public QMainWindow {
   void build_analysis();
   /// The 开奖分析 area's history, built now if it was left for later.
   HistoryTab* history_tab();
+  /// 保留所选 / 排除所选 of a statistics block: engine::choose_condition on the pages'
+  /// records, its page record applied; a page not built yet keeps it until it is built.
+  QString choose_condition(const std::string& block, const std::vector<std::string>& values,
+                           bool keep);
 
-  engine::ConditionSchema schema_;
+  const engine::ConditionSchema& schema_;
   // Null where a page is not built yet.
   std::vector<PageEditor*> pages_;
   // A saved record of each page not built yet, put in as the page is built.

@@ -190,9 +190,7 @@ SchemaPage shape_page() {
   return page;
 }
 
-}  // namespace
-
-ConditionSchema schema() {
+ConditionSchema build_schema() {
   ConditionSchema out;
   out.pages.push_back(common_page());
   out.pages.push_back(sum_page());
@@ -210,6 +208,13 @@ ConditionSchema schema() {
                                  {plain_block("fushi", "复式匹配", "fushi"),
                                   plain_block("kill_fushi", "杀垃圾复式", "kill_fushi")}});
   return out;
+}
+
+}  // namespace
+
+const ConditionSchema& schema() {
+  static const ConditionSchema catalogue = build_schema();
+  return catalogue;
 }
 
 json to_json(const ConditionSchema& schema) {

@@ -109,7 +109,7 @@ class TestPageEditor : public QObject {
     QFETCH(int, index);
     QFETCH(QString, layout);
     QFETCH(int, records);
-    const engine::ConditionSchema schema = engine::schema();
+    const engine::ConditionSchema& schema = engine::schema();
     QCOMPARE(schema.pages.size(), std::size_t{7});
     QWidget parent;
     auto* page = new PageEditor(&parent, schema.pages[index]);
@@ -124,7 +124,7 @@ class TestPageEditor : public QObject {
   }
 
   void half_width_grids_and_equal_halves() {
-    const engine::ConditionSchema schema = engine::schema();
+    const engine::ConditionSchema& schema = engine::schema();
     QWidget window;
     auto* page = new PageEditor(&window, schema.pages[1]);
     auto* shape = new PageEditor(&window, schema.pages[2]);

@@ -18,6 +18,7 @@
 
 #include "app_fixture.h"
 #include "base/data_paths.h"
+#include "tabs/stats_view.h"
 #include "test_support_fixture.h"
 #include "widgets/dialogs.h"
 
@@ -118,6 +119,26 @@ class TestStatsView : public QObject {
     Dialogs::take_questions();
     QVERIFY(fx.find<QLabel>("stats_count")->text().startsWith(QStringLiteral("还没有开奖历史")));
     QCOMPARE(rows(fx)[0], QStringLiteral("豹子|10|0|0|0|0.00|—|0|0|温"));
+  }
+
+  void a_sentence_says_which_draws_are_counted() {
+    AppFixture fx;
+    show_block(fx, QStringLiteral("百位"));
+    auto* covered = fx.find<QLabel>("stats_covered");
+    QVERIFY(!covered->isVisible());
+    import_draws(fx, QStringLiteral("2026001 123\n2026002 456\n2026003 189"));
+    QCOMPARE(covered->text(), QStringLiteral("统计 2026001–2026003 共 3 期。"));
+    fx.find<QLineEdit>("stats_n")->setText(QStringLiteral("2"));
+    QCOMPARE(covered->text(), QStringLiteral("统计 2026002–2026003 共 2 期。"));
+    // A newer period is known (a 试机号's), and the figures lack it.
+    auto* view = fx.app()->findChild<StatsView*>(QStringLiteral("stats_part"));
+    view->set_newest_known(std::string("2026004"));
+    QCOMPARE(covered->text(),
+             QStringLiteral("统计 2026002–2026003 共 2 期，未含最新一期 2026004，请先在线更新。"));
+    QTRY_VERIFY(covered->isVisible() &&
+                covered->height() >= covered->heightForWidth(covered->width()));
+    view->set_newest_known(std::string("2026003"));
+    QCOMPARE(covered->text(), QStringLiteral("统计 2026002–2026003 共 2 期。"));
   }
 
   void every_column_sorts_and_the_option_column_restores_the_order() {

@@ -58,7 +58,7 @@ TEST(schema_test, pages_and_block_order) {
       {"fushi", "复式匹配", "fushi kill_fushi"},
   };
   // clang-format on
-  const auto schema = engine::schema();
+  const auto& schema = engine::schema();
   ASSERT_EQ(schema.pages.size(), std::size(cases));
   for (std::size_t i = 0; i < schema.pages.size(); ++i) {
     EXPECT_EQ(schema.pages[i].id, cases[i].id);
@@ -237,14 +237,12 @@ TEST(schema_test, option_helpers) {
   EXPECT_EQ(options[3].label, "甲乙乙");
 }
 
-TEST(schema_test, calls_are_independent) {
-  auto first = engine::schema();
-  first.pages[0].blocks[0].title = "changed";
-  first.pages.pop_back();
-  const auto second = engine::schema();
+TEST(schema_test, one_catalogue_for_every_caller) {
+  const engine::ConditionSchema& first = engine::schema();
+  const engine::ConditionSchema& second = engine::schema();
+  EXPECT_EQ(&first, &second);
   EXPECT_EQ(second.pages.size(), 7u);
   EXPECT_EQ(second.pages[0].blocks[0].title, "百位定胆");
-  EXPECT_EQ(engine::to_json(second), engine::to_json(engine::schema()));
 }
 
 }  // namespace

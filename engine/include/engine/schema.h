@@ -38,8 +38,8 @@ struct ConditionSchema {
   std::vector<SchemaPage> pages;
 };
 
-/// The condition schema; every call returns a new structure with the same content.
-ConditionSchema schema();
+/// The condition schema, built once at the first call (thread-safe); it never changes.
+const ConditionSchema& schema();
 
 /// Numeric options from start to end inclusive, value and label the decimal text.
 std::vector<SchemaOption> _opts(int start, int end);
