@@ -28,8 +28,10 @@
 #include "files/builtin_history.h"
 #include "files/history_file.h"
 #include "tabs/backtest_view.h"
+#include "tabs/distribution_view.h"
 #include "tabs/history_format.h"
 #include "tabs/history_model.h"
+#include "tabs/number_facts_view.h"
 #include "tabs/stats_view.h"
 #include "trend/trend_window.h"
 #include "update/update_messages.h"
@@ -133,6 +135,12 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
   history_view_->addAction(edit);
   history_view_->setContextMenuPolicy(Qt::ActionsContextMenu);
   stored_column->addWidget(history_view_, 1);
+  // 单号分析: a double-click on a draw's number (or its 试机号) shows that number's facts.
+  facts_ = new NumberFactsView(stored);
+  facts_->hide();
+  stored_column->addWidget(facts_);
+  connect(history_view_, &QTableView::doubleClicked, this,
+          [this](const QModelIndex& index) { show_facts(index); });
 
   // The figures of the draws at the right, one page per question.
   pages_ = new QTabWidget(split);
@@ -155,6 +163,8 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
   backtest_ = new BacktestView(pages_, hooks_);
   pages_->addTab(backtest_, QStringLiteral("回测"));
   connect(backtest_, &BacktestView::ran, this, [this] { save_entries(); });
+  distribution_ = new DistributionView(pages_);
+  pages_->addTab(distribution_, QStringLiteral("分布"));
 
   split->addWidget(stored);
   split->addWidget(pages_);
@@ -365,6 +375,7 @@ void HistoryTab::update_finished(const UpdateResult& result) {
     update_said_ << failure_sentence(result.game, result.sources);
     update_failed_ = true;
   } else {
+    source_newest_[result.game] = result.newest_period;
     const QString path = history_path(result.game);
     HistoryWrite written;
     QString error;
@@ -531,8 +542,43 @@ void HistoryTab::history_changed() {
                               .arg(static_cast<qulonglong>(draws().size())));
   stats_->set_draws(draws());
   backtest_->set_draws(draws());
+  distribution_->set_draws(draws());
+  const std::optional<std::string> newest = newest_known();
+  stats_->set_newest_known(newest);
+  distribution_->set_newest_known(newest);
+  if (facts_->isVisible() && !facts_number_.isEmpty()) facts_->show_number(facts_number_, draws());
   if (trend_ != nullptr) trend_->set_draws(draws(), game_name(game()));
   show_offers();
+}
+
+std::optional<std::string> HistoryTab::newest_known() {
+  const std::vector<engine::Draw>& stored = draws();
+  // Periods of one game compare as numbers of the same length; a longer one is newer.
+  const auto newer = [&stored](const std::string& period) {
+    if (period.empty()) return false;
+    if (stored.empty()) return true;
+    const std::string& last = stored.back().period;
+    return period.size() != last.size() ? period.size() > last.size() : period > last;
+  };
+  std::optional<std::string> newest;
+  if (pending() && newer(pending()->period)) newest = pending()->period;
+  const auto seen = source_newest_.find(game());
+  if (seen != source_newest_.end() && newer(seen->second) &&
+      (!newest || seen->second.size() > newest->size() ||
+       (seen->second.size() == newest->size() && seen->second > *newest))) {
+    newest = seen->second;
+  }
+  return newest;
+}
+
+void HistoryTab::show_facts(const QModelIndex& index) {
+  // The 试机号 cell shows the 试机号's facts; any other cell the draw's.
+  QString number = index.siblingAtColumn(HistoryModel::kNumber).data().toString();
+  if (index.column() == HistoryModel::kTrial && !index.data().toString().isEmpty()) {
+    number = index.data().toString();
+  }
+  facts_number_ = number;
+  facts_->show_number(number, draws());
 }
 
 void HistoryTab::open_trend() {

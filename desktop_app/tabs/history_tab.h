@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <QString>
@@ -26,7 +28,9 @@ class QTableView;
 namespace qingshu {
 
 class BacktestView;
+class DistributionView;
 class HistoryModel;
+class NumberFactsView;
 class StatsView;
 class TrendWindow;
 
@@ -104,6 +108,11 @@ class HistoryTab : public QWidget {
   bool import_text(const QByteArray& bytes);
   // Shows a history just read or written.
   void show_history(std::vector<engine::Draw> draws, std::optional<engine::PendingDraw> pending);
+  // A period newer than every stored draw that is known already (a pending 试机号's, or
+  // the newest a source showed), for the figures to say what they leave out.
+  std::optional<std::string> newest_known();
+  // 单号分析 of the number in the row of `index`.
+  void show_facts(const QModelIndex& index);
   // Shows the new count and brings the statistics up to date.
   void history_changed();
   // Shows the chosen game's stored history.
@@ -131,6 +140,12 @@ class HistoryTab : public QWidget {
   HistoryModel* history_model_;
   QTabWidget* pages_;
   StatsView* stats_;
+  DistributionView* distribution_;
+  NumberFactsView* facts_;
+  // The number 单号分析 shows, followed as the history changes.
+  QString facts_number_;
+  // The newest period a source showed for each game at the last update.
+  std::map<Game, std::string> source_newest_;
   BacktestView* backtest_;
   TrendWindow* trend_ = nullptr;
   // The online update running, the games still to update and what each one gave.

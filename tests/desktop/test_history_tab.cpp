@@ -28,6 +28,7 @@
 #include "files/file_io.h"
 #include "files/history_file.h"
 #include "tab_fixture.h"
+#include "tabs/history_model.h"
 #include "tabs/history_tab.h"
 #include "widgets/dialogs.h"
 
@@ -89,7 +90,7 @@ class TestHistoryTab : public QObject {
     auto* pages = fx.find<QTabWidget>("analysis_tabs");
     QStringList titles;
     for (int i = 0; i < pages->count(); ++i) titles << pages->tabText(i);
-    QCOMPARE(titles, (QStringList{"遗漏统计", "走势图", "回测"}));
+    QCOMPARE(titles, (QStringList{"遗漏统计", "走势图", "回测", "分布"}));
     QCOMPARE(fx.text("backtest_n"), QStringLiteral("30"));
     QCOMPARE(fx.text("prize_direct"), QStringLiteral("1040"));
     QCOMPARE(fx.text("prize_zu3"), QStringLiteral("346"));
@@ -186,6 +187,41 @@ class TestHistoryTab : public QObject {
       QTRY_VERIFY2(!widget->hasFocus(), name);
     }
     QCOMPARE(fx.text("history_text"), QString());
+  }
+
+  // 单号分析 from the history list: a double-click on a draw opens the panel under the
+  // list with that number's facts over the whole history; on the 试机号 cell, the 试机号's.
+  // It follows the history, and 关闭 puts it away.
+  void a_double_click_on_a_draw_shows_its_facts() {
+    AppFixture fx;
+    import(fx, QStringLiteral("2026001 123 试机号 321\n2026002 456\n2026003 312\n2026004 123\n"));
+    qingshu::test::show_analysis(fx);
+    auto* view = fx.find<QTableView>("history_view");
+    auto* facts = fx.find<QWidget>("number_facts");
+    QVERIFY(!facts->isVisible());
+    const auto double_click = [view](int row, int column) {
+      const QRect cell = view->visualRect(view->model()->index(row, column));
+      QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+      QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    double_click(0, HistoryModel::kNumber);  // 2026004 123
+    QTRY_VERIFY(facts->isVisible());
+    auto* drawn = fx.find<QLabel>("number_facts_drawn");
+    QCOMPARE(fx.text("number_facts_title"), QStringLiteral("单号分析：123（开奖历史共 4 期）"));
+    QCOMPARE(drawn->text(),
+             QStringLiteral("直选 123：开出过 2 次，最近一次在第 2026004 期，就是最新一期。"));
+    QVERIFY(drawn->isVisible() && drawn->height() >= drawn->heightForWidth(drawn->width()));
+    QVERIFY(fx.text("number_facts_group").contains(QStringLiteral("3 次")));
+    QVERIFY(fx.find<QWidget>("history_view")->height() > facts->height());
+
+    double_click(3, HistoryModel::kTrial);  // the 试机号 321 of 2026001
+    QCOMPARE(fx.text("number_facts_title"), QStringLiteral("单号分析：321（开奖历史共 4 期）"));
+    QCOMPARE(fx.text("number_facts_drawn"), QStringLiteral("直选 321：没有开出过。"));
+    import(fx, QStringLiteral("2026005 321\n"));
+    QCOMPARE(fx.text("number_facts_title"), QStringLiteral("单号分析：321（开奖历史共 5 期）"));
+
+    fx.press("number_facts_close");
+    QVERIFY(!facts->isVisible());
   }
 
   void every_tab_is_reachable_in_the_smallest_window() {
