@@ -612,14 +612,14 @@ void HistoryTab::history_changed() {
                               .arg(game_name(game()))
                               .arg(static_cast<qulonglong>(draws().size())));
   stats_->set_draws(draws());
-  if (trend_ != nullptr) trend_->set_draws(draws(), game_name(game()));
+  if (trend_ != nullptr) trend_->set_draws(draws(), game_name(game()), game() == Game::fc3d);
   show_offers();
 }
 
 void HistoryTab::open_trend() {
   if (trend_ == nullptr) {
     trend_ = new TrendWindow(this, hooks_.set_status);
-    trend_->set_draws(draws(), game_name(game()));
+    trend_->set_draws(draws(), game_name(game()), game() == Game::fc3d);
   }
   trend_->open();
 }
