@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QToolTip>
 
@@ -161,9 +162,43 @@ void TrendChart::lay_out() {
       }
     }
   }
+  make_marks();
   updateGeometry();
   update_scroll_bars();
   viewport()->update();
+}
+
+// A hit's mark, drawn once per column: a disc or a box in the group's colour with the
+// option's label in white.
+void TrendChart::make_marks() {
+  marks_.clear();
+  if (model_ == nullptr) return;
+  const qreal ratio = devicePixelRatioF();
+  const int radius = row_height_ / 2 - 2;
+  for (int c = 0; c < model_->columns(); ++c) {
+    const TrendModel::Group& group =
+        model_->groups()[static_cast<std::size_t>(model_->group_of(c))];
+    const QRect box(0, 0, columns_[static_cast<std::size_t>(c)].width, row_height_);
+    QPixmap mark(box.size() * ratio);
+    mark.setDevicePixelRatio(ratio);
+    mark.fill(Qt::transparent);
+    if (group.cells == Cells::marks) {
+      QPainter painter(&mark);
+      painter.setRenderHint(QPainter::Antialiasing, true);
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(colour_of(group));
+      if (group.mark == TrendModel::Mark::box) {
+        painter.drawRoundedRect(box.adjusted(2, 2, -2, -2), 3, 3);
+      } else {
+        painter.drawEllipse(QRectF(box).center(), radius, radius);
+      }
+      const QStaticText& label = labels_[static_cast<std::size_t>(c)];
+      painter.setFont(bold_);
+      painter.setPen(Qt::white);
+      painter.drawStaticText(centred(box, label), label);
+    }
+    marks_.push_back(std::move(mark));
+  }
 }
 
 void TrendChart::set_model(std::shared_ptr<const TrendModel> model) {
@@ -228,12 +263,23 @@ void TrendChart::scroll_to_newest() {
   verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
-const QStaticText& TrendChart::figure(int value) {
+// An omission as a picture of its own: one blit draws it.
+const QPixmap& TrendChart::figure(int value) {
   auto found = figures_.find(value);
   if (found == figures_.end()) {
-    QStaticText text(QString::number(value));
-    text.prepare(QTransform(), small_);
-    found = figures_.emplace(value, std::move(text)).first;
+    const QString text = QString::number(value);
+    const QFontMetrics fm(small_);
+    const QSize size(fm.horizontalAdvance(text) + 2, fm.height());
+    const qreal ratio = devicePixelRatioF();
+    QPixmap picture(size * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setFont(small_);
+    painter.setPen(kMissText);
+    painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, text);
+    painter.end();
+    found = figures_.emplace(value, std::move(picture)).first;
   }
   return found->second;
 }
@@ -255,6 +301,11 @@ QRect TrendChart::cell_in_view(int row, int column) const {
 }
 
 void TrendChart::paintEvent(QPaintEvent* event) {
+  // Moved to a screen of another scale.
+  if (!marks_.empty() && marks_.front().devicePixelRatio() != devicePixelRatioF()) {
+    figures_.clear();
+    make_marks();
+  }
   QPainter painter(viewport());
   paint_view(painter, event->rect(),
              QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()));
@@ -270,7 +321,7 @@ void TrendChart::paint_view(QPainter& painter, const QRect& area, const QPoint& 
     painter.save();
     painter.setClipRect(body);
     painter.translate(-offset);
-    paint(painter, body.translated(offset));
+    paint_body(painter, body.translated(offset));
     painter.restore();
   }
   // The header, which moves sideways only.
@@ -286,6 +337,11 @@ void TrendChart::paint_view(QPainter& painter, const QRect& area, const QPoint& 
 void TrendChart::paint(QPainter& painter, const QRect& area) {
   painter.fillRect(area, Qt::white);
   if (!model_) return;
+  paint_body(painter, area);
+  if (area.top() < header_height()) paint_header(painter, area.left(), area.right());
+}
+
+void TrendChart::paint_body(QPainter& painter, const QRect& area) {
   painter.setFont(font());
   const int count = static_cast<int>(model_->rows().size());
   const int h = row_height_;
@@ -294,15 +350,16 @@ void TrendChart::paint(QPainter& painter, const QRect& area) {
   for (int r = first; r <= last; ++r) {
     if (r % 2 == 1) painter.fillRect(QRect(0, row_top(r), width(), h), kShade);
   }
-  painter.setRenderHint(QPainter::Antialiasing, true);
-  if (show_lines_) paint_lines(painter, first, last);
+  if (show_lines_) {
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    paint_lines(painter, first, last);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+  }
   paint_rows(painter, first, last);
   const int footer_top = row_top(count);
   if (footer_top <= area.bottom() && footer_top + TrendModel::kFooterRows * h >= area.top())
     paint_footer(painter);
-  painter.setRenderHint(QPainter::Antialiasing, false);
   paint_grid(painter, area);
-  if (area.top() < header_height()) paint_header(painter, area.left(), area.right());
 }
 
 void TrendChart::paint_header(QPainter& painter, int left, int right) {
@@ -390,36 +447,23 @@ void TrendChart::paint_rows(QPainter& painter, int first, int last) {
     }
   }
   if (show_miss_) {
-    painter.setFont(small_);
-    painter.setPen(kMissText);
     for (int r = first; r <= last; ++r) {
       for (int c = 0; c < columns; ++c) {
         if (group_of(c).cells != Cells::marks || model_->hits(r, c) > 0) continue;
         const int value = model_->figure(r, c);
         if (value < 0) continue;
-        const QStaticText& text = figure(value);
-        painter.drawStaticText(centred(cell(c, row_top(r)), text), text);
+        const QPixmap& text = figure(value);
+        const QRect box = cell(c, row_top(r));
+        const QSize size = text.deviceIndependentSize().toSize();
+        painter.drawPixmap(box.left() + (box.width() - size.width()) / 2,
+                           box.top() + (box.height() - size.height()) / 2, text);
       }
     }
   }
-  const int radius = row_height_ / 2 - 2;
-  painter.setFont(bold_);
   for (int r = first; r <= last; ++r) {
     for (int c = 0; c < columns; ++c) {
-      const TrendModel::Group& group = group_of(c);
-      if (group.cells != Cells::marks || model_->hits(r, c) == 0) continue;
-      const QRect box = cell(c, row_top(r));
-      painter.setPen(Qt::NoPen);
-      painter.setBrush(colour_of(group));
-      if (group.mark == TrendModel::Mark::box) {
-        painter.drawRoundedRect(box.adjusted(2, 2, -2, -2), 3, 3);
-      } else {
-        painter.drawEllipse(QRectF(box).center(), radius, radius);
-      }
-      painter.setBrush(Qt::NoBrush);
-      const QStaticText& label = labels_[static_cast<std::size_t>(c)];
-      painter.setPen(Qt::white);
-      painter.drawStaticText(centred(box, label), label);
+      if (group_of(c).cells != Cells::marks || model_->hits(r, c) == 0) continue;
+      painter.drawPixmap(cell(c, row_top(r)).topLeft(), marks_[static_cast<std::size_t>(c)]);
     }
   }
   // A repeated digit (号码分布): a small count at the top right.

@@ -6,6 +6,7 @@
 
 #include <QAbstractScrollArea>
 #include <QFont>
+#include <QPixmap>
 #include <QStaticText>
 
 #include "trend/trend_model.h"
@@ -76,8 +77,9 @@ class TrendChart : public QAbstractScrollArea {
   };
 
   void lay_out();
+  void make_marks();
   void update_scroll_bars();
-  const QStaticText& figure(int value);
+  const QPixmap& figure(int value);
   QRect cell(int column, int top, int rows = 1) const;
   QRect span(int from, int to, int top, int rows = 1) const;
   int width() const { return columns_.empty() ? 0 : columns_.back().left + columns_.back().width; }
@@ -87,6 +89,8 @@ class TrendChart : public QAbstractScrollArea {
   /// The chart point under a point of the view; nothing in the header.
   QPoint chart_point(const QPoint& view_point) const;
 
+  /// The rows, lines, footer and grid in `area` (chart coordinates), on a white ground.
+  void paint_body(QPainter& painter, const QRect& area);
   void paint_header(QPainter& painter, int left, int right);
   void paint_rows(QPainter& painter, int first, int last);
   void paint_lines(QPainter& painter, int first, int last);
@@ -102,8 +106,10 @@ class TrendChart : public QAbstractScrollArea {
   int row_height_ = 0;
   std::vector<Column> columns_;
   // The prepared texts: omissions by value, a marks column's label by column.
-  std::unordered_map<int, QStaticText> figures_;
+  std::unordered_map<int, QPixmap> figures_;
   std::vector<QStaticText> labels_;
+  // A hit's mark by column.
+  std::vector<QPixmap> marks_;
 };
 
 }  // namespace qingshu
