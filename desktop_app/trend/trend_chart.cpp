@@ -234,6 +234,8 @@ QSize TrendChart::chart_size() const {
   return {width() + 1, row_top(rows + TrendModel::kFooterRows) + 1};
 }
 
+QSize TrendChart::picture_size() const { return chart_size() + QSize(0, header_height() - 2); }
+
 QSize TrendChart::sizeHint() const {
   const int frame = 2 * frameWidth();
   return {width() + 1 + frame + verticalScrollBar()->sizeHint().width(),
@@ -339,6 +341,15 @@ void TrendChart::paint(QPainter& painter, const QRect& area) {
   if (!model_) return;
   paint_body(painter, area);
   if (area.top() < header_height()) paint_header(painter, area.left(), area.right());
+  // A picture repeats the header under the footer, where a long one ends far from the top.
+  // Its top line is the footer's last.
+  const int bottom = chart_size().height() - 2;
+  if (area.bottom() >= bottom) {
+    painter.save();
+    painter.translate(0, bottom);
+    paint_header(painter, area.left(), area.right());
+    painter.restore();
+  }
 }
 
 void TrendChart::paint_body(QPainter& painter, const QRect& area) {

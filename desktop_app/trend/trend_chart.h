@@ -32,8 +32,10 @@ class TrendChart : public QAbstractScrollArea {
   void set_show_miss(bool on);
   void set_show_lines(bool on);
 
-  /// The whole chart, as a picture holds it.
+  /// The whole chart: the header, the rows and the footer.
   QSize chart_size() const;
+  /// A picture of the chart, which repeats the header under the footer.
+  QSize picture_size() const;
   int row_height() const { return row_height_; }
   /// The height of the header, which the view keeps at its top.
   int header_height() const { return 2 * row_height_; }
@@ -44,7 +46,7 @@ class TrendChart : public QAbstractScrollArea {
   /// Scrolls to the newest draw and stays there through resizes until the player scrolls away.
   void scroll_to_newest();
 
-  /// Paints whatever of the whole chart lies in `area` (chart coordinates).
+  /// Paints whatever of the picture lies in `area` (chart coordinates).
   void paint(QPainter& painter, const QRect& area);
   /// Paints `area` of a view scrolled by `offset`: the header at the top, the rows and the
   /// footer under it (view coordinates).

@@ -83,11 +83,11 @@ QWidget* TrendView::make_page(TrendPage page) {
     parts.lines->setAccessibleName(title + QStringLiteral("：折线"));
     bar->add(parts.lines, 8);
   }
-  auto* save =
+  parts.save =
       action_button(widget, QStringLiteral("保存图片…"), [this, page] { save_picture(page); });
-  save->setObjectName(name_on(page, "trend_save"));
-  save->setAccessibleName(title + QStringLiteral("：保存图片"));
-  bar->add(save, 8);
+  parts.save->setObjectName(name_on(page, "trend_save"));
+  parts.save->setAccessibleName(title + QStringLiteral("：保存图片"));
+  bar->add(parts.save, 8);
   parts.window =
       action_button(widget, QStringLiteral("在新窗口打开"), [this] { emit open_in_window(); });
   parts.window->setObjectName(name_on(page, "trend_open_window"));
@@ -160,7 +160,7 @@ void TrendView::rebuild(TrendPage page) {
   parts.empty->setVisible(draws_.empty() && !no_trial);
   parts.chart->setVisible(!draws_.empty() && !no_trial);
   for (QWidget* control : {static_cast<QWidget*>(parts.rows), static_cast<QWidget*>(parts.miss),
-                           static_cast<QWidget*>(parts.lines)}) {
+                           static_cast<QWidget*>(parts.lines), static_cast<QWidget*>(parts.save)}) {
     if (control != nullptr) control->setEnabled(!no_trial);
   }
   QString title = draws_.empty() ? QStringLiteral("走势图（%1）").arg(game_)
@@ -255,7 +255,7 @@ void TrendView::save_picture(TrendPage page) {
                                : title_of(page) + QStringLiteral("图.png"),
       QStringLiteral("PNG 图片 (*.png)"), QStringLiteral("png"), QStringLiteral("trend"));
   if (path.isEmpty()) return;
-  QImage image(chart->chart_size(), QImage::Format_RGB32);
+  QImage image(chart->picture_size(), QImage::Format_RGB32);
   {
     QPainter painter(&image);
     painter.setFont(chart->font());

@@ -69,6 +69,7 @@ class TrendView : public QWidget {
     QComboBox* rows = nullptr;
     QCheckBox* miss = nullptr;
     QCheckBox* lines = nullptr;
+    QPushButton* save = nullptr;
     QPushButton* window = nullptr;
     QLabel* title = nullptr;
     QLabel* empty = nullptr;

@@ -78,7 +78,7 @@ long long differing_pixels(const QImage& a, const QImage& b) {
 }
 
 QImage picture_of(TrendChart* chart) {
-  QImage image(chart->chart_size(), QImage::Format_RGB32);
+  QImage image(chart->picture_size(), QImage::Format_RGB32);
   QPainter painter(&image);
   chart->paint(painter, image.rect());
   return image;
@@ -445,6 +445,23 @@ class TestTrend : public QObject {
              QString::fromStdString(engine::number_text((299 * 337 + 41) % 1000)));
     QVERIFY(chart->tooltip_at(chart->cell_in_view(newest, 1).center())
                 .endsWith(QStringLiteral("开奖号 ") + activated[0][0].toString()));
+    // The tooltip of an option's cell names the draw, the option and its omission; the
+    // newest draw has no 试机号.
+    const TrendModel& model = *chart->model();
+    const int column = model.columns() - 2;
+    const TrendModel::Group& group =
+        model.groups()[static_cast<std::size_t>(model.group_of(column))];
+    QString expected = QStringLiteral("2024300 期 · 没有试机号");
+    if (page != TrendPage::trial) {
+      const int miss = model.figure(newest, column);
+      expected = QStringLiteral("2024300 期 · %1 %2 · ")
+                     .arg(QString::fromStdString(group.title))
+                     .arg(QString::fromStdString(group.labels[static_cast<std::size_t>(
+                         column - model.first_column(model.group_of(column)))])) +
+                 (miss == 0 ? QStringLiteral("开出") : QStringLiteral("已遗漏 %1 期").arg(miss));
+    }
+    chart->horizontalScrollBar()->setValue(chart->horizontalScrollBar()->maximum());
+    QCOMPARE(chart->tooltip_at(chart->cell_in_view(newest, column).center()), expected);
   }
 
   void pl3_has_no_trial_page_to_show() {
@@ -458,6 +475,7 @@ class TestTrend : public QObject {
     QCOMPARE(note->text(), QStringLiteral("排列3 没有试机号：试机号走势只用于福彩3D。"));
     QVERIFY(!view.chart(TrendPage::trial)->isVisible());
     QVERIFY(!view.findChild<QComboBox*>("trend_rows_trial")->isEnabled());
+    QVERIFY(!view.findChild<QPushButton*>("trend_save_trial")->isEnabled());
     view.set_draws(many_draws(40), QStringLiteral("福彩3D"), true);
     QVERIFY(!note->isVisible());
     QVERIFY(view.chart(TrendPage::trial)->isVisible());
@@ -545,7 +563,7 @@ class TestTrend : public QObject {
     fx.press("trend_save");
     QImage saved;
     QVERIFY(saved.loadFromData(read_bytes(path), "PNG"));
-    QCOMPARE(saved.size(), chart->chart_size());
+    QCOMPARE(saved.size(), chart->picture_size());
     QVERIFY(fx.find<QLabel>("status")->text().startsWith(QStringLiteral("走势图已保存到")));
 
     fx.find<QComboBox>("trend_rows")->setCurrentIndex(4);
