@@ -5,18 +5,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QLabel>
 #include <QMainWindow>
-#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 #include "base/app_info.h"
 #include "engine/json_io.h"
 #include "files/conditions_file.h"
-#include "trend/trend_chart.h"
-#include "trend/trend_model.h"
 #include "widgets/dialogs.h"
 #include "window/desktop_app.h"
 #include "window/startup.h"
@@ -145,24 +141,6 @@ void session_read_50mb(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(qingshu::read_session_file(path));
 }
 BENCHMARK(session_read_50mb)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly();
-
-// One screenful (1920×1080) of the 10 000-draw trend chart, painted into an image, with
-// the view scrolled to the newest draws as the window opens.
-void trend_paint_10000(benchmark::State& state) {
-  std::vector<engine::Draw> draws;
-  for (int i = 0; i < 10000; ++i)
-    draws.push_back({std::to_string(2000001 + i), (i * 337 + 41) % 1000});
-  qingshu::TrendChart chart;
-  chart.set_model(std::make_shared<const qingshu::TrendModel>(draws, 0));
-  QImage image(1920, 1080, QImage::Format_RGB32);
-  const QRect view(0, chart.sizeHint().height() - 1080, 1920, 1080);
-  for (auto _ : state) {
-    QPainter painter(&image);
-    painter.translate(0, -view.top());
-    chart.paint(painter, view);
-  }
-}
-BENCHMARK(trend_paint_10000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
 }  // namespace
 

@@ -547,7 +547,7 @@ void HistoryTab::history_changed() {
   stats_->set_newest_known(newest);
   distribution_->set_newest_known(newest);
   if (facts_->isVisible() && !facts_number_.isEmpty()) facts_->show_number(facts_number_, draws());
-  if (trend_ != nullptr) trend_->set_draws(draws(), game_name(game()));
+  if (trend_ != nullptr) trend_->set_draws(draws(), game_name(game()), game() == Game::fc3d);
   show_offers();
 }
 
@@ -584,7 +584,7 @@ void HistoryTab::show_facts(const QModelIndex& index) {
 void HistoryTab::open_trend() {
   if (trend_ == nullptr) {
     trend_ = new TrendWindow(this, hooks_.set_status);
-    trend_->set_draws(draws(), game_name(game()));
+    trend_->set_draws(draws(), game_name(game()), game() == Game::fc3d);
   }
   trend_->open();
 }
