@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSortFilterProxyModel>
@@ -33,6 +34,7 @@
 #include "tabs/history_model.h"
 #include "tabs/number_facts_view.h"
 #include "tabs/stats_view.h"
+#include "trend/trend_view.h"
 #include "trend/trend_window.h"
 #include "update/update_messages.h"
 #include "widgets/dialogs.h"
@@ -51,6 +53,7 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
   auto* split = new QSplitter(Qt::Horizontal, this);
+  split_ = split;
   split->setObjectName(QStringLiteral("analysis_split"));
   split->setChildrenCollapsible(false);
   outer->addWidget(split);
@@ -97,12 +100,11 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
   connect(trial_number_, &QLineEdit::returnPressed, this, [this] { save_trial(); });
   stored_column->addWidget(game_bar);
 
-  auto* input_hint = hint_label(
-      stored, QStringLiteral("每行一期：期号（可以不写）和开奖号，例如“2026341 123”。"), 0);
-  input_hint->setWordWrap(true);
-  stored_column->addWidget(input_hint);
   history_text_ =
       number_area(stored, QStringLiteral("history_text"), QStringLiteral("粘贴开奖号"), 3, false);
+  // What the box takes, shown in it while it is empty: the list keeps the height.
+  history_text_->setPlaceholderText(
+      QStringLiteral("粘贴开奖号，每行一期：期号（可以不写）和开奖号，例如“2026341 123”。"));
   stored_column->addWidget(history_text_);
   auto* buttons = new WrapBar(stored);
   buttons->setObjectName(QStringLiteral("history_buttons"));
@@ -134,6 +136,13 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
   connect(edit, &QAction::triggered, this, [this] { edit_draw(history_view_->currentIndex()); });
   history_view_->addAction(edit);
   history_view_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  // Every column in sight: the area's divider stops where the list would need scrolling.
+  int columns =
+      2 * history_view_->frameWidth() + history_view_->verticalScrollBar()->sizeHint().width();
+  for (int column = 0; column < history_model_->columnCount(); ++column) {
+    columns += history_view_->horizontalHeader()->sectionSize(column);
+  }
+  history_view_->setMinimumWidth(columns);
   stored_column->addWidget(history_view_, 1);
   // 单号分析: a double-click on a draw's number (or its 试机号) shows that number's facts.
   facts_ = new NumberFactsView(stored);
@@ -149,17 +158,11 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
   pages_->setDocumentMode(true);
   stats_ = new StatsView(pages_, hooks_);
   pages_->addTab(stats_, QStringLiteral("遗漏统计"));
-  auto* trend_page = new QWidget(pages_);
-  trend_page->setObjectName(QStringLiteral("trend_page"));
-  auto* trend_column = new QVBoxLayout(trend_page);
-  auto* trend = action_button(trend_page, QStringLiteral("走势图…"), [this] { open_trend(); });
-  trend->setObjectName(QStringLiteral("open_trend"));
-  trend->setToolTip(QStringLiteral("打开基本走势图（F7）"));
-  trend_column->addWidget(trend, 0, Qt::AlignLeft | Qt::AlignTop);
-  pages_->addTab(trend_page, QStringLiteral("走势图"));
-  auto* trend_key = new QShortcut(QKeySequence(Qt::Key_F7), this);
-  trend_key->setContext(Qt::ApplicationShortcut);
-  connect(trend_key, &QShortcut::activated, this, [this] { open_trend(); });
+  trend_view_ = new TrendView(pages_, hooks_.set_status);
+  pages_->addTab(trend_view_, QStringLiteral("走势图"));
+  connect(trend_view_, &TrendView::open_in_window, this, [this] { open_trend(); });
+  connect(trend_view_, &TrendView::number_activated, this,
+          [this](const QString& number) { show_facts(number); });
   backtest_ = new BacktestView(pages_, hooks_);
   pages_->addTab(backtest_, QStringLiteral("回测"));
   connect(backtest_, &BacktestView::ran, this, [this] { save_entries(); });
@@ -547,6 +550,7 @@ void HistoryTab::history_changed() {
   stats_->set_newest_known(newest);
   distribution_->set_newest_known(newest);
   if (facts_->isVisible() && !facts_number_.isEmpty()) facts_->show_number(facts_number_, draws());
+  trend_view_->set_draws(draws(), game_name(game()), game() == Game::fc3d);
   if (trend_ != nullptr) trend_->set_draws(draws(), game_name(game()), game() == Game::fc3d);
   show_offers();
 }
@@ -577,8 +581,53 @@ void HistoryTab::show_facts(const QModelIndex& index) {
   if (index.column() == HistoryModel::kTrial && !index.data().toString().isEmpty()) {
     number = index.data().toString();
   }
+  show_facts(number);
+}
+
+void HistoryTab::show_facts(const QString& number) {
   facts_number_ = number;
   facts_->show_number(number, draws());
+}
+
+void HistoryTab::show_trend_page() {
+  pages_->setCurrentWidget(trend_view_);
+  trend_view_->scroll_to_newest();
+}
+
+namespace {
+
+constexpr const char* kPageKeys[] = {"stats", "trend", "backtest", "distribution"};
+
+}  // namespace
+
+engine::json HistoryTab::area_state() const {
+  engine::json state = engine::json::object();
+  state["page"] = kPageKeys[std::clamp(pages_->currentIndex(), 0, 3)];
+  engine::json split = engine::json::array();
+  for (const int size : split_->sizes()) split.push_back(size);
+  state["split"] = std::move(split);
+  state["trend"] = trend_view_->state();
+  return state;
+}
+
+void HistoryTab::restore_area_state(const engine::json& state) {
+  if (!state.is_object()) return;
+  if (const auto page = state.find("page"); page != state.end() && page->is_string()) {
+    for (int i = 0; i < 4; ++i) {
+      if (*page == kPageKeys[i]) pages_->setCurrentIndex(i);
+    }
+  }
+  if (const auto split = state.find("split");
+      split != state.end() && split->is_array() && split->size() == 2) {
+    QList<int> sizes;
+    for (const engine::json& size : *split) {
+      if (size.is_number_integer() && size.get<long long>() > 0 && size.get<long long>() < 100000) {
+        sizes << static_cast<int>(size.get<long long>());
+      }
+    }
+    if (sizes.size() == 2) split_->setSizes(sizes);
+  }
+  if (const auto trend = state.find("trend"); trend != state.end()) trend_view_->restore(*trend);
 }
 
 void HistoryTab::open_trend() {

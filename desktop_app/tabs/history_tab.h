@@ -22,6 +22,7 @@ class QLineEdit;
 class QModelIndex;
 class QPlainTextEdit;
 class QPushButton;
+class QSplitter;
 class QTabWidget;
 class QTableView;
 
@@ -32,6 +33,7 @@ class DistributionView;
 class HistoryModel;
 class NumberFactsView;
 class StatsView;
+class TrendView;
 class TrendWindow;
 
 /// The tab "开奖历史": the player's past draws, and a back-test of the window's
@@ -76,8 +78,18 @@ class HistoryTab : public QWidget {
   /// The time limits of online updates; tests shorten them.
   static void set_update_limits(const UpdateLimits& limits);
 
-  /// "走势图…" (F7): opens the trend chart's window.
+  /// "在新窗口打开": opens the trend charts in a window of their own, for a second screen.
   void open_trend();
+  /// F7: shows the page 走势图 at the newest draw.
+  void show_trend_page();
+  /// 单号分析 of `number` under the history list.
+  void show_facts(const QString& number);
+
+  /// What the area keeps in data/window.json: the page shown, the split's sizes and the
+  /// charts' choices: {"page": "trend", "split": [420, 900], "trend": {…}}.
+  engine::json area_state() const;
+  /// Takes back a state; whatever it does not understand is passed over.
+  void restore_area_state(const engine::json& state);
 
   /// The stored draws of the chosen game, oldest first; read now if they were not yet.
   const std::vector<engine::Draw>& draws();
@@ -148,6 +160,8 @@ class HistoryTab : public QWidget {
   std::map<Game, std::string> source_newest_;
   BacktestView* backtest_;
   TrendWindow* trend_ = nullptr;
+  TrendView* trend_view_;
+  QSplitter* split_;
   // The online update running, the games still to update and what each one gave.
   DrawUpdate* update_ = nullptr;
   std::vector<Game> update_queue_;

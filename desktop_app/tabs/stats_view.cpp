@@ -168,6 +168,7 @@ void StatsView::recount() {
     const std::optional<long long> value = engine::parse_whole(text.toStdString());
     if (!value || *value <= 0) {
       count_->setText(QStringLiteral("「统计期数」要填大于 0 的整数，例如 30；空着表示全部。"));
+      count_->show();
       return;
     }
     last = *value;
@@ -175,12 +176,10 @@ void StatsView::recount() {
   stats_ = engine::history_stats(draws_, last);
   covered_->setText(QString::fromStdString(engine::covered_draws(draws_, last, newest_known_)));
   covered_->setVisible(!covered_->text().isEmpty());
-  if (draws_.empty()) {
-    count_->setText(QStringLiteral("还没有开奖历史。先在上面导入开奖号。"));
-  } else {
-    count_->setText(
-        QStringLiteral("统计最近 %1 期（共 %2 期）。").arg(stats_.draws).arg(draws_.size()));
-  }
+  // The sentence of the draws covered says it all once there are draws.
+  count_->setText(draws_.empty() ? QStringLiteral("还没有开奖历史。先在左边导入开奖号或在线更新。")
+                                 : QString());
+  count_->setVisible(draws_.empty());
   show_block();
 }
 

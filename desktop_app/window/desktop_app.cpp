@@ -65,6 +65,8 @@ const QString kInitialStatus = QStringLiteral("福彩 3D / 排列 3 缩水。条
 constexpr int kLiveCountDelay = 150;
 // The window settings key of 文件 → 启动时在线更新.
 constexpr const char* kUpdateAtStart = "update_at_start";
+// The window settings key of what the 开奖分析 area shows.
+constexpr const char* kAnalysisState = "analysis";
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -220,6 +222,13 @@ void DesktopApp::_menu() {
   QAction* builtin = file->addAction(QStringLiteral("载入内置开奖历史"), this,
                                      [this] { history_tab()->merge_builtin(); });
   builtin->setObjectName(QStringLiteral("action_merge_builtin"));
+  // F7: the trend charts, in 开奖分析.
+  auto* trend_key = new QShortcut(QKeySequence(Qt::Key_F7), this);
+  trend_key->setObjectName(QStringLiteral("show_trend_key"));
+  connect(trend_key, &QShortcut::activated, this, [this] {
+    show_area(1);
+    history_tab()->show_trend_page();
+  });
   file->addSeparator();
   QAction* quit = file->addAction(QStringLiteral("退出"), this, &QWidget::close);
   quit->setObjectName(QStringLiteral("action_quit"));
@@ -467,6 +476,10 @@ void DesktopApp::build_analysis() {
   connect(history_tab_, &HistoryTab::update_progress, this,
           [this](const QString& sentence) { cancel_update_->setVisible(!sentence.isEmpty()); });
   analysis_area_->layout()->addWidget(history_tab_);
+  const engine::json settings = read_window_settings(window_place_path());
+  if (const auto kept = settings.find(kAnalysisState); kept != settings.end()) {
+    history_tab_->restore_area_state(*kept);
+  }
 }
 
 HistoryTab* DesktopApp::history_tab() {
@@ -536,6 +549,11 @@ void DesktopApp::save_window_place() const {
 
 void DesktopApp::closeEvent(QCloseEvent* event) {
   save_window_place();
+  if (history_tab_ != nullptr) {
+    update_window_settings([state = history_tab_->area_state()](engine::json& settings) {
+      settings[kAnalysisState] = state;
+    });
+  }
   remember_session();
   QMainWindow::closeEvent(event);
 }

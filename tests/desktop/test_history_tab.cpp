@@ -10,11 +10,13 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -31,6 +33,7 @@
 #include "tabs/history_model.h"
 #include "tabs/history_tab.h"
 #include "widgets/dialogs.h"
+#include "window/startup.h"
 
 using namespace qingshu;
 using engine::json;
@@ -187,6 +190,20 @@ class TestHistoryTab : public QObject {
       QTRY_VERIFY2(!widget->hasFocus(), name);
     }
     QCOMPARE(fx.text("history_text"), QString());
+  }
+
+  // The history list takes the height of the area: at least 15 draws in the window the
+  // program opens on a 1366×768 screen, with every column in sight.
+  void the_history_list_is_tall() {
+    AppFixture fx;
+    import(fx, numbered_draws(40));
+    qingshu::test::show_analysis(fx);
+    fx.window()->resize(place_geometry(1366, 768).size());
+    auto* view = fx.find<QTableView>("history_view");
+    QTRY_VERIFY(view->isVisible());
+    QTRY_VERIFY(view->viewport()->height() / view->verticalHeader()->defaultSectionSize() >= 15);
+    QVERIFY(view->horizontalScrollBar()->maximum() == 0 ||
+            !view->horizontalScrollBar()->isVisible());
   }
 
   // 单号分析 from the history list: a double-click on a draw opens the panel under the

@@ -89,9 +89,10 @@ class TestStatsView : public QObject {
     QVERIFY(fx.find<QLabel>("stats_count")->text().startsWith(QStringLiteral("还没有开奖历史")));
     import_draws(fx,
                  QStringLiteral("2026001 123\n2026002 456\n2026003 189\n2026004 100\n2026005 777"));
-    QCOMPARE(fx.find<QLabel>("stats_count")->text(), QStringLiteral("统计最近 5 期（共 5 期）。"));
-    auto* count = fx.find<QLabel>("stats_count");
-    QTRY_VERIFY(count->isVisible() && count->width() >= count->sizeHint().width());
+    QVERIFY(!fx.find<QLabel>("stats_count")->isVisible());
+    auto* covered = fx.find<QLabel>("stats_covered");
+    QCOMPARE(covered->text(), QStringLiteral("统计 2026001–2026005 共 5 期。"));
+    QTRY_VERIFY(covered->isVisible() && covered->width() >= covered->sizeHint().width());
     QCOMPARE(model_header(fx), QStringLiteral("选项|注数|出现|当前遗漏|最大遗漏|平均遗漏|欲出几率|"
                                               "当前连出|最大连出|冷热"));
     const QStringList shown = rows(fx);
