@@ -48,7 +48,7 @@ class DistributionModel : public RowTableModel<engine::DistributionRow> {
   }
 };
 
-DistributionView::DistributionView(QWidget* parent) : QWidget(parent) {
+DistributionView::DistributionView(QWidget* parent) : DrawFiguresView(parent) {
   setObjectName(QStringLiteral("distribution_view"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 6, 0, 0);
@@ -104,46 +104,18 @@ DistributionView::DistributionView(QWidget* parent) : QWidget(parent) {
   connect(figure_, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
 }
 
-void DistributionView::showEvent(QShowEvent* event) {
-  if (stale_) recount();
-  QWidget::showEvent(event);
-}
-
-void DistributionView::refresh() {
-  if (isVisible()) {
-    recount();
-  } else {
-    stale_ = true;
-  }
-}
-
-void DistributionView::set_draws(const std::vector<engine::Draw>& draws) {
-  draws_ = draws;
-  refresh();
-}
-
-void DistributionView::set_newest_known(std::optional<std::string> period) {
-  newest_known_ = std::move(period);
-  refresh();
-}
-
 void DistributionView::recount() {
-  stale_ = false;
-  long long last = 0;
-  const QString text = last_->text().trimmed();
-  if (!text.isEmpty()) {
-    const std::optional<long long> value = engine::parse_whole(text.toStdString());
-    if (!value || *value <= 0) {
-      covered_->setText(QStringLiteral("「统计期数」要填大于 0 的整数，例如 100；空着表示全部。"));
-      return;
-    }
-    last = *value;
+  const std::optional<long long> last = read_last(last_);
+  if (!last) {
+    covered_->setText(QStringLiteral("「统计期数」要填大于 0 的整数，例如 100；空着表示全部。"));
+    return;
   }
   engine::Distribution distribution =
-      engine::distribution(draws_, last, figure_->currentData().toString().toStdString());
+      engine::distribution(draws(), *last, figure_->currentData().toString().toStdString());
   covered_->setText(
-      draws_.empty() ? QStringLiteral("还没有开奖历史。先在上面导入开奖号。")
-                     : QString::fromStdString(engine::covered_draws(draws_, last, newest_known_)));
+      draws().empty()
+          ? QStringLiteral("还没有开奖历史。先在左边导入开奖号或在线更新。")
+          : QString::fromStdString(engine::covered_draws(draws(), *last, newest_known())));
   model_->set_rows(distribution.rows);
   chart_->set_distribution(std::move(distribution));
 }

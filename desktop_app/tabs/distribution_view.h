@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include <QWidget>
-
 #include <engine/history.h>
+
+#include "tabs/draw_figures_view.h"
 
 class QComboBox;
 class QLabel;
@@ -24,32 +24,21 @@ class DistributionModel;
 /// Object names: "distribution_view"; the figure "distribution_figure", the draws
 /// "distribution_n", the sentence of the draws counted "distribution_covered", the chart
 /// "distribution_chart", the table "distribution_table".
-class DistributionView : public QWidget {
+class DistributionView : public DrawFiguresView {
   Q_OBJECT
  public:
   explicit DistributionView(QWidget* parent = nullptr);
 
-  /// Follows the history: these draws (oldest first), counted when the view is shown.
-  void set_draws(const std::vector<engine::Draw>& draws);
-  /// The newest period known to exist, stored or not; see StatsView::set_newest_known.
-  void set_newest_known(std::optional<std::string> period);
-
  protected:
-  void showEvent(QShowEvent* event) override;
+  void recount() override;
 
  private:
-  void refresh();
-  void recount();
-
-  std::vector<engine::Draw> draws_;
-  std::optional<std::string> newest_known_;
   QComboBox* figure_;
   QLineEdit* last_;
   QLabel* covered_;
   DistributionChart* chart_;
   DistributionModel* model_;
   QTableView* table_;
-  bool stale_ = true;
 };
 
 }  // namespace qingshu

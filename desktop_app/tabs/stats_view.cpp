@@ -46,7 +46,8 @@ void add_heading(QComboBox* combo, const QString& text) {
 
 }  // namespace
 
-StatsView::StatsView(QWidget* parent, TabHooks hooks) : QWidget(parent), hooks_(std::move(hooks)) {
+StatsView::StatsView(QWidget* parent, TabHooks hooks)
+    : DrawFiguresView(parent), hooks_(std::move(hooks)) {
   setObjectName(QStringLiteral("stats_part"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 6, 0, 0);
@@ -136,50 +137,21 @@ void StatsView::fill_chooser() {
   connect(block_, &QComboBox::currentIndexChanged, this, [this] { show_block(); });
 }
 
-void StatsView::showEvent(QShowEvent* event) {
-  if (stale_) recount();
-  QWidget::showEvent(event);
-}
-
-void StatsView::refresh() {
-  if (isVisible()) {
-    recount();
-  } else {
-    stale_ = true;
-  }
-}
-
-void StatsView::set_draws(const std::vector<engine::Draw>& draws) {
-  draws_ = draws;
-  refresh();
-}
-
-void StatsView::set_newest_known(std::optional<std::string> period) {
-  newest_known_ = std::move(period);
-  refresh();
-}
-
 void StatsView::recount() {
-  stale_ = false;
   fill_chooser();
-  long long last = 0;
-  const QString text = last_->text().trimmed();
-  if (!text.isEmpty()) {
-    const std::optional<long long> value = engine::parse_whole(text.toStdString());
-    if (!value || *value <= 0) {
-      count_->setText(QStringLiteral("「统计期数」要填大于 0 的整数，例如 30；空着表示全部。"));
-      count_->show();
-      return;
-    }
-    last = *value;
+  const std::optional<long long> last = read_last(last_);
+  if (!last) {
+    count_->setText(QStringLiteral("「统计期数」要填大于 0 的整数，例如 30；空着表示全部。"));
+    count_->show();
+    return;
   }
-  stats_ = engine::history_stats(draws_, last);
-  covered_->setText(QString::fromStdString(engine::covered_draws(draws_, last, newest_known_)));
+  stats_ = engine::history_stats(draws(), *last);
+  covered_->setText(QString::fromStdString(engine::covered_draws(draws(), *last, newest_known())));
   covered_->setVisible(!covered_->text().isEmpty());
   // The sentence of the draws covered says it all once there are draws.
-  count_->setText(draws_.empty() ? QStringLiteral("还没有开奖历史。先在左边导入开奖号或在线更新。")
-                                 : QString());
-  count_->setVisible(draws_.empty());
+  count_->setText(draws().empty() ? QStringLiteral("还没有开奖历史。先在左边导入开奖号或在线更新。")
+                                  : QString());
+  count_->setVisible(draws().empty());
   show_block();
 }
 

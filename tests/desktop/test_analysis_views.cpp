@@ -102,7 +102,7 @@ class TestAnalysisViews : public QObject {
     QVERIFY(covered->text().startsWith(QStringLiteral("「统计期数」要填大于 0 的整数")));
     find_or_fail<QLineEdit>(view, QStringLiteral("distribution_n"))->clear();
     view->set_draws({});
-    QCOMPARE(covered->text(), QStringLiteral("还没有开奖历史。先在上面导入开奖号。"));
+    QCOMPARE(covered->text(), QStringLiteral("还没有开奖历史。先在左边导入开奖号或在线更新。"));
     QCOMPARE(shown_rows(table->model())[0], QStringLiteral("0|0|—|1.0%"));
   }
 
