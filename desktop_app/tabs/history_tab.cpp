@@ -157,6 +157,7 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
   pages_->setAccessibleName(QStringLiteral("开奖分析"));
   pages_->setDocumentMode(true);
   stats_ = new StatsView(pages_, hooks_);
+  connect(stats_, &StatsView::conditions_wanted, this, &HistoryTab::conditions_wanted);
   pages_->addTab(stats_, QStringLiteral("遗漏统计"));
   trend_view_ = new TrendView(pages_, hooks_.set_status);
   pages_->addTab(trend_view_, QStringLiteral("走势图"));

@@ -99,6 +99,8 @@ class HistoryTab : public QWidget {
   const std::optional<engine::PendingDraw>& pending();
 
  signals:
+  /// "转到缩水" after a statistic became a condition.
+  void conditions_wanted();
   /// What an online update is fetching ("正在从 www.cwl.gov.cn 获取福彩3D开奖…"); empty
   /// when it has ended.
   void update_progress(const QString& sentence);

@@ -84,6 +84,25 @@ StatsView::StatsView(QWidget* parent, TabHooks hooks)
   count_->setWordWrap(true);
   column->addWidget(count_);
 
+  // After 保留所选 or 排除所选: what changed where, and the way to the conditions.
+  chosen_row_ = new QWidget(this);
+  auto* chosen_line = new QHBoxLayout(chosen_row_);
+  chosen_line->setContentsMargins(0, 0, 0, 0);
+  chosen_line->setSpacing(8);
+  chosen_ = live_label(chosen_row_, QString(), QStringLiteral("stats_chosen"),
+                       QStringLiteral("所选设到了条件里"));
+  chosen_->setWordWrap(true);
+  chosen_line->addWidget(chosen_, 1);
+  auto* go = action_button(chosen_row_, QStringLiteral("转到缩水"), [this] {
+    chosen_row_->hide();
+    emit conditions_wanted();
+  });
+  go->setObjectName(QStringLiteral("stats_go_shrink"));
+  go->setToolTip(QStringLiteral("到缩水区域看改过的条件（Ctrl+1）"));
+  chosen_line->addWidget(go, 0, Qt::AlignTop);
+  chosen_row_->hide();
+  column->addWidget(chosen_row_);
+
   model_ = new StatsModel(this);
   sort_ = new QSortFilterProxyModel(this);
   sort_->setSourceModel(model_);
@@ -172,11 +191,14 @@ void StatsView::choose(bool keep) {
   for (const QModelIndex& row : rows) {
     values.push_back(model_->rows()[static_cast<std::size_t>(sort_->mapToSource(row).row())].value);
   }
+  chosen_row_->hide();
   try {
     if (!hooks_.choose_condition) throw engine::EngineError("这里不能设定条件。");
     const QString said =
         hooks_.choose_condition(block_->currentData().toString().toStdString(), values, keep);
     if (hooks_.set_status) hooks_.set_status(said);
+    chosen_->setText(said);
+    chosen_row_->show();
   } catch (const std::exception& failure) {
     Dialogs::error(this, QString::fromUtf8(failure.what()));
   }

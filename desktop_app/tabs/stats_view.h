@@ -30,8 +30,13 @@ class StatsView : public DrawFiguresView {
  public:
   StatsView(QWidget* parent, TabHooks hooks);
 
-  /// "保留所选" (`keep`) or "排除所选": the selected options into their condition.
+  /// "保留所选" (`keep`) or "排除所选": the selected options into their condition; the
+  /// sentence of what changed stays in the view with "转到缩水" until the next choice.
   void choose(bool keep);
+
+ signals:
+  /// "转到缩水": the player wants to see the condition just changed.
+  void conditions_wanted();
 
  protected:
   void recount() override;
@@ -48,6 +53,8 @@ class StatsView : public DrawFiguresView {
   QLineEdit* last_;
   QLabel* covered_;
   QLabel* count_;
+  QWidget* chosen_row_;
+  QLabel* chosen_;
   StatsModel* model_;
   QSortFilterProxyModel* sort_;
   QTableView* table_;

@@ -476,6 +476,12 @@ void DesktopApp::build_analysis() {
   connect(history_tab_, &HistoryTab::update_progress, this,
           [this](const QString& sentence) { cancel_update_->setVisible(!sentence.isEmpty()); });
   analysis_area_->layout()->addWidget(history_tab_);
+  connect(history_tab_, &HistoryTab::conditions_wanted, this, [this] {
+    show_area(0);
+    for (std::size_t i = 0; i < schema_.pages.size(); ++i) {
+      if (schema_.pages[i].id == chosen_page_) tabs_->setCurrentIndex(static_cast<int>(i));
+    }
+  });
   const engine::json settings = read_window_settings(window_place_path());
   if (const auto kept = settings.find(kAnalysisState); kept != settings.end()) {
     history_tab_->restore_area_state(*kept);
@@ -505,6 +511,7 @@ QString DesktopApp::choose_condition(const std::string& block,
     }
   }
   const engine::ChosenCondition chosen = engine::choose_condition(choice);
+  chosen_page_ = chosen.page;
   for (std::size_t i = 0; i < pages_.size(); ++i) {
     if (schema_.pages[i].id != chosen.page) continue;
     if (pages_[i] == nullptr) {

@@ -139,6 +139,8 @@ class DesktopApp : public QMainWindow {
   // A saved record of each page not built yet, put in as the page is built.
   std::vector<std::optional<engine::json>> waiting_records_;
   std::vector<std::string> mask_;
+  // The condition page that the last statistic chosen changed.
+  std::string chosen_page_;
   QPointer<HelpWindow> help_window_;
   int saved_divider_ = 0;
 

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QItemSelectionModel>
@@ -195,6 +196,15 @@ class TestStatsView : public QObject {
     fx.press("stats_exclude");
     QCOMPARE(status(fx), QStringLiteral("定合尾：已排除 3（杀合尾）"));
     QVERIFY(checked(fx, "tail_kill:3") && !checked(fx, "tail_keep:3"));
+    // The sentence stays in the view with 转到缩水, which shows the page changed.
+    auto* chosen = fx.find<QLabel>("stats_chosen");
+    QCOMPARE(chosen->text(), status(fx));
+    QCOMPARE(QAccessible::queryAccessibleInterface(chosen)->text(QAccessible::Name), status(fx));
+    QTRY_VERIFY(chosen->isVisible() && chosen->height() >= chosen->heightForWidth(chosen->width()));
+    fx.press("stats_go_shrink");
+    QVERIFY(fx.find<QAbstractButton>("area_shrink")->isChecked());
+    QVERIFY(fx.find<QWidget>("tail_kill:3")->isVisible());
+    QVERIFY(!chosen->isVisible());
 
     // A place: 保留 to its 定胆, 排除 to its 杀码, each digit once.
     restart_with_default_conditions(fx);
