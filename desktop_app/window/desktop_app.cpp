@@ -320,6 +320,7 @@ void DesktopApp::_toolbar() {
   analysis_area_->setObjectName(QStringLiteral("analysis_area"));
   auto* analysis_column = new ColumnLayout(analysis_area_);
   analysis_column->setContentsMargins(10, 6, 10, 6);
+  analysis_area_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
   areas_->addWidget(analysis_area_);
   column_->addWidget(areas_, 1);
 }
@@ -407,6 +408,12 @@ bool DesktopApp::building() const { return tabs_->building() || history_tab_ == 
 
 void DesktopApp::show_area(int area) {
   if (area == 1 && history_tab_ == nullptr) build_analysis();
+  // The area hidden asks for no room: the window's minimum, and where a narrow or small
+  // screen makes the content scroll, follow the area shown.
+  for (int i = 0; i < areas_->count(); ++i) {
+    const auto policy = i == area ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+    areas_->widget(i)->setSizePolicy(policy, policy);
+  }
   areas_->setCurrentIndex(area);
   (area == 1 ? analysis_button_ : shrink_button_)->setChecked(true);
 }

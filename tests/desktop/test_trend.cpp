@@ -25,12 +25,18 @@
 
 using namespace qingshu;
 using qingshu::test::AppFixture;
+using qingshu::test::find_or_fail;
 using qingshu::test::import_draws;
 using qingshu::test::read_bytes;
 
 Q_DECLARE_METATYPE(qingshu::TrendPage)
 
 namespace {
+
+// Shows the 走势图 page of the 开奖分析 area.
+void show_trend(const AppFixture& fx) {
+  qingshu::test::show_analysis(fx, QStringLiteral("trend_view"));
+}
 
 QString draws_text(int count) {
   QStringList lines;
@@ -484,12 +490,15 @@ class TestTrend : public QObject {
   void the_window_follows_the_history_and_its_row_choice() {
     AppFixture fx;
     import_draws(fx, draws_text(35));
-    fx.press("open_trend");
+    qingshu::test::show_analysis(fx);
+    auto* area = fx.find<QWidget>("analysis_area");
+    QTest::mouseClick(find_or_fail<QPushButton>(area, QStringLiteral("trend_open_window")),
+                      Qt::LeftButton);
     auto* window = fx.find<TrendWindow>("trend_window");
     QVERIFY(window != nullptr);
     QTRY_VERIFY(window->isVisible());
-    auto* chart = fx.find<TrendChart>("trend_chart");
-    auto* rows = fx.find<QComboBox>("trend_rows");
+    auto* chart = find_or_fail<TrendChart>(window, QStringLiteral("trend_chart"));
+    auto* rows = find_or_fail<QComboBox>(window, QStringLiteral("trend_rows"));
     QCOMPARE(rows->currentText(), QStringLiteral("近 30 期"));
     QCOMPARE(chart->model()->rows().size(), std::size_t{30});
     QCOMPARE(chart->accessibleDescription(),
@@ -497,7 +506,7 @@ class TestTrend : public QObject {
                  .arg((34 * 337 + 41) % 1000, 3, 10, QLatin1Char('0')));
     // Opened at the newest draw; the window has no "在新窗口打开".
     QTRY_COMPARE(chart->verticalScrollBar()->value(), chart->verticalScrollBar()->maximum());
-    QVERIFY(!fx.find<QPushButton>("trend_open_window")->isVisible());
+    QVERIFY(!find_or_fail<QPushButton>(window, QStringLiteral("trend_open_window"))->isVisible());
     const QStringList choices = {"近 30 期", "近 50 期", "近 100 期", "近 200 期", "全部"};
     for (int i = 0; i < rows->count(); ++i) QCOMPARE(rows->itemText(i), choices[i]);
     rows->setCurrentIndex(4);
@@ -505,18 +514,23 @@ class TestTrend : public QObject {
     import_draws(fx, QStringLiteral("2024036 999"));
     QCOMPARE(chart->model()->rows().size(), std::size_t{36});
     QCOMPARE(chart->model()->rows().back().number, 999);
-    auto* title = fx.find<QLabel>("trend_title");
+    auto* title = find_or_fail<QLabel>(window, QStringLiteral("trend_title"));
     QCOMPARE(title->text(), QStringLiteral("走势图（福彩3D）：36 期"));
     QVERIFY(seen(title));
     // A page not shown follows once it is.
     window->view()->show_page(TrendPage::sum);
-    QCOMPARE(fx.find<TrendChart>("trend_chart_sum")->model()->rows().back().number, 999);
+    QCOMPARE(find_or_fail<TrendChart>(window, QStringLiteral("trend_chart_sum"))
+                 ->model()
+                 ->rows()
+                 .back()
+                 .number,
+             999);
   }
 
   void the_toggles_change_the_picture() {
     AppFixture fx;
     import_draws(fx, draws_text(12));
-    fx.press("open_trend");
+    show_trend(fx);
     auto* chart = fx.find<TrendChart>("trend_chart");
     const QImage both = picture_of(chart);
     fx.find<QCheckBox>("trend_miss")->setChecked(false);
@@ -537,8 +551,8 @@ class TestTrend : public QObject {
 
   void an_empty_history_says_so() {
     AppFixture fx;
-    fx.press("open_trend");
-    QTRY_VERIFY(fx.find<TrendWindow>("trend_window")->isVisible());
+    show_trend(fx);
+    QTRY_VERIFY(fx.find<QWidget>("trend_view")->isVisible());
     auto* empty = fx.find<QLabel>("trend_empty");
     QVERIFY(seen(empty));
     QCOMPARE(empty->text(),
@@ -556,7 +570,7 @@ class TestTrend : public QObject {
   void the_picture_is_saved_whole_and_refused_when_too_long() {
     AppFixture fx;
     import_draws(fx, draws_text(1001));
-    fx.press("open_trend");
+    show_trend(fx);
     auto* chart = fx.find<TrendChart>("trend_chart");
     const QString path = fx.path(QStringLiteral("走势图.png"));
     Dialogs::set_next_file_name(path);
