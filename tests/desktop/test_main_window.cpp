@@ -157,6 +157,12 @@ class TestMainWindow : public QObject {
     QVERIFY(!notebook->isVisible());
     QVERIFY(!fx.find<QWidget>("option_bar")->isVisible());
 
+    // The area fits the narrowest window without scrolling sideways.
+    fx.window()->resize(1100, 700);
+    auto* central = fx.find<QWidget>("central");
+    auto* scroller = fx.find<QScrollArea>("central_scroll");
+    QTRY_COMPARE(central->width(), scroller->viewport()->width());
+
     QTest::keyClick(fx.window(), Qt::Key_1, Qt::ControlModifier);
     QVERIFY(shrink->isChecked() && notebook->isVisible());
     QTest::keyClick(fx.window(), Qt::Key_2, Qt::ControlModifier);
