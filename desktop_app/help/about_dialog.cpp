@@ -51,7 +51,7 @@ AboutDialog::AboutDialog(QWidget* main_window) : QDialog(main_window) {
             app_font());
   layout->addSpacing(8);
   add_label(this, layout, QStringLiteral("about_local"),
-            QStringLiteral("本软件只在本机计算，不联网。"), app_font())
+            QStringLiteral("本软件在本机计算，只在在线更新时联网取回开奖号。"), app_font())
       ->setMaximumWidth(kWrapWidth);
 
   // Notice lines wrap rather than be cut off by the fixed width.

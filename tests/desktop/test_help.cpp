@@ -350,7 +350,7 @@ void TestHelp::about_dialog() {
   const QList<std::pair<const char*, QString>> texts = {
       {"about_name", QStringLiteral("青枢号匣")},
       {"about_product", QStringLiteral("福彩 3D / 排列 3 缩水桌面版")},
-      {"about_local", QStringLiteral("本软件只在本机计算，不联网。")},
+      {"about_local", QStringLiteral("本软件在本机计算，只在在线更新时联网取回开奖号。")},
       {"about_notice", notice.mid(0, notice.size() - 1).join(u'\n')},
       {"about_notice_last", notice.last()},
   };
