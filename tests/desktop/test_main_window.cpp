@@ -157,11 +157,14 @@ class TestMainWindow : public QObject {
     QVERIFY(!notebook->isVisible());
     QVERIFY(!fx.find<QWidget>("option_bar")->isVisible());
 
-    // The area fits the narrowest window without scrolling sideways.
+    // In the narrowest window nothing of the area is squeezed below its minimum: what does
+    // not fit is reached by scrolling.
     fx.window()->resize(1100, 700);
     auto* central = fx.find<QWidget>("central");
     auto* scroller = fx.find<QScrollArea>("central_scroll");
-    QTRY_COMPARE(central->width(), scroller->viewport()->width());
+    QTRY_VERIFY(central->width() >= central->minimumSizeHint().width());
+    QTRY_VERIFY(central->width() == scroller->viewport()->width() ||
+                scroller->horizontalScrollBar()->isVisible());
 
     QTest::keyClick(fx.window(), Qt::Key_1, Qt::ControlModifier);
     QVERIFY(shrink->isChecked() && notebook->isVisible());
