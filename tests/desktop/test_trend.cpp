@@ -33,6 +33,15 @@ Q_DECLARE_METATYPE(qingshu::TrendPage)
 
 namespace {
 
+// One data row for each chart page.
+void page_rows() {
+  QTest::addColumn<TrendPage>("page");
+  for (int p = 0; p < kTrendPages; ++p) {
+    const auto page = static_cast<TrendPage>(p);
+    QTest::newRow(trend_page_key(page).data()) << page;
+  }
+}
+
 // Shows the 走势图 page of the 开奖分析 area.
 void show_trend(const AppFixture& fx) {
   qingshu::test::show_analysis(fx, QStringLiteral("trend_view"));
@@ -286,13 +295,7 @@ class TestTrend : public QObject {
     QCOMPARE(none.footer(column_of(none, "百位", 0)).current, 0);
   }
 
-  void the_header_stays_at_the_top_while_the_rows_scroll_data() {
-    QTest::addColumn<TrendPage>("page");
-    for (int p = 0; p < kTrendPages; ++p) {
-      const auto page = static_cast<TrendPage>(p);
-      QTest::newRow(trend_page_key(page).data()) << page;
-    }
-  }
+  void the_header_stays_at_the_top_while_the_rows_scroll_data() { page_rows(); }
   void the_header_stays_at_the_top_while_the_rows_scroll() {
     QFETCH(TrendPage, page);
     ShownView shown;
@@ -425,13 +428,7 @@ class TestTrend : public QObject {
     }
   }
 
-  void a_double_click_on_a_number_activates_it_data() {
-    QTest::addColumn<TrendPage>("page");
-    for (int p = 0; p < kTrendPages; ++p) {
-      const auto page = static_cast<TrendPage>(p);
-      QTest::newRow(trend_page_key(page).data()) << page;
-    }
-  }
+  void a_double_click_on_a_number_activates_it_data() { page_rows(); }
   void a_double_click_on_a_number_activates_it() {
     QFETCH(TrendPage, page);
     ShownView shown;
