@@ -1,10 +1,13 @@
 #include "tabs/distribution_view.h"
 
+#include <algorithm>
+
+#include <QBoxLayout>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -77,10 +80,10 @@ DistributionView::DistributionView(QWidget* parent) : DrawFiguresView(parent) {
   covered_->setWordWrap(true);
   column->addWidget(covered_);
 
-  auto* body = new QHBoxLayout;
-  body->setSpacing(8);
+  body_ = new QBoxLayout(QBoxLayout::LeftToRight);
+  body_->setSpacing(8);
   chart_ = new DistributionChart(this);
-  body->addWidget(chart_, 3);
+  body_->addWidget(chart_, 3);
   model_ = new DistributionModel(this);
   table_ = row_table(this, QStringLiteral("distribution_table"), QStringLiteral("分布表"), model_,
                      {5, 5, 6, 7});
@@ -90,8 +93,8 @@ DistributionView::DistributionView(QWidget* parent) : DrawFiguresView(parent) {
   for (int c = 0; c < model_->columnCount(); ++c) width += table_->columnWidth(c);
   table_->setFixedWidth(width + table_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
                         2 * table_->frameWidth() + 2);
-  body->addWidget(table_, 0);
-  column->addLayout(body, 1);
+  body_->addWidget(table_, 0);
+  column->addLayout(body_, 1);
 
   auto* caution = hint_label(
       this, QStringLiteral("理论占比是 000–999 这 1000 注里取这个值的注数所占的比例，每期都一样。"),
@@ -102,6 +105,27 @@ DistributionView::DistributionView(QWidget* parent) : DrawFiguresView(parent) {
 
   connect(last_, &QLineEdit::textChanged, this, [this] { refresh(); });
   connect(figure_, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
+}
+
+QSize DistributionView::minimumSizeHint() const {
+  // The width the page needs with the table under the chart; the height that of the way it
+  // stands now.
+  const QSize shown = DrawFiguresView::minimumSizeHint();
+  const int margins = contentsMargins().left() + contentsMargins().right();
+  const int stacked = std::max(chart_->minimumSizeHint().width(), table_->width()) + margins;
+  return {std::min(shown.width(), stacked), shown.height()};
+}
+
+void DistributionView::resizeEvent(QResizeEvent* event) {
+  const int beside = chart_->minimumSizeHint().width() + body_->spacing() + table_->width() +
+                     contentsMargins().left() + contentsMargins().right();
+  const auto direction =
+      event->size().width() >= beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+  if (body_->direction() != direction) {
+    body_->setDirection(direction);
+    updateGeometry();
+  }
+  DrawFiguresView::resizeEvent(event);
 }
 
 void DistributionView::recount() {

@@ -8,6 +8,7 @@
 
 #include "tabs/draw_figures_view.h"
 
+class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -24,18 +25,25 @@ class DistributionModel;
 /// Object names: "distribution_view"; the figure "distribution_figure", the draws
 /// "distribution_n", the sentence of the draws counted "distribution_covered", the chart
 /// "distribution_chart", the table "distribution_table".
+///
+/// The table stands beside the chart when the page is wide enough for both, and under it
+/// otherwise, so the page never asks for more width than the chart alone.
 class DistributionView : public DrawFiguresView {
   Q_OBJECT
  public:
   explicit DistributionView(QWidget* parent = nullptr);
 
+  QSize minimumSizeHint() const override;
+
  protected:
   void recount() override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   QComboBox* figure_;
   QLineEdit* last_;
   QLabel* covered_;
+  QBoxLayout* body_;
   DistributionChart* chart_;
   DistributionModel* model_;
   QTableView* table_;

@@ -97,6 +97,16 @@ class TestAnalysisViews : public QObject {
     const QString tip = chart->tooltip_at(QPoint(chart->width() - 12, chart->height() / 2));
     QCOMPARE(tip, QStringLiteral("跨度 9：开出 0 次，占 0.0%；1000 注里有 54 注，占 5.4%"));
 
+    // Wide, the table stands beside the bars; narrow, under them, and the page asks for no
+    // more width than the bars alone.
+    QVERIFY(table->x() >= chart->geometry().right() && table->y() == chart->y());
+    QVERIFY(view->minimumSizeHint().width() < chart->minimumSizeHint().width() + table->width());
+    window.resize(view->minimumSizeHint().width() + 20, 700);
+    QTRY_VERIFY(table->y() >= chart->geometry().bottom());
+    QVERIFY(table->isVisible() && chart->width() >= chart->minimumSizeHint().width());
+    window.resize(1000, 600);
+    QTRY_VERIFY(table->x() >= chart->geometry().right());
+
     // A bad count is said, and an empty history too.
     find_or_fail<QLineEdit>(view, QStringLiteral("distribution_n"))->setText(QStringLiteral("x"));
     QVERIFY(covered->text().startsWith(QStringLiteral("「统计期数」要填大于 0 的整数")));
