@@ -4,6 +4,7 @@
 
 #include <QMenu>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -27,6 +28,14 @@ LazyTabs::LazyTabs(QWidget* parent, const QString& name, const QString& accessib
         }
       },
       Qt::QueuedConnection);
+}
+
+int LazyTabs::all_tabs_width() const {
+  int width = tabBar()->sizeHint().width();
+  if (list_ != nullptr) width += list_->sizeHint().width();
+  // The frame of the pane under the tabs, and a little air so that rounding never brings the
+  // arrows back.
+  return width + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 8;
 }
 
 void LazyTabs::add_tab_list() {

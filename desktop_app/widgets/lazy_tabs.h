@@ -33,6 +33,8 @@ class LazyTabs : public QTabWidget {
   void finish_building();
   /// Whether tabs are still left for later.
   bool building() const { return !later_.empty(); }
+  /// The width that shows every tab's title without the bar's arrows, 全部页面 included.
+  int all_tabs_width() const;
 
   /// Remembers the widgets Tab reaches after the tabs, in the window's focus chain as it
   /// stands now. A tab built later joins the chain at its end; it is put back in front of them.

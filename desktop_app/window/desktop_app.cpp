@@ -535,7 +535,13 @@ QString DesktopApp::choose_condition(const std::string& block,
   return QString::fromStdString(chosen.said);
 }
 
-int DesktopApp::divider_position(int width) { return std::max(560, width * 64 / 100); }
+int DesktopApp::divider_position(int width, int tabs) {
+  return std::max({560, width * 64 / 100, std::min(tabs, width - 420)});
+}
+
+int DesktopApp::divider_position() const {
+  return divider_position(pane_->width(), tabs_->all_tabs_width());
+}
 
 void DesktopApp::open_settings_pane() {
   const int width = pane_->width();
@@ -544,7 +550,7 @@ void DesktopApp::open_settings_pane() {
   const int left =
       saved_divider_ > 0
           ? std::clamp(saved_divider_, 560, std::max(560, width - 280 - pane_->handleWidth()))
-          : divider_position(width);
+          : divider_position();
   pane_->setSizes({left, std::max(0, width - left - pane_->handleWidth())});
 }
 

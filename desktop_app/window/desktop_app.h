@@ -93,8 +93,12 @@ class DesktopApp : public QMainWindow {
 
   /// Moves the pane divider; a no-op before the body is laid out. The bars re-flow by themselves.
   void open_settings_pane();
-  /// Where the divider goes in a body `width` pixels wide.
-  static int divider_position(int width);
+  /// Where the divider goes in a body `width` pixels wide whose condition tabs need `tabs`
+  /// pixels to show every title: 64 % of the width, more when the tabs need it and the
+  /// result keeps 420 pixels, and never under the tabs' minimum of 560.
+  static int divider_position(int width, int tabs = 0);
+  /// Where the divider goes in the body as it is now.
+  int divider_position() const;
 
   const engine::ConditionSchema& schema() const { return schema_; }
   /// The condition pages in the schema's order, every one built.

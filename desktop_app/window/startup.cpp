@@ -35,6 +35,9 @@ namespace {
 
 constexpr int kMinWidth = 1100;
 constexpr int kMinHeight = 700;
+// Below this width the window takes the screen's width but for a margin: on a 1366 px laptop
+// the condition tabs then show every title beside a result pane of useful width.
+constexpr int kRoomyWidth = 1326;
 
 // Floor division, also for the negative differences of a tiny screen.
 int floor_div(int value, int divisor) {
@@ -66,8 +69,8 @@ QString describe(const std::exception& failure) {
 }  // namespace
 
 QRect place_geometry(int screen_width, int screen_height) {
-  const int width =
-      std::min(screen_width - 40, std::max(kMinWidth, static_cast<int>(screen_width * 86LL / 100)));
+  const int width = std::min(screen_width - 40,
+                             std::max(kRoomyWidth, static_cast<int>(screen_width * 86LL / 100)));
   const int height = std::min(screen_height - 80,
                               std::max(kMinHeight, static_cast<int>(screen_height * 86LL / 100)));
   const int x = std::max(0, floor_div(screen_width - width, 2));

@@ -16,6 +16,7 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -28,6 +29,7 @@
 #include "widgets/dialogs.h"
 #include "widgets/wheel_guard.h"
 #include "widgets/wrap_bar.h"
+#include "window/startup.h"
 
 using namespace qingshu;
 using engine::json;
@@ -385,12 +387,34 @@ class TestMainWindow : public QObject {
     QTest::newRow("narrow") << 800 << 560;
     QTest::newRow("where 64 % passes 560") << 876 << 560;
     QTest::newRow("just above") << 877 << 561;
+    QTest::newRow("tabs need more, the result keeps 420") << 1306 << 886;
+    QTest::newRow("tabs need less than 64 %") << 1631 << 1043;
   }
 
   void divider_position() {
     QFETCH(int, width);
     QFETCH(int, divider);
-    QCOMPARE(DesktopApp::divider_position(width), divider);
+    QCOMPARE(DesktopApp::divider_position(width, 900), divider);
+  }
+
+  // In the window the program opens on a 1366×768 screen, every condition tab's title is
+  // in sight: the tab bar needs no arrows, and the result keeps a useful width.
+  void condition_tabs_fit_a_laptop_screen() {
+    AppFixture fx;
+    fx.window()->resize(place_geometry(1366, 768).size());
+    auto* pane = fx.find<QSplitter>("pane");
+    QTRY_COMPARE(pane->width(), place_geometry(1366, 768).width() - 20);
+    fx.app()->open_settings_pane();
+    auto* notebook = fx.find<QTabWidget>("notebook");
+    const QTabBar* bar = notebook->tabBar();
+    QTRY_VERIFY(bar->isVisible());
+    for (const QToolButton* arrow : bar->findChildren<QToolButton*>()) {
+      QTRY_VERIFY(!arrow->isVisible());
+    }
+    for (int i = 0; i < bar->count(); ++i) {
+      QVERIFY2(bar->rect().contains(bar->tabRect(i)), qPrintable(bar->tabText(i)));
+    }
+    QVERIFY(fx.find<QWidget>("result_pane")->width() >= 400);
   }
 
   void settings_pane_opens_to_its_share() {

@@ -59,8 +59,9 @@ class TestStartup : public QObject {
     QTest::newRow("1920x1080") << QSize(1920, 1080) << QRect(134, 52, 1651, 928);
     QTest::newRow("2560x1440") << QSize(2560, 1440) << QRect(179, 77, 2201, 1238);
     QTest::newRow("1600x900") << QSize(1600, 900) << QRect(112, 39, 1376, 774);
-    QTest::newRow("1366x768") << QSize(1366, 768) << QRect(96, 16, 1174, 688);
-    QTest::newRow("1280x720") << QSize(1280, 720) << QRect(90, 16, 1100, 640);
+    QTest::newRow("1440x900") << QSize(1440, 900) << QRect(57, 39, 1326, 774);
+    QTest::newRow("1366x768") << QSize(1366, 768) << QRect(20, 16, 1326, 688);
+    QTest::newRow("1280x720") << QSize(1280, 720) << QRect(20, 16, 1240, 640);
     QTest::newRow("tiny screen") << QSize(800, 600) << QRect(20, 16, 760, 520);
     // clang-format on
   }

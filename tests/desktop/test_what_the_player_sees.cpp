@@ -31,7 +31,7 @@ namespace {
 void settle(const AppFixture& fx) {
   QVERIFY(QTest::qWaitForWindowExposed(fx.window()));
   auto* pane = fx.find<QSplitter>("pane");
-  QTRY_COMPARE(pane->sizes().value(0), DesktopApp::divider_position(pane->width()));
+  QTRY_COMPARE(pane->sizes().value(0), fx.app()->divider_position());
 }
 
 void show_tab(const AppFixture& fx, const QString& title) {
