@@ -36,8 +36,7 @@ long long read_amount(const QLineEdit* entry, long long fallback, const QString&
 
 }  // namespace
 
-BacktestView::BacktestView(QWidget* parent, TabHooks hooks)
-    : QWidget(parent), hooks_(std::move(hooks)) {
+BacktestView::BacktestView(QWidget* parent, ConditionsHost& host) : QWidget(parent), host_(host) {
   setObjectName(QStringLiteral("backtest_part"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 6, 0, 0);
@@ -145,9 +144,7 @@ void BacktestView::run() {
     prizes.direct = read_amount(prize_direct_, prizes.direct, QStringLiteral("直选奖金"));
     prizes.zu3 = read_amount(prize_zu3_, prizes.zu3, QStringLiteral("组三奖金"));
     prizes.zu6 = read_amount(prize_zu6_, prizes.zu6, QStringLiteral("组六奖金"));
-    const engine::json shrink =
-        hooks_.collect_shrink ? hooks_.collect_shrink() : engine::json::object();
-    test = engine::backtest(shrink, draws_, last.value_or(0));
+    test = engine::backtest(host_.collect_shrink(), draws_, last.value_or(0));
     money = engine::summarize(test, prizes);
   } catch (const std::exception& failure) {
     Dialogs::error(this, QString::fromUtf8(failure.what()));
@@ -158,11 +155,8 @@ void BacktestView::run() {
   summary_->show();
   rule_model_->set_rules(std::move(test.rules), test.draws);
   draw_model_->set_results(std::move(test.results));
+  emit status_said(QStringLiteral("回测完成：命中 %1/%2").arg(test.kept).arg(test.draws));
   emit ran();
-  if (hooks_.set_status) {
-    hooks_.set_status(QStringLiteral("回测完成：命中 %1/%2").arg(test.kept).arg(test.draws));
-  }
-  if (hooks_.save_session) hooks_.save_session();
 }
 
 }  // namespace qingshu

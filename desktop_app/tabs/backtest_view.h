@@ -7,7 +7,7 @@
 #include <engine/history.h>
 
 #include "files/history_file.h"
-#include "tabs/tab_hooks.h"
+#include "tabs/conditions_host.h"
 
 class QLabel;
 class QLineEdit;
@@ -24,7 +24,7 @@ class RuleModel;
 class BacktestView : public QWidget {
   Q_OBJECT
  public:
-  BacktestView(QWidget* parent, TabHooks hooks);
+  BacktestView(QWidget* parent, ConditionsHost& host);
 
   /// Follows the history: the draws to test against (oldest first).
   void set_draws(const std::vector<engine::Draw>& draws);
@@ -41,9 +41,11 @@ class BacktestView : public QWidget {
  signals:
   /// A back-test ran: its entries are worth keeping.
   void ran();
+  /// A sentence for the window's status line.
+  void status_said(const QString& sentence);
 
  private:
-  TabHooks hooks_;
+  ConditionsHost& host_;
   std::vector<engine::Draw> draws_;
   QLineEdit* last_;
   QLineEdit* prize_direct_;

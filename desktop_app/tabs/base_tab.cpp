@@ -31,7 +31,7 @@ constexpr int kGroup = 1;
 
 }  // namespace
 
-BaseTab::BaseTab(QWidget* parent, TabHooks hooks) : QWidget(parent), hooks_(std::move(hooks)) {
+BaseTab::BaseTab(QWidget* parent, ConditionsHost& host) : QWidget(parent), host_(host) {
   setObjectName(QStringLiteral("base_tab"));
   QWidget* content = scrollable(this);
   auto* column = new QVBoxLayout(content);
@@ -173,7 +173,7 @@ void BaseTab::load_base_file() {
     if (PoolRow* row = add_base_pool(text, name, as_group)) {
       row->set_warning(QStringLiteral("没有号码"));
     }
-    if (hooks_.set_status) hooks_.set_status(warning);
+    emit status_said(warning);
     return;
   }
   add_base_pool(text, name, as_group);
@@ -191,9 +191,9 @@ bool BaseTab::run_base() {
     payload["tol_min"] = read_entry_number(base_min_->text(), 0, QStringLiteral("容错下限"));
     payload["tol_max"] = read_entry_number(base_max_->text(), 0, QStringLiteral("容错上限"));
     payload["mode"] = base_mode_->checkedId() == kGroup ? "group" : "direct";
-    const QString per_line = hooks_.per_line_text ? hooks_.per_line_text() : QString();
+    const QString per_line = host_.per_line_text();
     payload["per_line"] = read_entry_number(per_line, 20, QStringLiteral("每行"));
-    payload["classify"] = hooks_.classify ? hooks_.classify() : false;
+    payload["classify"] = host_.classify();
     payload["prize"] = base_prize_->text().trimmed().toStdString();
     result = engine::process_base(payload);
   } catch (const std::exception& error) {
@@ -223,7 +223,7 @@ void BaseTab::mask_from_base() {
     Dialogs::error(this, kEmptyResultRefused);
     return;
   }
-  if (hooks_.set_mask) hooks_.set_mask(base_numbers_, QStringLiteral("大底"));
+  emit mask_chosen(base_numbers_, QStringLiteral("大底"));
 }
 
 }  // namespace qingshu

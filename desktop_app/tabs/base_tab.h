@@ -7,7 +7,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "tabs/tab_hooks.h"
+#include "tabs/conditions_host.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -25,7 +25,7 @@ class PoolRow;
 class BaseTab : public QWidget {
   Q_OBJECT
  public:
-  BaseTab(QWidget* parent, TabHooks hooks);
+  BaseTab(QWidget* parent, ConditionsHost& host);
 
   /// Adds one pool row; absent arguments come from the input area, the name
   /// entry and "按组选展开". Returns the row, or nullptr when the text is empty.
@@ -46,11 +46,18 @@ class BaseTab : public QWidget {
   /// The direct numbers of the last successful run.
   const std::vector<std::string>& base_numbers() const { return base_numbers_; }
 
+ signals:
+  /// "把结果挂到缩水": the numbers handed to the shrink as its mask, and the word for where
+  /// they came from.
+  void mask_chosen(const std::vector<std::string>& numbers, const QString& source);
+  /// A sentence for the window's status line.
+  void status_said(const QString& sentence);
+
  private:
   QString next_name() const;
   void remove_pool(PoolRow* row);
 
-  TabHooks hooks_;
+  ConditionsHost& host_;
   std::vector<PoolRow*> base_pools_;
   std::vector<std::string> base_numbers_;
   int rows_made_ = 0;

@@ -46,8 +46,7 @@
 
 namespace qingshu {
 
-HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
-    : QWidget(parent), hooks_(std::move(hooks)) {
+HistoryTab::HistoryTab(QWidget* parent, ConditionsHost& host) : QWidget(parent), host_(host) {
   setObjectName(QStringLiteral("history_tab"));
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -156,17 +155,23 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
   pages_->setObjectName(QStringLiteral("analysis_tabs"));
   pages_->setAccessibleName(QStringLiteral("开奖分析"));
   pages_->setDocumentMode(true);
-  stats_ = new StatsView(pages_, hooks_);
+  stats_ = new StatsView(pages_, host_);
+  connect(stats_, &StatsView::status_said, this, &HistoryTab::status_said);
   connect(stats_, &StatsView::conditions_wanted, this, &HistoryTab::conditions_wanted);
   pages_->addTab(stats_, QStringLiteral("遗漏统计"));
-  trend_view_ = new TrendView(pages_, hooks_.set_status);
+  trend_view_ = new TrendView(pages_);
+  connect(trend_view_, &TrendView::status_said, this, &HistoryTab::status_said);
   pages_->addTab(trend_view_, QStringLiteral("走势图"));
   connect(trend_view_, &TrendView::open_in_window, this, [this] { open_trend(); });
   connect(trend_view_, &TrendView::number_activated, this,
           [this](const QString& number) { show_facts(number); });
-  backtest_ = new BacktestView(pages_, hooks_);
+  backtest_ = new BacktestView(pages_, host_);
+  connect(backtest_, &BacktestView::status_said, this, &HistoryTab::status_said);
   pages_->addTab(backtest_, QStringLiteral("回测"));
-  connect(backtest_, &BacktestView::ran, this, [this] { save_entries(); });
+  connect(backtest_, &BacktestView::ran, this, [this] {
+    save_entries();
+    emit backtest_ran();
+  });
   distribution_ = new DistributionView(pages_);
   pages_->addTab(distribution_, QStringLiteral("分布"));
 
@@ -175,6 +180,14 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
   split->setStretchFactor(0, 2);
   split->setStretchFactor(1, 5);
 
+  connect(game_, &QComboBox::currentIndexChanged, this, [this] {
+    emit status_said(QStringLiteral("开奖历史换成%1的。").arg(game_name(this->game())));
+    load_game();
+    save_entries();
+  });
+}
+
+void HistoryTab::open_stored() {
   const BacktestEntries entries = read_backtest_entries(backtest_entries_path());
   backtest_->put_entries(entries);
   offer_move_ = entries.offer_move;
@@ -184,14 +197,10 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
     game = Game::fc3d;
     offer_move_ = true;
   }
-  game_->setCurrentIndex(game == Game::pl3 ? 1 : 0);
-  connect(game_, &QComboBox::currentIndexChanged, this, [this] {
-    if (hooks_.set_status) {
-      hooks_.set_status(QStringLiteral("开奖历史换成%1的。").arg(game_name(this->game())));
-    }
-    load_game();
-    save_entries();
-  });
+  {
+    const QSignalBlocker quiet(game_);
+    game_->setCurrentIndex(game == Game::pl3 ? 1 : 0);
+  }
   // A game still without a history file gets the draws the program ships.
   QString seed_error;
   const QString seeded = seeded_text(seed_builtin_histories(&seed_error));
@@ -216,7 +225,7 @@ HistoryTab::HistoryTab(QWidget* parent, TabHooks hooks)
     move_five_->hide();
     after_first_frame(this, [this] { ensure_loaded(); });
   }
-  if (!said.isEmpty() && hooks_.set_status) hooks_.set_status(said.join(QString()));
+  if (!said.isEmpty()) emit status_said(said.join(QString()));
 }
 
 void HistoryTab::showEvent(QShowEvent* event) {
@@ -235,7 +244,7 @@ void HistoryTab::load_game() {
   StoredHistory loaded = read_history_file(history_path(game()));
   show_history(std::move(loaded.draws), std::move(loaded.pending));
   backtest_->clear();
-  if (!loaded.problem.isEmpty() && hooks_.set_status) hooks_.set_status(loaded.problem);
+  if (!loaded.problem.isEmpty()) emit status_said(loaded.problem);
 }
 
 void HistoryTab::save_entries() const {
@@ -276,11 +285,9 @@ void HistoryTab::move_to_pl3(bool five_digit_only) {
   }
   load_game();
   save_entries();
-  if (hooks_.set_status) {
-    hooks_.set_status(QStringLiteral("已把 %1 期%2开奖号移到排列3。")
-                          .arg(moved)
-                          .arg(five_digit_only ? QStringLiteral("五位期号的") : QString()));
-  }
+  emit status_said(QStringLiteral("已把 %1 期%2开奖号移到排列3。")
+                       .arg(moved)
+                       .arg(five_digit_only ? QStringLiteral("五位期号的") : QString()));
 }
 
 const std::vector<engine::Draw>& HistoryTab::draws() {
@@ -328,9 +335,7 @@ void HistoryTab::set_update_limits(const UpdateLimits& limits) { update_limits()
 
 void HistoryTab::update_online(std::vector<Game> games) {
   if (update_ != nullptr) {
-    if (hooks_.set_status) {
-      hooks_.set_status(QStringLiteral("在线更新正在进行；要停下来，点“取消”。"));
-    }
+    emit status_said(QStringLiteral("在线更新正在进行；要停下来，点“取消”。"));
     return;
   }
   update_queue_ = std::move(games);
@@ -350,7 +355,7 @@ void HistoryTab::update_next_game() {
   if (update_queue_.empty()) {
     emit update_progress(QString());
     if (update_failed_) update_said_ << kPasteInstead;
-    if (hooks_.set_status) hooks_.set_status(update_said_.join(QString()));
+    emit status_said(update_said_.join(QString()));
     return;
   }
   const Game next = update_queue_.front();
@@ -361,7 +366,7 @@ void HistoryTab::update_next_game() {
                            update_limits(), this);
   connect(update_, &DrawUpdate::progress, this, [this](const QString& sentence) {
     emit update_progress(sentence);
-    if (hooks_.set_status) hooks_.set_status(sentence);
+    emit status_said(sentence);
   });
   connect(update_, &DrawUpdate::finished, this,
           [this](const UpdateResult& result) { update_finished(result); });
@@ -469,7 +474,7 @@ void HistoryTab::merge_builtin() {
     said +=
         QStringLiteral("；%1 处与你的记录不同，保留了你的").arg(static_cast<qulonglong>(differing));
   }
-  if (hooks_.set_status) hooks_.set_status(said + QStringLiteral("。"));
+  emit status_said(said + QStringLiteral("。"));
 }
 
 void HistoryTab::save_trial() {
@@ -491,14 +496,12 @@ void HistoryTab::save_trial() {
   }
   const bool is_pending = written.pending && written.pending->period == typed.period;
   show_history(std::move(written.draws), std::move(written.pending));
-  if (hooks_.set_status) {
-    hooks_.set_status(
-        is_pending
-            ? QStringLiteral("已存下第 %1 期的试机号 %2，等开奖后补上开奖号。")
-                  .arg(QString::fromStdString(typed.period), QString::fromStdString(typed.trial))
-            : QStringLiteral("第 %1 期的试机号已存为 %2。")
-                  .arg(QString::fromStdString(typed.period), QString::fromStdString(typed.trial)));
-  }
+  emit status_said(
+      is_pending
+          ? QStringLiteral("已存下第 %1 期的试机号 %2，等开奖后补上开奖号。")
+                .arg(QString::fromStdString(typed.period), QString::fromStdString(typed.trial))
+          : QStringLiteral("第 %1 期的试机号已存为 %2。")
+                .arg(QString::fromStdString(typed.period), QString::fromStdString(typed.trial)));
 }
 
 void HistoryTab::edit_draw(const QModelIndex& index) {
@@ -536,8 +539,7 @@ void HistoryTab::edit_draw(const QModelIndex& index) {
   // The row just corrected stays chosen.
   const QModelIndex again = history_model_->index_of(draw.period);
   if (again.isValid()) history_view_->setCurrentIndex(again);
-  if (hooks_.set_status)
-    hooks_.set_status(QStringLiteral("第 %1 期的日期和试机号已改好。").arg(period));
+  emit status_said(QStringLiteral("第 %1 期的日期和试机号已改好。").arg(period));
 }
 
 void HistoryTab::history_changed() {
@@ -633,7 +635,8 @@ void HistoryTab::restore_area_state(const engine::json& state) {
 
 void HistoryTab::open_trend() {
   if (trend_ == nullptr) {
-    trend_ = new TrendWindow(this, hooks_.set_status);
+    trend_ = new TrendWindow(this);
+    connect(trend_->view(), &TrendView::status_said, this, &HistoryTab::status_said);
     trend_->set_draws(draws(), game_name(game()), game() == Game::fc3d);
   }
   trend_->open();
@@ -706,7 +709,7 @@ bool HistoryTab::import_text(const QByteArray& bytes) {
                                          : QStringLiteral("；原文件另存为 %1"))
                 .arg(written.kept_copy);
   }
-  if (hooks_.set_status) hooks_.set_status(said);
+  emit status_said(said);
   return true;
 }
 
@@ -750,7 +753,7 @@ void HistoryTab::clear_history() {
                                          : QStringLiteral("原文件另存为 %1。"))
                 .arg(written.kept_copy);
   }
-  if (hooks_.set_status) hooks_.set_status(said);
+  emit status_said(said);
 }
 
 void HistoryTab::run_backtest() {

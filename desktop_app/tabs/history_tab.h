@@ -12,7 +12,7 @@
 
 #include "files/history_file.h"
 #include "files/sources_file.h"
-#include "tabs/tab_hooks.h"
+#include "tabs/conditions_host.h"
 #include "update/draw_update.h"
 #include "update/update_result.h"
 
@@ -41,11 +41,14 @@ class TrendWindow;
 class HistoryTab : public QWidget {
   Q_OBJECT
  public:
-  /// Builds the tab with the back-test's entries. The stored history is read when it is
-  /// first needed: when the tab is first shown, when anything asks for the draws, or else
-  /// right after the window's first frame, which is when a file that does not read is
-  /// reported. A history that is not there yet is known to be empty at once.
-  HistoryTab(QWidget* parent, TabHooks hooks);
+  HistoryTab(QWidget* parent, ConditionsHost& host);
+  /// Takes up what is stored, saying through status_said what it did: the back-test's
+  /// entries and the game, an old history adopted, the built-in histories for a game without
+  /// one. The stored history is read when it is first needed: when the tab is first shown,
+  /// when anything asks for the draws, or else right after the window's first frame, which
+  /// is when a file that does not read is reported. A history that is not there yet is
+  /// known to be empty at once. Called once, after the tab's signals are connected.
+  void open_stored();
 
   /// "导入": merges the draws of the paste area into the history and stores it.
   void import_history();
@@ -101,6 +104,10 @@ class HistoryTab : public QWidget {
  signals:
   /// "转到缩水" after a statistic became a condition.
   void conditions_wanted();
+  /// A back-test ran on the window's conditions: they are worth keeping as the session.
+  void backtest_ran();
+  /// A sentence for the window's status line.
+  void status_said(const QString& sentence);
   /// What an online update is fetching ("正在从 www.cwl.gov.cn 获取福彩3D开奖…"); empty
   /// when it has ended.
   void update_progress(const QString& sentence);
@@ -138,7 +145,7 @@ class HistoryTab : public QWidget {
   // "移到排列3" and "把五位期号的开奖号移到排列3".
   void move_to_pl3(bool five_digit_only);
 
-  TabHooks hooks_;
+  ConditionsHost& host_;
   // The chosen game's stored history has been read (or replaced by a write).
   bool loaded_ = false;
 

@@ -33,7 +33,7 @@ const std::array<std::pair<const char*, const char*>, 5> kOperations{{
 
 }  // namespace
 
-SetsTab::SetsTab(QWidget* parent, TabHooks hooks) : QWidget(parent), hooks_(std::move(hooks)) {
+SetsTab::SetsTab(QWidget* parent, ConditionsHost& host) : QWidget(parent), host_(host) {
   setObjectName(QStringLiteral("sets_tab"));
   QWidget* content = scrollable(this);
   auto* column = new QVBoxLayout(content);
@@ -112,7 +112,7 @@ bool SetsTab::run_sets() {
     payload["group_to_direct"] = set_g2d_->isChecked();
     payload["complement_group"] = set_comp_g_->isChecked();
     payload["classify"] = set_class_->isChecked();
-    const QString per_line = hooks_.per_line_text ? hooks_.per_line_text() : QString();
+    const QString per_line = host_.per_line_text();
     payload["per_line"] = read_entry_number(per_line, 20, QStringLiteral("每行"));
     result = engine::process_sets(payload);
   } catch (const std::exception& error) {
@@ -138,7 +138,7 @@ void SetsTab::mask_from_sets() {
   }
   const std::vector<std::string> mask =
       set_mode_ == "group" ? engine::direct_orderings(set_numbers_) : set_numbers_;
-  if (hooks_.set_mask) hooks_.set_mask(mask, QStringLiteral("集合"));
+  emit mask_chosen(mask, QStringLiteral("集合"));
 }
 
 }  // namespace qingshu

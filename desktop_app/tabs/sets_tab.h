@@ -6,7 +6,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "tabs/tab_hooks.h"
+#include "tabs/conditions_host.h"
 
 class QCheckBox;
 class QComboBox;
@@ -19,7 +19,7 @@ namespace qingshu {
 class SetsTab : public QWidget {
   Q_OBJECT
  public:
-  SetsTab(QWidget* parent, TabHooks hooks);
+  SetsTab(QWidget* parent, ConditionsHost& host);
 
   /// Runs the set operation and shows the result; a failure shows an error box, changes
   /// nothing and returns false.
@@ -33,8 +33,13 @@ class SetsTab : public QWidget {
   /// "direct" or "group": the kind of numbers in set_numbers().
   const std::string& set_mode() const { return set_mode_; }
 
+ signals:
+  /// "把结果挂到缩水": the numbers handed to the shrink as its mask, and the word for where
+  /// they came from.
+  void mask_chosen(const std::vector<std::string>& numbers, const QString& source);
+
  private:
-  TabHooks hooks_;
+  ConditionsHost& host_;
   std::vector<std::string> set_numbers_;
   std::string set_mode_ = "direct";
 

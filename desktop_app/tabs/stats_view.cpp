@@ -46,8 +46,7 @@ void add_heading(QComboBox* combo, const QString& text) {
 
 }  // namespace
 
-StatsView::StatsView(QWidget* parent, TabHooks hooks)
-    : DrawFiguresView(parent), hooks_(std::move(hooks)) {
+StatsView::StatsView(QWidget* parent, ConditionsHost& host) : DrawFiguresView(parent), host_(host) {
   setObjectName(QStringLiteral("stats_part"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 6, 0, 0);
@@ -193,10 +192,9 @@ void StatsView::choose(bool keep) {
   }
   chosen_row_->hide();
   try {
-    if (!hooks_.choose_condition) throw engine::EngineError("这里不能设定条件。");
     const QString said =
-        hooks_.choose_condition(block_->currentData().toString().toStdString(), values, keep);
-    if (hooks_.set_status) hooks_.set_status(said);
+        host_.choose_condition(block_->currentData().toString().toStdString(), values, keep);
+    emit status_said(said);
     chosen_->setText(said);
     chosen_row_->show();
   } catch (const std::exception& failure) {

@@ -10,8 +10,8 @@
 #include <engine/history.h>
 #include <engine/stats.h>
 
+#include "tabs/conditions_host.h"
 #include "tabs/draw_figures_view.h"
-#include "tabs/tab_hooks.h"
 
 class QComboBox;
 class QLabel;
@@ -28,7 +28,7 @@ class StatsModel;
 class StatsView : public DrawFiguresView {
   Q_OBJECT
  public:
-  StatsView(QWidget* parent, TabHooks hooks);
+  StatsView(QWidget* parent, ConditionsHost& host);
 
   /// "保留所选" (`keep`) or "排除所选": the selected options into their condition; the
   /// sentence of what changed stays in the view with "转到缩水" until the next choice.
@@ -37,6 +37,8 @@ class StatsView : public DrawFiguresView {
  signals:
   /// "转到缩水": the player wants to see the condition just changed.
   void conditions_wanted();
+  /// A sentence for the window's status line.
+  void status_said(const QString& sentence);
 
  protected:
   void recount() override;
@@ -47,7 +49,7 @@ class StatsView : public DrawFiguresView {
   void fill_chooser();
   void show_block();
 
-  TabHooks hooks_;
+  ConditionsHost& host_;
   engine::HistoryStats stats_;
   QComboBox* block_;
   QLineEdit* last_;

@@ -40,8 +40,7 @@ QString name_on(TrendPage page, const char* name) {
 
 }  // namespace
 
-TrendView::TrendView(QWidget* parent, std::function<void(const QString&)> set_status)
-    : QWidget(parent), set_status_(std::move(set_status)) {
+TrendView::TrendView(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("trend_view"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -270,8 +269,7 @@ void TrendView::save_picture(TrendPage page) {
                              (error.isEmpty() ? QStringLiteral("图片无法生成。") : error));
     return;
   }
-  if (set_status_)
-    set_status_(QStringLiteral("走势图已保存到 %1").arg(QDir::toNativeSeparators(path)));
+  emit status_said(QStringLiteral("走势图已保存到 %1").arg(QDir::toNativeSeparators(path)));
 }
 
 }  // namespace qingshu

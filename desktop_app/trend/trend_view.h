@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <vector>
 
 #include <QString>
@@ -29,9 +28,7 @@ class TrendChart;
 class TrendView : public QWidget {
   Q_OBJECT
  public:
-  /// `set_status` takes the status sentences ("走势图已保存到 …").
-  explicit TrendView(QWidget* parent = nullptr,
-                     std::function<void(const QString&)> set_status = {});
+  explicit TrendView(QWidget* parent = nullptr);
 
   /// Follows the history: the draws (oldest first), the game's name, and whether the game
   /// has 试机号 (福彩3D does, 排列3 does not).
@@ -59,6 +56,8 @@ class TrendView : public QWidget {
   static constexpr int kMaxPictureRows = 1000;
 
  signals:
+  /// A sentence for the window's status line ("走势图已保存到 …").
+  void status_said(const QString& sentence);
   /// "在新窗口打开".
   void open_in_window();
   /// A double click on a draw's number on any page.
@@ -85,7 +84,6 @@ class TrendView : public QWidget {
   void refresh(TrendPage page);
   void rebuild(TrendPage page);
 
-  std::function<void(const QString&)> set_status_;
   std::vector<engine::Draw> draws_;
   QString game_;
   bool has_trial_ = true;

@@ -13,13 +13,12 @@
 
 namespace qingshu {
 
-TrendWindow::TrendWindow(QWidget* parent, std::function<void(const QString&)> set_status)
-    : QWidget(parent, Qt::Window) {
+TrendWindow::TrendWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("trend_window"));
   setWindowTitle(QStringLiteral("走势图 - %1").arg(APP_NAME));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(8, 8, 8, 8);
-  view_ = new TrendView(this, std::move(set_status));
+  view_ = new TrendView(this);
   view_->set_window_buttons_visible(false);
   column->addWidget(view_);
   const QFontMetrics fm(font());
@@ -35,13 +34,7 @@ void TrendWindow::open() {
   if (!placed_) {
     placed_ = true;
     if (const std::optional<WindowPlace> saved = read_window_place(trend_window_place_path())) {
-      winId();
-      const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-      if (const std::optional<QRect> fitted =
-              fitted_on_screens(saved->geometry, minimumSizeHint(), frame)) {
-        setGeometry(*fitted);
-      }
-      if (saved->maximized) setWindowState(windowState() | Qt::WindowMaximized);
+      put_back(this, *saved, minimumSizeHint());
     }
   }
   show();
@@ -53,10 +46,7 @@ void TrendWindow::open() {
 void TrendWindow::save_picture() { view_->save_picture(view_->current_page()); }
 
 void TrendWindow::closeEvent(QCloseEvent* event) {
-  WindowPlace place;
-  place.maximized = isMaximized();
-  place.geometry = place.maximized ? normalGeometry() : geometry();
-  write_file_atomic(trend_window_place_path(), window_place_text(place), nullptr);
+  write_file_atomic(trend_window_place_path(), window_place_text(place_of(this)), nullptr);
   QWidget::closeEvent(event);
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include <QString>
@@ -16,8 +15,9 @@ class TrendView;
 class TrendWindow : public QWidget {
   Q_OBJECT
  public:
-  /// `set_status` takes the main window's status sentences.
-  TrendWindow(QWidget* parent, std::function<void(const QString&)> set_status);
+  /// Its view reports the status sentences ("走势图已保存到 …") through
+  /// TrendView::status_said.
+  explicit TrendWindow(QWidget* parent);
 
   /// Follows the history; see TrendView::set_draws.
   void set_draws(const std::vector<engine::Draw>& draws, const QString& game, bool has_trial);

@@ -449,37 +449,28 @@ QWidget* DesktopApp::build_page_tab(std::size_t index) {
   return tab;
 }
 
+QString DesktopApp::per_line_text() const { return option_bar_->per_line_text(); }
+
+bool DesktopApp::classify() const { return option_bar_->classify(); }
+
 QWidget* DesktopApp::_build_base() {
-  TabHooks hooks;
-  hooks.per_line_text = [this] { return option_bar_->per_line_text(); };
-  hooks.classify = [this] { return option_bar_->classify(); };
-  hooks.set_mask = [this](const std::vector<std::string>& numbers, const QString& source) {
-    set_mask(numbers, source);
-  };
-  hooks.set_status = [this](const QString& text) { set_status(text); };
-  base_tab_ = new BaseTab(tabs_, hooks);
+  base_tab_ = new BaseTab(tabs_, *this);
+  connect(base_tab_, &BaseTab::mask_chosen, this, &DesktopApp::set_mask);
+  connect(base_tab_, &BaseTab::status_said, this, &DesktopApp::set_status);
   return base_tab_;
 }
 
 QWidget* DesktopApp::_build_sets() {
-  TabHooks hooks;
-  hooks.per_line_text = [this] { return option_bar_->per_line_text(); };
-  hooks.classify = [this] { return option_bar_->classify(); };
-  hooks.set_mask = [this](const std::vector<std::string>& numbers, const QString& source) {
-    set_mask(numbers, source);
-  };
-  sets_tab_ = new SetsTab(tabs_, hooks);
+  sets_tab_ = new SetsTab(tabs_, *this);
+  connect(sets_tab_, &SetsTab::mask_chosen, this, &DesktopApp::set_mask);
   return sets_tab_;
 }
 
 void DesktopApp::build_analysis() {
-  TabHooks hooks;
-  hooks.set_status = [this](const QString& text) { set_status(text); };
-  hooks.collect_shrink = [this] { return collect_shrink(); };
-  hooks.save_session = [this] { remember_session(); };
-  hooks.choose_condition = [this](const std::string& block, const std::vector<std::string>& values,
-                                  bool keep) { return choose_condition(block, values, keep); };
-  history_tab_ = new HistoryTab(analysis_area_, hooks);
+  history_tab_ = new HistoryTab(analysis_area_, *this);
+  connect(history_tab_, &HistoryTab::status_said, this, &DesktopApp::set_status);
+  connect(history_tab_, &HistoryTab::backtest_ran, this, &DesktopApp::remember_session);
+  history_tab_->open_stored();
   connect(history_tab_, &HistoryTab::update_progress, this,
           [this](const QString& sentence) { cancel_update_->setVisible(!sentence.isEmpty()); });
   analysis_area_->layout()->addWidget(history_tab_);

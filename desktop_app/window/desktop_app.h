@@ -12,6 +12,8 @@
 
 #include <engine/schema.h>
 
+#include "tabs/conditions_host.h"
+
 class QAction;
 class QCloseEvent;
 class QLabel;
@@ -35,8 +37,9 @@ class SetsTab;
 class WrapBar;
 
 /// The main window: assembles the menus, the commands, the option bar, the pages and tabs,
-/// the result pane and the status line, and keeps the session and the mask.
-class DesktopApp : public QMainWindow {
+/// the result pane and the status line, and keeps the session and the mask. The tabs outside
+/// the condition pages ask it for the conditions as their ConditionsHost.
+class DesktopApp : public QMainWindow, public ConditionsHost {
   Q_OBJECT
  public:
   /// Builds what the first frame shows, places the window and restores the session. The
@@ -58,7 +61,9 @@ class DesktopApp : public QMainWindow {
   void refresh_title();
 
   /// The shrink request as the window shows it. Throws engine::EngineError on a bad entry.
-  engine::json collect_shrink();
+  engine::json collect_shrink() override;
+  QString per_line_text() const override;
+  bool classify() const override;
   /// Puts a saved shrink request back into the window; an empty value does nothing.
   void apply_payload(const engine::json& payload);
   /// "开始缩水": collects, evaluates, shows the result and writes the session.
@@ -135,7 +140,7 @@ class DesktopApp : public QMainWindow {
   /// 保留所选 / 排除所选 of a statistics block: engine::choose_condition on the pages'
   /// records, its page record applied; a page not built yet keeps it until it is built.
   QString choose_condition(const std::string& block, const std::vector<std::string>& values,
-                           bool keep);
+                           bool keep) override;
 
   const engine::ConditionSchema& schema_;
   // Null where a page is not built yet.

@@ -13,35 +13,46 @@
 #include <QTest>
 #include <QWidget>
 
-#include "tabs/tab_hooks.h"
+#include "tabs/conditions_host.h"
 #include "test_support_fixture.h"
 #include "widgets/dialogs.h"
 
 namespace qingshu::test {
 
-/// One base or set tab in a plain window, with the main window's hooks answered here.
+/// One tab in a plain window, with what it asks of the main window answered
+/// here and what it reports kept.
 template <class Tab>
-struct TabHarness {
+struct TabHarness : ConditionsHost {
   QString per_line;
-  bool classify = false;
+  bool classify_on = false;
   std::vector<std::pair<QStringList, QString>> masks;
   QString status;
   QWidget window;
   Tab* tab;
 
   TabHarness() {
-    TabHooks hooks;
-    hooks.per_line_text = [this] { return per_line; };
-    hooks.classify = [this] { return classify; };
-    hooks.set_mask = [this](const std::vector<std::string>& numbers, const QString& word) {
-      QStringList list;
-      for (const auto& number : numbers) list << QString::fromStdString(number);
-      masks.emplace_back(list, word);
-    };
-    hooks.set_status = [this](const QString& text) { status = text; };
-    tab = new Tab(&window, hooks);
+    tab = new Tab(&window, *this);
+    if constexpr (requires { &Tab::mask_chosen; }) {
+      QObject::connect(tab, &Tab::mask_chosen, tab,
+                       [this](const std::vector<std::string>& numbers, const QString& word) {
+                         QStringList list;
+                         for (const auto& number : numbers) list << QString::fromStdString(number);
+                         masks.emplace_back(list, word);
+                       });
+    }
+    if constexpr (requires { &Tab::status_said; }) {
+      QObject::connect(tab, &Tab::status_said, tab, [this](const QString& text) { status = text; });
+    }
+    if constexpr (requires { tab->open_stored(); }) tab->open_stored();
     window.resize(1000, 800);
     window.show();
+  }
+
+  QString per_line_text() const override { return per_line; }
+  bool classify() const override { return classify_on; }
+  engine::json collect_shrink() override { return engine::json::object(); }
+  QString choose_condition(const std::string&, const std::vector<std::string>&, bool) override {
+    return {};
   }
 
   template <class T>

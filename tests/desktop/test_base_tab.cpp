@@ -343,7 +343,7 @@ class TestBaseTab : public QObject {
     QFETCH(bool, classify);
     QFETCH(QString, output);
     Harness h;
-    h.classify = classify;
+    h.classify_on = classify;
     h.add(QStringLiteral("12 34"));
     h.click("run_base");
     QCOMPARE(h.text("base_count"), QStringLiteral("号码数：0"));

@@ -22,7 +22,7 @@ namespace {
 
 struct Harness : qingshu::test::TabHarness<SetsTab> {
   // The set tab has a classification switch of its own; the main window's is on.
-  Harness() { classify = true; }
+  Harness() { classify_on = true; }
   /// Fills both lists and ticks the named boxes.
   void prepare(const QString& a, const QString& b, const QString& op, const QStringList& boxes) {
     get<QPlainTextEdit>("set_a")->setPlainText(a);

@@ -16,7 +16,7 @@
 #include <QtTest>
 
 #include "app_fixture.h"
-#include "tabs/tab_hooks.h"
+#include "tabs/conditions_host.h"
 #include "widgets/dialogs.h"
 #include "widgets/layout.h"
 #include "widgets/wrap_bar.h"

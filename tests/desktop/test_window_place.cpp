@@ -92,8 +92,8 @@ class TestWindowPlace : public QObject {
 
   void the_usual_place_is_unchanged_where_the_minimum_fits() {
     AppFixture fx;
-    QCOMPARE(fx.window()->frameGeometry().topLeft(), QPoint(96, 16));
-    QCOMPARE(fx.window()->size(), QSize(1174, 700));
+    QCOMPARE(fx.window()->frameGeometry().topLeft(), QPoint(20, 16));
+    QCOMPARE(fx.window()->size(), QSize(1326, 700));
     QCOMPARE(fx.window()->minimumSize(), kMinimum);
     QVERIFY(!fx.find<QScrollArea>("central_scroll")->verticalScrollBar()->isVisible());
   }
