@@ -118,6 +118,8 @@ constexpr Command kCommands[] = {
      }},
     {"schema", false, "输出条件目录",
      [](const std::string&) { print(engine::to_json(engine::schema())); }},
+    {"tickets", true, "投注单：读入结果号码、玩法和倍数，输出投注单、注数和金额",
+     [](const std::string& file) { print(engine::to_json(engine::process_tickets(read_json_request(file)))); }},
 };
 // clang-format on
 
