@@ -1,5 +1,6 @@
 #include "engine/base_sets.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -188,10 +189,13 @@ MergeResult run_merge(const json& payload) {
 
 MergeResult merge_results(const std::vector<NumberSet>& results, long long min, long long max) {
   if (min > max) std::swap(min, max);
+  const auto n = static_cast<long long>(results.size());
+  // Bounds beyond 0..n mean no more than -1 or n + 1 do, and keep n - bound in range.
+  min = std::clamp(min, -1LL, n + 1);
+  max = std::clamp(max, -1LL, n + 1);
   // Each result is a tolerant keep pool: a number in i of the n results has n - i misses.
   BitCounter misses;
   for (const NumberSet& result : results) add_tolerant(misses, result, false);
-  const auto n = static_cast<long long>(results.size());
   MergeResult out;
   out.numbers = NumberList(misses.in_band(n - max, n - min));
   out.counts.reserve(results.size() + 1);

@@ -305,9 +305,9 @@ std::optional<Ticket> read_ticket(const json& value) {
     }
     return ticket;
   }
+  // A 组选 ticket's digits are one list.
   std::string digits;
-  if (digits_value->size() != 1 || !read_list_of_digits((*digits_value)[0], digits))
-    return std::nullopt;
+  if (!read_list_of_digits(*digits_value, digits)) return std::nullopt;
   if (ticket.kind != TicketKind::zu3_single)
     digits.erase(std::unique(digits.begin(), digits.end()), digits.end());
   const long long n = static_cast<long long>(digits.size());
@@ -446,17 +446,7 @@ std::vector<Ticket> tickets_from_json(const json& list) {
   std::vector<Ticket> out;
   if (!list.is_array()) throw EngineError("「tickets」必须是投注单列表。");
   for (std::size_t i = 0; i < list.size(); ++i) {
-    const json& entry = list[i];
-    // Group digits are stored as one list; the reader takes them as the one place they are.
-    json shaped = entry;
-    if (shaped.is_object()) {
-      const json* kind = field(shaped, "kind");
-      const json* digits = field(shaped, "digits");
-      if (kind != nullptr && kind->is_string() && digits != nullptr && digits->is_array() &&
-          kind->get_ref<const std::string&>().starts_with("组"))
-        shaped["digits"] = json::array({*digits});
-    }
-    std::optional<Ticket> ticket = read_ticket(shaped);
+    std::optional<Ticket> ticket = read_ticket(list[i]);
     if (!ticket)
       throw EngineError("「tickets」的第 " + std::to_string(i + 1) + " 项不是一张投注单。");
     out.push_back(std::move(*ticket));

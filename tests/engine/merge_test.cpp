@@ -41,6 +41,9 @@ TEST(merge_test, numbers_in_between_min_and_max_results) {
     EXPECT_EQ(joined(result.numbers), numbers) << options;
     EXPECT_EQ(result.counts, (std::vector<long long>{995, 3, 1, 1})) << options;
   }
+  const auto any =
+      engine::process_merge(request(R"(,"min":9223372036854775807,"max":-9223372036854775808)"));
+  EXPECT_EQ(any.numbers.size(), 1000u);
   const auto none = engine::process_merge(request(R"(,"min":0,"max":0)"));
   EXPECT_EQ(none.numbers.size(), 995u);
   EXPECT_EQ(joined(none.numbers).substr(0, 11), "000 006 007");
