@@ -171,4 +171,31 @@ void history_update_8740(benchmark::State& state) {
 }
 BENCHMARK(history_update_8740)->Unit(benchmark::kMillisecond);
 
+// Tickets of a result: the 1000 numbers, and a random result of 500 numbers (seeded), for
+// both plays. The random result breaks into many boxes and 复式, the worst the ticket
+// procedure meets in practice.
+engine::NumberSet random_result_500() {
+  std::mt19937 random(500);
+  std::vector<int> all(engine::kNumberCount);
+  for (int i = 0; i < engine::kNumberCount; ++i) all[static_cast<std::size_t>(i)] = i;
+  std::shuffle(all.begin(), all.end(), random);
+  engine::NumberSet set;
+  for (int i = 0; i < 500; ++i) set.set(static_cast<std::size_t>(all[static_cast<std::size_t>(i)]));
+  return set;
+}
+
+void tickets_all_1000(benchmark::State& state, engine::Play play) {
+  const engine::NumberSet all = engine::NumberSet().set();
+  for (auto _ : state) benchmark::DoNotOptimize(engine::tickets(all, play));
+}
+BENCHMARK_CAPTURE(tickets_all_1000, direct, engine::Play::direct)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(tickets_all_1000, group, engine::Play::group)->Unit(benchmark::kMicrosecond);
+
+void tickets_random_500(benchmark::State& state, engine::Play play) {
+  const engine::NumberSet result = random_result_500();
+  for (auto _ : state) benchmark::DoNotOptimize(engine::tickets(result, play));
+}
+BENCHMARK_CAPTURE(tickets_random_500, direct, engine::Play::direct)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(tickets_random_500, group, engine::Play::group)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/base_sets.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "engine/text.h"
 #include "field_value.h"
 #include "guarded.h"
+#include "number_entries.h"
 #include "number_words.h"
 
 namespace engine {
@@ -36,6 +38,12 @@ long long read_per_line(const json& record) {
 
 void require_object(const json& value, const char* what) {
   if (!value.is_object()) throw EngineError(std::string(what) + "必须是一个 JSON 对象。");
+}
+
+/// A tolerant pool: a keep pool misses the numbers it lacks, an exclusion pool those it holds.
+/// A number is kept when its misses lie in a band.
+void add_tolerant(BitCounter& misses, const NumberSet& pool, bool kill) {
+  misses.add(kill ? pool : ~pool);
 }
 
 NumberSet pool_numbers(const json& record, std::string_view key, bool as_group) {
@@ -70,8 +78,7 @@ BaseResult run_base(const json& payload) {
     const NumberSet numbers = pool_numbers(pool, "text", read_bool(pool, "as_group", false));
     const bool kill = read_bool(pool, "kill", false);
     if (read_bool(pool, "soft", false)) {
-      // A tolerant keep pool misses the numbers it lacks, a tolerant exclusion pool those it holds.
-      misses.add(kill ? numbers : ~numbers);
+      add_tolerant(misses, numbers, kill);
     } else if (kill) {
       killed |= numbers;
     } else if (!any_keep) {
@@ -163,7 +170,52 @@ SetsResult run_sets(const json& payload) {
   return result;
 }
 
+MergeResult run_merge(const json& payload) {
+  require_object(payload, "方案合并的请求");
+  const json* list = field(payload, "results");
+  if (list == nullptr || !list->is_array() || list->empty())
+    throw EngineError("「results」必须是至少含一个结果的列表。");
+  std::vector<NumberSet> results;
+  results.reserve(list->size());
+  for (std::size_t i = 0; i < list->size(); ++i)
+    results.push_back(
+        number_entries(&(*list)[i], "「results」的第 " + std::to_string(i + 1) + " 项"));
+  const auto n = static_cast<long long>(results.size());
+  return merge_results(results, read_whole(payload, "min", n, true),
+                       read_whole(payload, "max", n, true));
+}
+
 }  // namespace
+
+MergeResult merge_results(const std::vector<NumberSet>& results, long long min, long long max) {
+  if (min > max) std::swap(min, max);
+  const auto n = static_cast<long long>(results.size());
+  // Bounds beyond 0..n mean no more than -1 or n + 1 do, and keep n - bound in range.
+  min = std::clamp(min, -1LL, n + 1);
+  max = std::clamp(max, -1LL, n + 1);
+  // Each result is a tolerant keep pool: a number in i of the n results has n - i misses.
+  BitCounter misses;
+  for (const NumberSet& result : results) add_tolerant(misses, result, false);
+  MergeResult out;
+  out.numbers = NumberList(misses.in_band(n - max, n - min));
+  out.counts.reserve(results.size() + 1);
+  for (long long i = 0; i <= n; ++i) out.counts.push_back(count_of(misses.in_band(n - i, n - i)));
+  return out;
+}
+
+MergeResult process_merge(const json& payload) {
+  return guarded("方案合并的请求", [&] { return run_merge(payload); });
+}
+
+json to_json(const MergeResult& result) {
+  json counts = json::object();
+  for (std::size_t i = 0; i < result.counts.size(); ++i)
+    counts[std::to_string(i)] = result.counts[i];
+  json out = json::object();
+  out["numbers"] = to_json(result.numbers);
+  out["counts"] = std::move(counts);
+  return out;
+}
 
 BaseResult process_base(const json& payload) {
   return guarded("大底处理的请求", [&] { return run_base(payload); });

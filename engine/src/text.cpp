@@ -6,6 +6,7 @@
 
 #include "digit_pairs.h"
 #include "engine/format.h"
+#include "engine/tickets.h"
 #include "heading.h"
 
 namespace engine {
@@ -87,11 +88,12 @@ void for_each_token(std::string_view text, bool skip_headings, F f) {
     f(value);
     run = value = 0;
   };
-  // Only a line that starts like "【" can be a heading.
+  // Only a line that starts like "【" can be a heading, or the header line of a ticket text.
   const auto heading_skipped = [&](std::size_t i) {
     if (!skip_headings || i >= text.size() || text[i] != '\xE3') return i;
     const std::size_t end = std::min(text.find('\n', i), std::min(text.find('\r', i), text.size()));
-    return is_heading_line(text.substr(i, end - i)) ? end : i;
+    const std::string_view line = text.substr(i, end - i);
+    return is_heading_line(line) || line.starts_with(kTicketHeading) ? end : i;
   };
   for_each_char(text, token, heading_skipped);
 }

@@ -118,6 +118,10 @@ constexpr Command kCommands[] = {
      }},
     {"schema", false, "输出条件目录",
      [](const std::string&) { print(engine::to_json(engine::schema())); }},
+    {"merge", true, "方案合并：读入几个方案的结果，输出出现次数在范围内的号码和各次数的个数",
+     [](const std::string& file) { print(engine::to_json(engine::process_merge(read_json_request(file)))); }},
+    {"tickets", true, "投注单：读入结果号码、玩法和倍数，输出投注单、注数和金额",
+     [](const std::string& file) { print(engine::to_json(engine::process_tickets(read_json_request(file)))); }},
 };
 // clang-format on
 

@@ -13,6 +13,7 @@
 #include "engine/error.h"
 #include "engine/evaluate.h"
 #include "engine/json_io.h"
+#include "engine/tickets.h"
 #include "expect_throw_msg.h"
 
 using engine::json;
@@ -29,6 +30,8 @@ void run_shrink(const json& request) { print(engine::to_json(engine::evaluate(re
 void run_base(const json& request) { print(engine::to_json(engine::process_base(request))); }
 void run_sets(const json& request) { print(engine::to_json(engine::process_sets(request))); }
 void run_backtest(const json& request) { print(engine::to_json(engine::backtest(request))); }
+void run_merge(const json& request) { print(engine::to_json(engine::process_merge(request))); }
+void run_tickets(const json& request) { print(engine::to_json(engine::process_tickets(request))); }
 
 // The outcome of a request: "ok", "refused: <message>" or "other: <what>".
 std::string outcome(const Operation& op, const json& request) {
@@ -95,6 +98,14 @@ json sets_request() {
     "direct_to_group": true, "classify": true, "per_line": 5})");
 }
 
+json merge_request() {
+  return json::parse(R"({"results": [["001", "002"], ["002", "１２３"]], "min": 1, "max": 2})");
+}
+
+json tickets_request() {
+  return json::parse(R"({"numbers": ["123", "124", 134, "112"], "play": "group", "multiple": 3})");
+}
+
 // Every place of a request that holds a scalar, as JSON pointers.
 void scalar_pointers(const json& value, const json::json_pointer& at,
                      std::vector<json::json_pointer>& out) {
@@ -132,10 +143,9 @@ TEST(hostile_test, json_text_beyond_the_number_range_is_refused) {
 
 TEST(hostile_test, extreme_value_in_any_field_gives_result_or_refusal) {
   const std::pair<const char*, std::pair<Operation, json>> requests[] = {
-      {"shrink", {run_shrink, shrink_request()}},
-      {"base", {run_base, base_request()}},
-      {"sets", {run_sets, sets_request()}},
-      {"backtest", {run_backtest, backtest_request()}},
+      {"shrink", {run_shrink, shrink_request()}}, {"base", {run_base, base_request()}},
+      {"sets", {run_sets, sets_request()}},       {"backtest", {run_backtest, backtest_request()}},
+      {"merge", {run_merge, merge_request()}},    {"tickets", {run_tickets, tickets_request()}},
   };
   for (const auto& [name, op_request] : requests) {
     const auto& [op, request] = op_request;

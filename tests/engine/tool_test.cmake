@@ -123,3 +123,28 @@ run_tool("a trial that is not three digits" 1 "^$" "试机号“51”不是三�
 run_tool("history from standard input" 0 "\"skipped\":1}\n$" "^$" INPUT ${WORK}/history.txt ARGS history -)
 run_tool("history of a missing file" 1 "^$" "无法打开文件：.*（没有这个文件）" ARGS history ${WORK}/none.txt)
 run_tool("backtest takes one file" 2 "^$" "^用法：" ARGS backtest a.json b.json)
+
+# Plan results merged, and a result turned into tickets.
+file(WRITE ${WORK}/merge.json [=[{"results":[["001","002","003"],["002","003","004"],["003","005","003"]],"min":2}]=])
+file(WRITE ${WORK}/merge_bad.json [=[{"results":[["001"],["002","12"]]}]=])
+file(WRITE ${WORK}/tickets.json [=[{"numbers":["134","135","136","234","235","236"],"multiple":2}]=])
+file(WRITE ${WORK}/tickets_group.json [=[{"numbers":["123","124","134","234","112"],"play":"group"}]=])
+file(WRITE ${WORK}/tickets_bad.json [=[{"numbers":["123","1234"]}]=])
+file(WRITE ${WORK}/tickets_multiple.json [=[{"numbers":["123"],"multiple":100}]=])
+run_tool("merge" 0 "^{\"numbers\":\\[\"002\",\"003\"\\],\"counts\":{\"0\":995,\"1\":3,\"2\":1,\"3\":1}}\n$" "^$"
+  ARGS merge ${WORK}/merge.json)
+run_tool("merge from standard input" 0 "^{\"numbers\":\\[\"002\"" "^$" INPUT ${WORK}/merge.json ARGS merge -)
+run_tool("merge with an entry that is no number" 1 "^$"
+  "^「results」的第 2 项的第 2 项“12”不是三位数字。\n$" ARGS merge ${WORK}/merge_bad.json)
+run_tool("merge of no object" 1 "^$" "对象" ARGS merge ${WORK}/not_object.json)
+run_tool("tickets" 0
+  "^{\"tickets\":\\[{\"kind\":\"直选复式\",\"digits\":\\[\\[\"1\",\"2\"\\],\\[\"3\"\\],\\[\"4\",\"5\",\"6\"\\]\\],\"bets\":6}\\],\"bets\":6,\"cost\":24}\n$"
+  "^$" ARGS tickets ${WORK}/tickets.json)
+run_tool("group tickets" 0
+  "^{\"tickets\":\\[{\"kind\":\"组六复式\",\"digits\":\\[\"1\",\"2\",\"3\",\"4\"\\],\"bets\":4},{\"kind\":\"组三单式\",\"digits\":\\[\"1\",\"1\",\"2\"\\],\"bets\":1}\\],\"bets\":5,\"cost\":10}\n$"
+  "^$" ARGS tickets ${WORK}/tickets_group.json)
+run_tool("tickets with an entry that is no number" 1 "^$"
+  "^「numbers」的第 2 项“1234”不是三位数字。\n$" ARGS tickets ${WORK}/tickets_bad.json)
+run_tool("tickets with a multiple out of range" 1 "^$" "^「multiple」的值“100”" ARGS tickets ${WORK}/tickets_multiple.json)
+run_tool("tickets of invalid JSON" 1 "^$" "JSON" ARGS tickets ${WORK}/invalid.json)
+run_tool("tickets takes one file" 2 "^$" "^用法：" ARGS tickets a.json b.json)

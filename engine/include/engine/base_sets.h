@@ -38,10 +38,24 @@ struct SetsResult {
   std::string mode;
 };
 
+/// The result of merging the results of several plans.
+struct MergeResult {
+  /// The numbers in at least min and at most max of the results, ascending.
+  NumberList numbers;
+  /// counts[i], i = 0..n: how many of the 1000 numbers are in exactly i of the n results.
+  std::vector<long long> counts;
+};
+
 /// Combines base pools (a BasePayload record). Throws EngineError on a bad request.
 BaseResult process_base(const json& payload);
 /// Runs set algebra on two lists (a SetsPayload record). Throws EngineError on a bad request.
 SetsResult process_sets(const json& payload);
+
+/// The numbers in at least `min` and at most `max` of the results (swapped when reversed): each
+/// result is a tolerant keep pool, kept with between n - max and n - min misses.
+MergeResult merge_results(const std::vector<NumberSet>& results, long long min, long long max);
+/// Merges plan results (a MergePayload record). Throws EngineError on a bad request.
+MergeResult process_merge(const json& payload);
 
 /// The numbers of a set result as direct numbers: a group result brings every
 /// ordering of its group forms, ascending; a direct result is returned as it is.
@@ -50,5 +64,6 @@ NumberList direct_numbers(const SetsResult& result);
 /// The results as JSON, fields as in docs/records.md; an absent `verify` is left out.
 json to_json(const BaseResult& result);
 json to_json(const SetsResult& result);
+json to_json(const MergeResult& result);
 
 }  // namespace engine

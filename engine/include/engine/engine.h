@@ -18,3 +18,4 @@
 #include "engine/self_check.h"
 #include "engine/stats.h"
 #include "engine/text.h"
+#include "engine/tickets.h"

@@ -25,7 +25,8 @@ DigitSet digit_set(std::string_view text);
 
 // Number lists (pools, set operands) may hold a copied classified result: the
 // program's own heading lines, exactly "【豹子】n", "【组三】n" or "【组六】n",
-// are skipped there. Condition texts are read as typed.
+// are skipped there, and so is the header line of a ticket text, a line that
+// starts with "【投注单】". Condition texts are read as typed.
 
 /// The three-digit tokens of a number list in order of appearance, repeats included.
 std::vector<std::string> tokens3(std::string_view text);
