@@ -70,6 +70,8 @@ const QColor kFirmGrid(0x80, 0x80, 0x80);
 const QColor kShade(0xF4, 0xF6, 0xF8);
 const QColor kHeadShade(0xE8, 0xEC, 0xF0);
 const QColor kMissText(0xA0, 0xA0, 0xA0);
+// The fewest draws a view shows above the footer when it opens on the newest draw.
+constexpr int kDrawsAboveFooter = 10;
 
 }  // namespace
 
@@ -79,11 +81,12 @@ TrendChart::TrendChart(QWidget* parent) : QAbstractScrollArea(parent) {
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   viewport()->setBackgroundRole(QPalette::Base);
   QScrollBar* vertical = verticalScrollBar();
-  connect(vertical, &QScrollBar::rangeChanged, this, [this, vertical](int, int maximum) {
-    if (follow_newest_) vertical->setValue(maximum);
+  connect(vertical, &QScrollBar::rangeChanged, this, [this, vertical] {
+    if (follow_newest_) vertical->setValue(newest_scroll());
   });
-  connect(vertical, &QScrollBar::valueChanged, this,
-          [this, vertical](int value) { follow_newest_ = value == vertical->maximum(); });
+  connect(vertical, &QScrollBar::valueChanged, this, [this, vertical](int value) {
+    follow_newest_ = value == newest_scroll() || value == vertical->maximum();
+  });
   lay_out();
 }
 
@@ -260,9 +263,20 @@ void TrendChart::resizeEvent(QResizeEvent* event) {
 
 void TrendChart::scrollContentsBy(int, int) { viewport()->update(); }
 
+int TrendChart::newest_scroll() const {
+  const int maximum = verticalScrollBar()->maximum();
+  if (!model_) return maximum;
+  // A low view shows draws rather than the figures under them: the footer then waits below
+  // the newest draw.
+  const int rows_in_view = (viewport()->height() - header_height()) / row_height_;
+  if (rows_in_view >= TrendModel::kFooterRows + kDrawsAboveFooter) return maximum;
+  const int newest_bottom = row_top(static_cast<int>(model_->rows().size()));
+  return std::clamp(newest_bottom - viewport()->height(), 0, maximum);
+}
+
 void TrendChart::scroll_to_newest() {
   follow_newest_ = true;
-  verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+  verticalScrollBar()->setValue(newest_scroll());
 }
 
 // An omission as a picture of its own: one blit draws it.

@@ -44,6 +44,8 @@ class TrendChart : public QAbstractScrollArea {
   /// A cell of a data row in the view, whether or not it is in sight.
   QRect cell_in_view(int row, int column) const;
   /// Scrolls to the newest draw and stays there through resizes until the player scrolls away.
+  /// The footer shows under it when the view has room for ten draws above the footer;
+  /// otherwise it waits below, a scroll away.
   void scroll_to_newest();
 
   /// Paints whatever of the picture lies in `area` (chart coordinates).
@@ -69,6 +71,8 @@ class TrendChart : public QAbstractScrollArea {
   void scrollContentsBy(int dx, int dy) override;
 
  private:
+  // The scroll position of scroll_to_newest().
+  int newest_scroll() const;
   /// A painted column: its left edge and width in the chart, whether a firm line stands at
   /// its left (a group's or a section's edge) and whether it is its group's first.
   struct Column {

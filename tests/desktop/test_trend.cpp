@@ -295,6 +295,26 @@ class TestTrend : public QObject {
     QCOMPARE(none.footer(column_of(none, "百位", 0)).current, 0);
   }
 
+  // Opened on the newest draw: a view with room for ten draws above the footer shows the
+  // footer under it; a lower one shows draws down to the newest, the footer a scroll away.
+  void a_low_chart_opens_on_draws_not_on_the_footer() {
+    ShownView shown;
+    TrendChart* chart = shown.view.chart(TrendPage::basic);
+    QTRY_VERIFY(chart->isVisible());
+    shown.view.resize(1100, 300);
+    const int newest = static_cast<int>(chart->model()->rows().size()) - 1;
+    const int rows_in_view =
+        (chart->viewport()->height() - chart->header_height()) / chart->cell_in_view(0, 0).height();
+    QVERIFY(rows_in_view < TrendModel::kFooterRows + 10);
+    QTRY_COMPARE(chart->cell_in_view(newest, 0).bottom() + 1, chart->viewport()->height());
+    QVERIFY(chart->verticalScrollBar()->value() < chart->verticalScrollBar()->maximum());
+    // Made taller, it keeps following the newest draw, now with the footer.
+    shown.view.resize(1100, 900);
+    QTRY_COMPARE(chart->verticalScrollBar()->value(), chart->verticalScrollBar()->maximum());
+    QVERIFY(chart->cell_in_view(newest + TrendModel::kFooterRows, 0).bottom() <
+            chart->viewport()->height());
+  }
+
   void the_header_stays_at_the_top_while_the_rows_scroll_data() { page_rows(); }
   void the_header_stays_at_the_top_while_the_rows_scroll() {
     QFETCH(TrendPage, page);
