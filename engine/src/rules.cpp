@@ -14,6 +14,7 @@
 #include "engine/record.h"
 #include "engine/text.h"
 #include "field_value.h"
+#include "name_table.h"
 #include "number_words.h"
 #include "same_text.h"
 
@@ -22,6 +23,7 @@ namespace {
 
 constexpr int kMaxIntMetric = 27;
 
+// The rule types in the order of their names.
 enum class RuleType {
   metric,
   code,
@@ -41,41 +43,16 @@ enum class RuleType {
   split,
   unknown
 };
+constexpr std::string_view kTypeNames[] = {"metric",     "code",  "metric_kill", "pos_keep",
+                                           "pos_kill",   "dan",   "kill",        "group_keep",
+                                           "group_kill", "pos2",  "any2",        "dan_count",
+                                           "break",      "fushi", "kill_fushi",  "split"};
+static_assert(std::size(kTypeNames) == static_cast<std::size_t>(RuleType::unknown));
+constexpr NameSlots kTypeSlots = name_slots(kTypeNames);
 
 RuleType rule_type(std::string_view text) {
-  // The length and one character pick the one candidate to compare.
-  const auto is = [&](std::string_view name, RuleType type) {
-    return same_text(name, text) ? type : RuleType::unknown;
-  };
-  const char first = text.empty() ? '\0' : text[0];
-  switch (text.size()) {
-    case 3:
-      return is("dan", RuleType::dan);
-    case 4:
-      return first == 'c'   ? is("code", RuleType::code)
-             : first == 'k' ? is("kill", RuleType::kill)
-             : first == 'p' ? is("pos2", RuleType::pos2)
-                            : is("any2", RuleType::any2);
-    case 5:
-      return first == 'b'   ? is("break", RuleType::break_groups)
-             : first == 'f' ? is("fushi", RuleType::fushi)
-                            : is("split", RuleType::split);
-    case 6:
-      return is("metric", RuleType::metric);
-    case 8:
-      return text[5] == 'e' ? is("pos_keep", RuleType::pos_keep)
-                            : is("pos_kill", RuleType::pos_kill);
-    case 9:
-      return is("dan_count", RuleType::dan_count);
-    case 10:
-      return first == 'k'     ? is("kill_fushi", RuleType::kill_fushi)
-             : text[7] == 'e' ? is("group_keep", RuleType::group_keep)
-                              : is("group_kill", RuleType::group_kill);
-    case 11:
-      return is("metric_kill", RuleType::metric_kill);
-    default:
-      return RuleType::unknown;
-  }
+  const int k = find_name(kTypeSlots, kTypeNames, text);
+  return k < 0 ? RuleType::unknown : static_cast<RuleType>(k);
 }
 
 // The fields a rule record can hold, looked up in one pass over the record.
@@ -103,50 +80,17 @@ enum Field : std::size_t {
   kAlsoZu3,
   kFieldCount
 };
-constexpr std::string_view kFieldNames[kFieldCount] = {
+constexpr std::string_view kFieldNames[] = {
     "type", "active", "soft", "title",     "id",     "values",   "metric",
     "pos",  "text",   "kill", "unordered", "counts", "collapse", "groups",
     "bai",  "shi",    "ge",   "depths",    "left",   "right",    "also_zu3"};
+static_assert(std::size(kFieldNames) == kFieldCount);
+constexpr NameSlots kFieldSlots = name_slots(kFieldNames);
 
 // The field a key names, or kFieldCount for any other key.
 Field field_named(std::string_view key) {
-  Field f = kFieldCount;
-  const char first = key.empty() ? '\0' : key[0];
-  switch (key.size()) {
-    case 2:
-      f = first == 'i' ? kId : kGe;
-      break;
-    case 3:
-      f = first == 'p' ? kPos : first == 'b' ? kBai : kShi;
-      break;
-    case 4:
-      f = first == 's'    ? kSoft
-          : first == 'k'  ? kKill
-          : first == 'l'  ? kLeft
-          : key[1] == 'y' ? kType
-                          : kText;
-      break;
-    case 5:
-      f = first == 't' ? kTitle : kRight;
-      break;
-    case 6:
-      f = first == 'a'   ? kActive
-          : first == 'v' ? kValues
-          : first == 'm' ? kMetric
-          : first == 'c' ? kCounts
-          : first == 'g' ? kGroups
-                         : kDepths;
-      break;
-    case 8:
-      f = first == 'c' ? kCollapse : kAlsoZu3;
-      break;
-    case 9:
-      f = kUnordered;
-      break;
-    default:
-      return kFieldCount;
-  }
-  return same_text(key, kFieldNames[f]) ? f : kFieldCount;
+  const int k = find_name(kFieldSlots, kFieldNames, key);
+  return k < 0 ? kFieldCount : static_cast<Field>(k);
 }
 
 class Fields {
