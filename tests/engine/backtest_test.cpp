@@ -316,7 +316,8 @@ TEST(backtest_test, request_and_json) {
   const auto result = engine::backtest(request);
   EXPECT_EQ(
       engine::to_json(result).dump(),
-      R"({"draws":3,"kept":1,"rules":[{"title":"和值","soft":false,"passed":1,"miss_run":2,"last_miss":"2026003"}],)"
+      R"({"draws":3,"skipped":0,"kept":1,"kept_run":0,"max_kept_run":1,"miss_run":2,"max_miss_run":2,)"
+      R"("rules":[{"title":"和值","soft":false,"passed":1,"miss_run":2,"max_miss_run":2,"run":0,"max_run":1,"last_miss":"2026003"}],)"
       R"("results":[{"period":"2026001","number":"123","kept":true,"failed":[]},)"
       R"({"period":"","number":"555","kept":false,"failed":["和值"]},)"
       R"({"period":"2026003","number":"000","kept":false,"failed":["和值"]}]})");

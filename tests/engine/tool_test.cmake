@@ -69,7 +69,7 @@ run_tool("base" 0
 run_tool("evaluate" 0 "^{\"count\":1,\"direct_count\":1,\"text\":\"000\"" "^$"
   ARGS evaluate ${WORK}/shrink.json)
 run_tool("backtest" 0
-  "^{\"draws\":2,\"kept\":1,\"rules\":\\[{\"title\":\"和值\",\"soft\":false,\"passed\":1,\"miss_run\":1,\"last_miss\":\"2026002\"}\\],\"results\":\\[{\"period\":\"2026001\",\"number\":\"000\",\"kept\":true,\"failed\":\\[\\]},{\"period\":\"2026002\",\"number\":\"123\",\"kept\":false,\"failed\":\\[\"和值\"\\]}\\]}\n$"
+  "^{\"draws\":2,\"skipped\":0,\"kept\":1,\"kept_run\":0,\"max_kept_run\":1,\"miss_run\":1,\"max_miss_run\":1,\"rules\":\\[{\"title\":\"和值\",\"soft\":false,\"passed\":1,\"miss_run\":1,\"max_miss_run\":1,\"run\":0,\"max_run\":1,\"last_miss\":\"2026002\"}\\],\"results\":\\[{\"period\":\"2026001\",\"number\":\"000\",\"kept\":true,\"failed\":\\[\\]},{\"period\":\"2026002\",\"number\":\"123\",\"kept\":false,\"failed\":\\[\"和值\"\\]}\\]}\n$"
   "^$" ARGS backtest ${WORK}/backtest.json)
 run_tool("backtest from standard input" 0 "^{\"draws\":2," "^$" INPUT ${WORK}/backtest.json ARGS backtest -)
 run_tool("backtest with a bad draw" 1 "^$" "draws.*12" ARGS backtest ${WORK}/bad_draws.json)
@@ -81,7 +81,7 @@ run_tool("stats with a bad draw" 1 "^$" "draws.*12" ARGS stats ${WORK}/bad_draws
 run_tool("stats of invalid JSON" 1 "^$" "JSON" ARGS stats ${WORK}/invalid.json)
 run_tool("stats with a negative last" 1 "^$" "「last」要填 0 或更大的整数" ARGS stats ${WORK}/stats_negative.json)
 run_tool("stats with a fractional last" 1 "^$" "「last」.*不是整数" ARGS stats ${WORK}/stats_fraction.json)
-run_tool("schema" 0 "^{\"pages\":\\[{\"id\":\"common\",\"title\":\"常规条件\",\"blocks\":\\[{\"id\":\"dan_bai\",.*\"kind\":\"kill_fushi\"}\\]}\\]}\n$"
+run_tool("schema" 0 "^{\"pages\":\\[{\"id\":\"common\",\"title\":\"常规条件\",\"blocks\":\\[{\"id\":\"dan_bai\",.*\"kind\":\"kill_fushi\"}\\]},{\"id\":\"relation\",\"title\":\"关系设定\",\"blocks\":\\[{\"id\":\"trial_same\",.*\"id\":\"prev_span_diff\",.*\\]}\\]}\\]}\n$"
   "^$" ARGS schema)
 
 run_tool("invalid JSON" 1 "^$" "JSON" ARGS sets ${WORK}/invalid.json)
