@@ -151,6 +151,13 @@ TEST(stat_choice_test, choices_become_conditions) {
       {"kind", {"bao"}, false, "shape6: zu3", nullptr,
        "形态：所选的 豹子 在「组选形态」里已经是这样，条件没有改动。"},
 
+      // Relation blocks start all checked, as 和值 does.
+      {"trial_same", {"0"}, true, "", "trial_same: 0", "试机号同号：已保留 0（关系设定）"},
+      {"prev_span_diff", {"0", "9"}, false, "", "prev_span_diff: 1 2 3 4 5 6 7 8",
+       "上期跨度差：已排除 0 9（关系设定）"},
+      {"prev_place", {"0", "1", "2", "3"}, false, "", "prev_place: ",
+       "上期对位：已排除 0 1 2 3（关系设定）；这样这一条件一注也不留"},
+
       // Nothing to choose from.
       {"sum", {}, true, "", nullptr, "请先在表里选中一行或几行。"},
       {"sums", {"1"}, true, "", nullptr, "遗漏统计里没有「sums」这一项。"},
