@@ -47,18 +47,15 @@ struct Track {
   long long max_run = 0;
   const Draw* last_miss = nullptr;
 
+  // Without branches: whether a rule passes a draw is not predictable.
   void add(bool pass, const Draw& draw) {
-    if (pass) {
-      ++passed;
-      ++run;
-      miss_run = 0;
-      max_run = std::max(max_run, run);
-    } else {
-      ++miss_run;
-      run = 0;
-      max_miss_run = std::max(max_miss_run, miss_run);
-      last_miss = &draw;
-    }
+    const long long p = pass ? 1 : 0;
+    passed += p;
+    run = (run + 1) * p;
+    miss_run = (miss_run + 1) * (1 - p);
+    max_run = std::max(max_run, run);
+    max_miss_run = std::max(max_miss_run, miss_run);
+    last_miss = pass ? last_miss : &draw;
   }
 };
 
@@ -112,7 +109,32 @@ BacktestResult run(const json& shrink_payload, const std::vector<Draw>& all, std
   Conditions counting = relative && costs == BacktestCosts::count ? c : Conditions{};
 
   std::vector<Track> tracks(c.rules.size());
+  std::vector<char> drawn_passes(c.rules.size());
+  // The rules' sets side by side, and accepts over whether a number passes each rule by
+  // place: what every draw asks.
+  std::vector<NumberSet> pass_sets;
+  std::vector<char> soft;
+  for (const CompiledRule& rule : c.rules) {
+    pass_sets.push_back(rule.pass);
+    soft.push_back(rule.soft ? 1 : 0);
+  }
+  const auto accepted = [&](const std::vector<char>& at) {
+    long long global_err = 0;
+    for (const ActivePage& page : c.pages) {
+      long long soft_failures = 0;
+      for (std::size_t k = page.first; k < page.first + page.count; ++k) {
+        if (at[k] != 0) continue;
+        if (soft[k] == 0) return false;
+        ++soft_failures;
+      }
+      if (soft_failures < page.tol_min || soft_failures > page.tol_max) return false;
+      if (page.join_global) global_err += soft_failures;
+    }
+    return c.global_min <= global_err && global_err <= c.global_max;
+  };
   result.results.reserve(all.size() - first);
+  std::vector<const Draw*> checked;
+  checked.reserve(all.size() - first);
   long long miss_run = 0, kept_run = 0;
   for (std::size_t i = first; i < all.size(); ++i) {
     const Draw& draw = all[i];
@@ -132,15 +154,6 @@ BacktestResult run(const json& shrink_payload, const std::vector<Draw>& all, std
         if (test(orders[static_cast<std::size_t>(o)])) return true;
       return false;
     };
-    for (std::size_t k = 0; k < c.rules.size(); ++k) {
-      const CompiledRule& rule = c.rules[k];
-      tracks[k].add(rule.relation ? any_order([&](int o) { return passes(rule, o, ref); })
-                                  : rule_wins[k].test(bit),
-                    draw);
-    }
-    const auto pass_at = [&](int o) {
-      return [&ref, o](const CompiledRule& rule) { return passes(rule, o, ref); };
-    };
     bool kept = false;
     bool exact = false;
     std::shared_ptr<const std::vector<std::string>> failed;
@@ -153,19 +166,35 @@ BacktestResult run(const json& shrink_payload, const std::vector<Draw>& all, std
         check = std::make_shared<const std::vector<std::string>>(check_draw(c, n, word).failed);
       failed = check;
     } else {
-      kept = any_order([&](int o) { return accepts(c, o, pass_at(o)); });
-      exact = accepts(c, n, pass_at(n));
+      // Whether the drawn order passes each rule, found once for the runs, the draw check
+      // and whether it is kept.
+      for (std::size_t k = 0; k < c.rules.size(); ++k) drawn_passes[k] = pass_sets[k][bit];
+      for (const std::size_t k : relation_rules) drawn_passes[k] = passes(c.rules[k], n, ref);
+      const auto drawn_pass = [&](const CompiledRule& rule) {
+        return drawn_passes[static_cast<std::size_t>(&rule - c.rules.data())] != 0;
+      };
+      for (const std::size_t k : relation_rules) {
+        const CompiledRule& rule = c.rules[k];
+        tracks[k].add(drawn_passes[k] != 0 ||
+                          (c.group_mode && any_order([&](int o) { return passes(rule, o, ref); })),
+                      draw);
+      }
+      exact = (!c.masked || c.mask.test(bit)) && accepted(drawn_passes);
+      kept = exact || (c.group_mode && any_order([&](int o) {
+                         return accepts(
+                             c, o, [&](const CompiledRule& rule) { return passes(rule, o, ref); });
+                       }));
       std::uint64_t key = bit;
       const bool cached = relation_rules.size() <= 50;
       if (cached) {
         for (std::size_t j = 0; j < relation_rules.size(); ++j)
-          if (!passes(c.rules[relation_rules[j]], n, ref)) key |= std::uint64_t{1} << (10 + j);
+          if (drawn_passes[relation_rules[j]] == 0) key |= std::uint64_t{1} << (10 + j);
         if (const auto it = relative_checks.find(key); it != relative_checks.end())
           failed = it->second;
       }
       if (!failed) {
         failed = std::make_shared<const std::vector<std::string>>(
-            check_draw(c, n, word, pass_at(n)).failed);
+            check_draw(c, n, word, drawn_pass).failed);
         if (cached) relative_checks.emplace(key, failed);
       }
       if (costs == BacktestCosts::count) {
@@ -192,6 +221,15 @@ BacktestResult run(const json& shrink_payload, const std::vector<Draw>& all, std
     result.longest_miss_run = std::max(result.longest_miss_run, miss_run);
     result.longest_kept_run = std::max(result.longest_kept_run, kept_run);
     result.results.push_back({draw.period, n, kept, exact, std::move(failed), tickets});
+    checked.push_back(&draw);
+  }
+  // The other rules one at a time over the checked draws: the rule's set stays at hand.
+  for (std::size_t k = 0; k < c.rules.size(); ++k) {
+    if (c.rules[k].relation) continue;
+    const NumberSet& set = rule_wins[k];
+    Track t;
+    for (const Draw* draw : checked) t.add(set[static_cast<std::size_t>(draw->number)], *draw);
+    tracks[k] = t;
   }
   result.draws = static_cast<long long>(result.results.size());
   result.current_miss_run = miss_run;
