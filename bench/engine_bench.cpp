@@ -82,6 +82,81 @@ void backtest_max_10000(benchmark::State& state) {
 }
 BENCHMARK(backtest_max_10000);
 
+// 10 000 draws, each with a 试机号.
+std::vector<engine::Draw> draws_with_trials_10000() {
+  std::mt19937 random(20261218);
+  std::uniform_int_distribution<int> pick(0, engine::kNumberCount - 1);
+  std::vector<engine::Draw> draws;
+  for (int i = 0; i < 10000; ++i) {
+    draws.push_back(
+        {std::to_string(2000001 + i), pick(random), "", engine::number_text(pick(random))});
+  }
+  return draws;
+}
+
+// The heaviest request with all eight blocks of 关系设定 set, soft within the page's band.
+json max_request_with_relations() {
+  json request = max_request();
+  json rules = json::array();
+  const auto values = [](int first, int last) {
+    json out = json::array();
+    for (int v = first; v <= last; ++v) out.push_back(std::to_string(v));
+    return out;
+  };
+  for (const char* ref : {"trial", "previous"}) {
+    rules.push_back({{"type", "relation"},
+                     {"ref", ref},
+                     {"metric", "same"},
+                     {"values", values(0, 2)},
+                     {"soft", true}});
+    rules.push_back({{"type", "relation"},
+                     {"ref", ref},
+                     {"metric", "place"},
+                     {"values", values(0, 1)},
+                     {"soft", true}});
+    rules.push_back({{"type", "relation"},
+                     {"ref", ref},
+                     {"metric", "sum_diff"},
+                     {"values", values(0, 15)},
+                     {"soft", true}});
+    rules.push_back({{"type", "relation"},
+                     {"ref", ref},
+                     {"metric", "span_diff"},
+                     {"values", values(0, 6)},
+                     {"soft", true}});
+  }
+  request["pages"].push_back({{"id", "relation"},
+                              {"title", "关系设定"},
+                              {"enabled", true},
+                              {"join_global", false},
+                              {"tol_min", 0},
+                              {"tol_max", 2},
+                              {"rules", rules}});
+  return request;
+}
+
+// What the back-test table shows: kept, passed and the runs, each draw against its own
+// reference, without counting each draw's tickets.
+void backtest_relations_10000(benchmark::State& state) {
+  const std::vector<engine::Draw> draws = draws_with_trials_10000();
+  const json request = max_request_with_relations();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(engine::backtest(request, draws, 0, engine::BacktestCosts::skip));
+  }
+}
+BENCHMARK(backtest_relations_10000)->Unit(benchmark::kMillisecond);
+
+// The whole back-test with its costs: the conditions filtered for every distinct reference.
+void backtest_relations_with_costs_10000(benchmark::State& state) {
+  const std::vector<engine::Draw> draws = draws_with_trials_10000();
+  const json request = max_request_with_relations();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(engine::summarize(
+        engine::backtest(request, draws, 0, engine::BacktestCosts::count), engine::Prizes{}));
+  }
+}
+BENCHMARK(backtest_relations_with_costs_10000)->Unit(benchmark::kMillisecond);
+
 // Every block of the statistics over 10 000 draws.
 void stats_all_10000(benchmark::State& state) {
   std::mt19937 random(20261215);

@@ -23,7 +23,60 @@ enum class Mode { direct, group };
 
 }  // namespace
 
-Conditions read_conditions(const json& payload) {
+Reference read_reference(const json& payload) {
+  Reference out;
+  const json* reference = field(payload, "reference");
+  if (reference == nullptr || !reference->is_object()) return out;
+  const auto number = [&](std::string_view key) {
+    const std::string digits = digits_of(read_text(*reference, key));
+    return digits.size() >= 3 ? number_index(std::string_view(digits).substr(0, 3)) : -1;
+  };
+  out.trial = number("trial");
+  out.previous = number("previous");
+  return out;
+}
+
+namespace {
+
+// The numbers that pass the mask, every page and the global band.
+NumberSet filter(const Conditions& c) {
+  NumberSet survivors = c.masked ? c.mask : every_number();
+  BitCounter global_count;
+  for (const ActivePage& page : c.pages) {
+    NumberSet hard = every_number();
+    BitCounter page_count;
+    // Soft failures are counted two rules at a time, which ripples through the planes once.
+    const CompiledRule* held = nullptr;
+    for (const CompiledRule& rule : c.rules_of(page)) {
+      if (!rule.soft) {
+        hard &= rule.pass;
+      } else if (held == nullptr) {
+        held = &rule;
+      } else {
+        page_count.add_missing(held->pass, rule.pass);
+        held = nullptr;
+      }
+    }
+    if (held != nullptr) page_count.add_missing(held->pass);
+    survivors &= hard & page_count.in_band(page.tol_min, page.tol_max);
+    if (page.join_global) global_count.add(page_count);
+  }
+  return survivors & global_count.in_band(c.global_min, c.global_max);
+}
+
+}  // namespace
+
+void set_reference(Conditions& c, const Reference& reference) {
+  for (CompiledRule& rule : c.rules) {
+    if (!rule.relation) continue;
+    const int b = reference.of(rule.relation->ref);
+    rule.pass = b >= 0 ? relation_pass(*rule.relation, b) : NumberSet();
+  }
+  c.survivors = filter(c);
+}
+
+Conditions read_conditions(const json& payload, const Reference* reference,
+                           MissingReference missing) {
   if (!payload.is_object()) throw EngineError("缩水请求不是一个 JSON 对象。");
 
   enum { kMode, kPerLine, kClassify, kShowNotes, kGlobalMin, kGlobalMax, kPages, kMask };
@@ -58,9 +111,28 @@ Conditions read_conditions(const json& payload) {
     if (!read_bool(p[kEnabled], true)) continue;
     ActivePage active;
     active.first = c.rules.size();
+    std::string storage;
+    const std::string_view page_title = read_text(p[kTitle], storage);
     for (const json& rule : read_list(p[kRules]).get_ref<const json::array_t&>()) {
       // Compiled in place: moving a rule moves its texts and its 128-byte set.
-      if (!compile_rule(rule, c.rules.emplace_back())) c.rules.pop_back();
+      CompiledRule& compiled = c.rules.emplace_back();
+      if (!compile_rule(rule, compiled)) {
+        c.rules.pop_back();
+        continue;
+      }
+      if (!compiled.relation) continue;
+      const RelationRef ref = compiled.relation->ref;
+      if (reference != nullptr && reference->of(ref) < 0) {
+        if (missing == MissingReference::pass_over) {
+          c.rules.pop_back();
+          continue;
+        }
+        throw EngineError("「" + std::string(page_title.empty() ? "关系设定" : page_title) +
+                          "」的「" + compiled.title + "」要用" +
+                          (ref == RelationRef::trial ? "本期试机号" : "上期开奖号") +
+                          "，现在没有。");
+      }
+      (ref == RelationRef::trial ? c.needs_trial : c.needs_previous) = true;
     }
     active.count = c.rules.size() - active.first;
     if (active.count == 0) continue;
@@ -68,8 +140,7 @@ Conditions read_conditions(const json& payload) {
     active.tol_max = read_whole(p[kTolMax], "tol_max", 0, false);
     order_band(active.tol_min, active.tol_max);
     active.join_global = read_bool(p[kJoinGlobal], true);
-    std::string storage;
-    active.title = read_text(p[kTitle], storage);
+    active.title = page_title;
     c.pages.push_back(std::move(active));
   }
 
@@ -94,28 +165,7 @@ Conditions read_conditions(const json& payload) {
   mask[word] |= bits;
   c.mask = set_of(mask);
 
-  c.survivors = c.masked ? c.mask : every_number();
-  BitCounter global_count;
-  for (const ActivePage& page : c.pages) {
-    NumberSet hard = every_number();
-    BitCounter page_count;
-    // Soft failures are counted two rules at a time, which ripples through the planes once.
-    const CompiledRule* held = nullptr;
-    for (const CompiledRule& rule : c.rules_of(page)) {
-      if (!rule.soft) {
-        hard &= rule.pass;
-      } else if (held == nullptr) {
-        held = &rule;
-      } else {
-        page_count.add_missing(held->pass, rule.pass);
-        held = nullptr;
-      }
-    }
-    if (held != nullptr) page_count.add_missing(held->pass);
-    c.survivors &= hard & page_count.in_band(page.tol_min, page.tol_max);
-    if (page.join_global) global_count.add(page_count);
-  }
-  c.survivors &= global_count.in_band(c.global_min, c.global_max);
+  if (reference != nullptr) set_reference(c, *reference);
   return c;
 }
 
@@ -123,9 +173,10 @@ std::string failure_word(const CompiledRule& rule) {
   return rule.soft ? rule.title + "（容错）" : rule.title;
 }
 
-ShrinkResult evaluate(const json& payload) {
+ShrinkResult evaluate(const json& payload, MissingReference missing) {
   return guarded("缩水请求", [&] {
-    Conditions c = read_conditions(payload);
+    const Reference reference = read_reference(payload);
+    Conditions c = read_conditions(payload, &reference, missing);
     ShrinkResult result;
     const std::string prize = digits_of(read_text(payload, "prize"));
     if (prize.size() >= 3)

@@ -8,8 +8,8 @@
 
 #include "engine/number_list.h"
 #include "engine/text.h"
+#include "name_table.h"
 #include "number_words.h"
-#include "same_text.h"
 
 namespace engine {
 namespace {
@@ -258,26 +258,8 @@ constexpr std::string_view kMetricKeys[] = {
     "jo",        "zh",          "yy",    "zq",   "ac",      "shape",    "trend",   "size_ratio",
     "odd_ratio", "prime_ratio", "group", "kind"};
 
-// The length and the first, second and last characters tell the keys apart, so a
-// table finds the one candidate to compare.
-constexpr std::size_t metric_slot(std::string_view name) {
-  const auto at = [&](std::size_t i) {
-    return static_cast<std::size_t>(static_cast<unsigned char>(name[i]));
-  };
-  return (name.size() << 8) | ((at(0) + 3 * at(1) + at(name.size() - 1)) & 255);
-}
-
 // Built by the compiler, which refuses two keys in one slot.
-constexpr auto kMetricSlots = [] {
-  std::array<std::int8_t, 16 * 256> out{};
-  for (auto& slot : out) slot = -1;
-  for (std::size_t k = 0; k < std::size(kMetricKeys); ++k) {
-    std::int8_t& slot = out[metric_slot(kMetricKeys[k])];
-    if (slot >= 0) throw std::logic_error("two metric keys share a slot");
-    slot = static_cast<std::int8_t>(k);
-  }
-  return out;
-}();
+constexpr NameSlots kMetricSlots = name_slots(kMetricKeys);
 
 }  // namespace
 
@@ -286,12 +268,7 @@ const std::vector<std::string>& metric_keys() {
   return keys;
 }
 
-int metric_position(std::string_view key) {
-  if (key.size() < 2 || key.size() > 15) return -1;
-  const int k = kMetricSlots[metric_slot(key)];
-  if (k < 0 || !same_text(kMetricKeys[static_cast<std::size_t>(k)], key)) return -1;
-  return k;
-}
+int metric_position(std::string_view key) { return find_name(kMetricSlots, kMetricKeys, key); }
 
 MetricValue metric_value(const FeatureRecord& r, std::size_t index) {
   const int ints[] = {r.sum,     r.ht,       r.hu,      r.tu,        r.hd,        r.hdu,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "engine/record.h"
 #include "engine/text.h"
 #include "field_value.h"
+#include "name_table.h"
 #include "number_words.h"
 #include "same_text.h"
 
@@ -22,6 +24,7 @@ namespace {
 
 constexpr int kMaxIntMetric = 27;
 
+// The rule types in the order of their names.
 enum class RuleType {
   metric,
   code,
@@ -39,43 +42,19 @@ enum class RuleType {
   fushi,
   kill_fushi,
   split,
+  relation,
   unknown
 };
+constexpr std::string_view kTypeNames[] = {
+    "metric", "code",       "metric_kill", "pos_keep", "pos_kill", "dan",
+    "kill",   "group_keep", "group_kill",  "pos2",     "any2",     "dan_count",
+    "break",  "fushi",      "kill_fushi",  "split",    "relation"};
+static_assert(std::size(kTypeNames) == static_cast<std::size_t>(RuleType::unknown));
+constexpr NameSlots kTypeSlots = name_slots(kTypeNames);
 
 RuleType rule_type(std::string_view text) {
-  // The length and one character pick the one candidate to compare.
-  const auto is = [&](std::string_view name, RuleType type) {
-    return same_text(name, text) ? type : RuleType::unknown;
-  };
-  const char first = text.empty() ? '\0' : text[0];
-  switch (text.size()) {
-    case 3:
-      return is("dan", RuleType::dan);
-    case 4:
-      return first == 'c'   ? is("code", RuleType::code)
-             : first == 'k' ? is("kill", RuleType::kill)
-             : first == 'p' ? is("pos2", RuleType::pos2)
-                            : is("any2", RuleType::any2);
-    case 5:
-      return first == 'b'   ? is("break", RuleType::break_groups)
-             : first == 'f' ? is("fushi", RuleType::fushi)
-                            : is("split", RuleType::split);
-    case 6:
-      return is("metric", RuleType::metric);
-    case 8:
-      return text[5] == 'e' ? is("pos_keep", RuleType::pos_keep)
-                            : is("pos_kill", RuleType::pos_kill);
-    case 9:
-      return is("dan_count", RuleType::dan_count);
-    case 10:
-      return first == 'k'     ? is("kill_fushi", RuleType::kill_fushi)
-             : text[7] == 'e' ? is("group_keep", RuleType::group_keep)
-                              : is("group_kill", RuleType::group_kill);
-    case 11:
-      return is("metric_kill", RuleType::metric_kill);
-    default:
-      return RuleType::unknown;
-  }
+  const int k = find_name(kTypeSlots, kTypeNames, text);
+  return k < 0 ? RuleType::unknown : static_cast<RuleType>(k);
 }
 
 // The fields a rule record can hold, looked up in one pass over the record.
@@ -101,52 +80,20 @@ enum Field : std::size_t {
   kLeft,
   kRight,
   kAlsoZu3,
+  kRef,
   kFieldCount
 };
-constexpr std::string_view kFieldNames[kFieldCount] = {
-    "type", "active", "soft", "title",     "id",     "values",   "metric",
-    "pos",  "text",   "kill", "unordered", "counts", "collapse", "groups",
-    "bai",  "shi",    "ge",   "depths",    "left",   "right",    "also_zu3"};
+constexpr std::string_view kFieldNames[] = {
+    "type", "active", "soft",      "title",  "id",       "values", "metric", "pos",
+    "text", "kill",   "unordered", "counts", "collapse", "groups", "bai",    "shi",
+    "ge",   "depths", "left",      "right",  "also_zu3", "ref"};
+static_assert(std::size(kFieldNames) == kFieldCount);
+constexpr NameSlots kFieldSlots = name_slots(kFieldNames);
 
 // The field a key names, or kFieldCount for any other key.
 Field field_named(std::string_view key) {
-  Field f = kFieldCount;
-  const char first = key.empty() ? '\0' : key[0];
-  switch (key.size()) {
-    case 2:
-      f = first == 'i' ? kId : kGe;
-      break;
-    case 3:
-      f = first == 'p' ? kPos : first == 'b' ? kBai : kShi;
-      break;
-    case 4:
-      f = first == 's'    ? kSoft
-          : first == 'k'  ? kKill
-          : first == 'l'  ? kLeft
-          : key[1] == 'y' ? kType
-                          : kText;
-      break;
-    case 5:
-      f = first == 't' ? kTitle : kRight;
-      break;
-    case 6:
-      f = first == 'a'   ? kActive
-          : first == 'v' ? kValues
-          : first == 'm' ? kMetric
-          : first == 'c' ? kCounts
-          : first == 'g' ? kGroups
-                         : kDepths;
-      break;
-    case 8:
-      f = first == 'c' ? kCollapse : kAlsoZu3;
-      break;
-    case 9:
-      f = kUnordered;
-      break;
-    default:
-      return kFieldCount;
-  }
-  return same_text(key, kFieldNames[f]) ? f : kFieldCount;
+  const int k = find_name(kFieldSlots, kFieldNames, key);
+  return k < 0 ? kFieldCount : static_cast<Field>(k);
 }
 
 class Fields {
@@ -587,6 +534,36 @@ bool split_pass(const Fields& f, NumberSet& pass) {
   return true;
 }
 
+// A relation rule records its test; the numbers that pass wait for the reference.
+bool relation_test(const Fields& f, std::string_view type_text, RelationTest& test) {
+  std::string storage;
+  const std::string_view ref = read_text(&required(f, kRef, type_text), storage);
+  if (ref == "trial")
+    test.ref = RelationRef::trial;
+  else if (ref == "previous")
+    test.ref = RelationRef::previous;
+  else
+    throw EngineError("「ref」的值“" + std::string(ref) + "”不是 trial 或 previous。");
+  const std::string_view metric = read_text(&required(f, kMetric, type_text), storage);
+  if (metric == "same")
+    test.metric = RelationMetric::same;
+  else if (metric == "place")
+    test.metric = RelationMetric::place;
+  else if (metric == "sum_diff")
+    test.metric = RelationMetric::sum_diff;
+  else if (metric == "span_diff")
+    test.metric = RelationMetric::span_diff;
+  else
+    throw EngineError("「metric」的值“" + std::string(metric) + "”不是已知的关系指标。");
+  test.values = 0;
+  for (const json& value : f.list(kValues)) {
+    with_value_text(value, [&](std::string_view text) {
+      if (const int n = small_decimal(text); n >= 0) test.values |= std::uint32_t{1} << n;
+    });
+  }
+  return true;
+}
+
 bool compile_pass(const Fields& f, RuleType type, std::string_view type_text, NumberSet& pass) {
   const Tables& t = tables();
   switch (type) {
@@ -630,6 +607,7 @@ bool compile_pass(const Fields& f, RuleType type, std::string_view type_text, Nu
     case RuleType::split:
       return split_pass(f, pass);
     case RuleType::metric_kill:
+    case RuleType::relation:
     case RuleType::unknown:
       break;
   }
@@ -651,10 +629,15 @@ bool compile_rule(const json& rule, CompiledRule& out) {
     const json::array_t& values = f.list(kValues);
     if (values.empty() || !f.flag(kActive, true)) return false;
     out.pass = complement(metric_matches(default_title, values, false));
+  } else if (type == RuleType::relation) {
+    if (!f.flag(kActive, true)) return false;
+    relation_test(f, type_text, out.relation.emplace());
+    out.pass.reset();
   } else {
     if (!f.flag(kActive, true)) return false;
     if (!compile_pass(f, type, type_text, out.pass)) return false;
   }
+  if (type != RuleType::relation) out.relation.reset();
   std::string storage;
   const std::string_view title = f.text(kTitle, storage);
   out.title = title.empty() ? default_title : title;
@@ -662,6 +645,67 @@ bool compile_rule(const json& rule, CompiledRule& out) {
   const std::string_view id = f.text(kId, storage);
   out.id = id.empty() ? std::string_view(out.title) : id;
   return true;
+}
+
+int relation_value(RelationMetric metric, int a, int b) {
+  const int x[3] = {a / 100, a / 10 % 10, a % 10};
+  const int y[3] = {b / 100, b / 10 % 10, b % 10};
+  switch (metric) {
+    case RelationMetric::same: {
+      int count[10] = {};
+      for (int d : x) ++count[d];
+      int shared = 0;
+      for (int d : y)
+        if (count[d] > 0) --count[d], ++shared;
+      return shared;
+    }
+    case RelationMetric::place:
+      return (x[0] == y[0]) + (x[1] == y[1]) + (x[2] == y[2]);
+    case RelationMetric::sum_diff:
+      return std::abs((x[0] + x[1] + x[2]) - (y[0] + y[1] + y[2]));
+    case RelationMetric::span_diff:
+      return std::abs((std::max({x[0], x[1], x[2]}) - std::min({x[0], x[1], x[2]})) -
+                      (std::max({y[0], y[1], y[2]}) - std::min({y[0], y[1], y[2]})));
+  }
+  return -1;
+}
+
+bool RelationTest::accepts(int number, int reference) const {
+  return (values >> relation_value(metric, number, reference) & 1u) != 0;
+}
+
+NumberSet relation_pass(const RelationTest& test, int reference) {
+  const Tables& t = tables();
+  NumberSet out;
+  if (test.values == 0) return out;
+  const int b[3] = {reference / 100, reference / 10 % 10, reference % 10};
+  // The sums and spans come from the value tables: the numbers at reference ± v.
+  const auto around = [&](std::size_t metric, int center) {
+    for (int v = 0; v <= kMaxIntMetric; ++v) {
+      if ((test.values >> v & 1u) == 0) continue;
+      for (const int at : {center - v, center + v})
+        if (at >= 0 && at <= kMaxIntMetric) out |= t.by_int[metric][static_cast<std::size_t>(at)];
+    }
+  };
+  switch (test.metric) {
+    case RelationMetric::sum_diff:
+      around(*metric_index("sum"), b[0] + b[1] + b[2]);
+      return out;
+    case RelationMetric::span_diff:
+      around(*metric_index("span"), std::max({b[0], b[1], b[2]}) - std::min({b[0], b[1], b[2]}));
+      return out;
+    case RelationMetric::place: {
+      const NumberSet parts[3] = {t.digit_at[0][b[0]], t.digit_at[1][b[1]], t.digit_at[2][b[2]]};
+      std::array<bool, 4> counts{};
+      for (std::size_t c = 0; c < 4; ++c) counts[c] = (test.values >> c & 1u) != 0;
+      return count_in(parts, counts);
+    }
+    case RelationMetric::same:
+      break;
+  }
+  for (int n = 0; n < kNumberCount; ++n)
+    if (test.accepts(n, reference)) out.set(static_cast<std::size_t>(n));
+  return out;
 }
 
 std::optional<CompiledRule> compile_rule(const json& rule) {

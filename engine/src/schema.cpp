@@ -190,6 +190,26 @@ SchemaPage shape_page() {
   return page;
 }
 
+SchemaPage relation_page() {
+  const auto relation = [](const std::string& id, const std::string& title, const std::string& ref,
+                           const std::string& metric, int end) {
+    return checks_block(id, title, std::nullopt, "all",
+                        json{{"type", "relation"}, {"ref", ref}, {"metric", metric}},
+                        _opts(0, end));
+  };
+  SchemaPage page{"relation", "关系设定", {}};
+  auto& b = page.blocks;
+  b.push_back(relation("trial_same", "试机号同号", "trial", "same", 3));
+  b.push_back(relation("trial_place", "试机号对位", "trial", "place", 3));
+  b.push_back(relation("trial_sum_diff", "试机号和值差", "trial", "sum_diff", 27));
+  b.push_back(relation("trial_span_diff", "试机号跨度差", "trial", "span_diff", 9));
+  b.push_back(relation("prev_same", "上期同号", "previous", "same", 3));
+  b.push_back(relation("prev_place", "上期对位", "previous", "place", 3));
+  b.push_back(relation("prev_sum_diff", "上期和值差", "previous", "sum_diff", 27));
+  b.push_back(relation("prev_span_diff", "上期跨度差", "previous", "span_diff", 9));
+  return page;
+}
+
 ConditionSchema build_schema() {
   ConditionSchema out;
   out.pages.push_back(common_page());
@@ -207,6 +227,7 @@ ConditionSchema build_schema() {
                                  "复式匹配",
                                  {plain_block("fushi", "复式匹配", "fushi"),
                                   plain_block("kill_fushi", "杀垃圾复式", "kill_fushi")}});
+  out.pages.push_back(relation_page());
   return out;
 }
 

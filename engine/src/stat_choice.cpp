@@ -137,7 +137,10 @@ class PageRules {
     json rule = block_.rule.value_or(json::object());
     for (const auto& [key, value] : settings.items()) rule[key] = value;
     const std::optional<CompiledRule> compiled = compile_rule(rule);
-    return compiled && compiled->pass.none();
+    if (!compiled) return false;
+    // A relation rule keeps numbers against some reference as long as it accepts a value.
+    if (compiled->relation) return compiled->relation->values == 0;
+    return compiled->pass.none();
   }
 
   json page() const {

@@ -99,6 +99,40 @@ std::vector<BlockDef> build_catalogue() {
   return blocks;
 }
 
+// A relation block of the catalogue: its options are the metric's values 0, 1, 2, … in order.
+struct RelationBlockDef {
+  std::string id;
+  std::string title;
+  RelationTest test;
+  std::vector<StatItem> items;
+};
+
+std::vector<RelationBlockDef> build_relation_catalogue() {
+  std::vector<RelationBlockDef> out;
+  for (const SchemaPage& page : schema().pages) {
+    for (const SchemaBlock& schema_block : page.blocks) {
+      if (schema_block.kind != "checks" || !schema_block.rule || !schema_block.options) continue;
+      if (read_text(*schema_block.rule, "type") != "relation") continue;
+      const std::optional<CompiledRule> compiled = compile_rule(*schema_block.rule);
+      RelationBlockDef block{
+          schema_block.id, schema_block.title, compiled.value().relation.value(), {}};
+      int expected = 0;
+      for (const SchemaOption& option : *schema_block.options) {
+        if (option.value != std::to_string(expected++))
+          throw EngineError("统计目录有误：「" + schema_block.title + "」的选项不是 0、1、2……");
+        block.items.push_back(option_item(option.value, option.label));
+      }
+      out.push_back(std::move(block));
+    }
+  }
+  return out;
+}
+
+const std::vector<RelationBlockDef>& relation_catalogue() {
+  static const std::vector<RelationBlockDef> blocks = build_relation_catalogue();
+  return blocks;
+}
+
 const std::vector<BlockDef>& catalogue() {
   static const std::vector<BlockDef> blocks = build_catalogue();
   return blocks;
@@ -166,11 +200,37 @@ HistoryStats run(const std::vector<Draw>& draws, long long last) {
 
   HistoryStats out;
   out.draws = static_cast<long long>(total);
-  out.blocks.reserve(blocks.size());
+  out.blocks.reserve(blocks.size() + relation_catalogue().size());
   for (std::size_t b = 0; b < blocks.size(); ++b) {
-    StatBlock block{blocks[b].id, blocks[b].title, blocks[b].items};
+    StatBlock block{blocks[b].id, blocks[b].title, std::nullopt, blocks[b].items};
     for (std::size_t k = 0; k < block.items.size(); ++k)
       finish(block.items[k], tallies[b][k], out.draws);
+    out.blocks.push_back(std::move(block));
+  }
+  for (const RelationBlockDef& def : relation_catalogue()) {
+    StatBlock block{def.id, def.title, 0, def.items};
+    std::vector<Tally> tally(block.items.size());
+    long long at = 0;
+    for (std::size_t i = first; i < draws.size(); ++i) {
+      const Draw& draw = draws[i];
+      Reference ref;
+      if (!draw.trial.empty()) ref.trial = number_index(draw.trial);
+      if (i > 0) ref.previous = draws[i - 1].number;
+      const int b = ref.of(def.test.ref);
+      if (b < 0 || b >= kNumberCount) continue;
+      const auto item = static_cast<std::size_t>(relation_value(def.test.metric, draw.number, b));
+      if (item < tally.size()) {
+        Tally& t = tally[item];
+        t.max_gap = std::max(t.max_gap, at - t.last_hit - 1);
+        t.run = t.last_hit == at - 1 && t.count > 0 ? t.run + 1 : 1;
+        t.max_run = std::max(t.max_run, t.run);
+        t.last_hit = at;
+        ++t.count;
+      }
+      ++at;
+    }
+    block.draws = at;
+    for (std::size_t k = 0; k < block.items.size(); ++k) finish(block.items[k], tally[k], at);
     out.blocks.push_back(std::move(block));
   }
   return out;
@@ -198,7 +258,7 @@ json to_json(const HistoryStats& stats) {
       json one = json::object();
       one["value"] = item.value;
       one["label"] = item.label;
-      one["numbers"] = item.numbers;
+      one["numbers"] = block.draws ? json(nullptr) : json(item.numbers);
       one["count"] = item.count;
       one["current"] = item.current;
       one["max_miss"] = item.max_miss;
@@ -212,6 +272,7 @@ json to_json(const HistoryStats& stats) {
     json out_block = json::object();
     out_block["id"] = block.id;
     out_block["title"] = block.title;
+    if (block.draws) out_block["draws"] = *block.draws;
     out_block["items"] = std::move(items);
     blocks.push_back(std::move(out_block));
   }

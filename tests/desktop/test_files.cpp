@@ -65,8 +65,13 @@ class TestFiles : public QObject {
     QCOMPARE(saved["pages"][4]["enabled"], json(false));
     QCOMPARE(saved["pages"][3]["join_global"], json(false));
     QCOMPARE(saved["pages"][2]["tol_max"], json(2));
-    // Every page holds conditions of its own, so every editor takes part.
+    // Every page of the request holds conditions of its own, so every editor takes part; the
+    // request predates 关系设定, which stays as it is shown.
     for (std::size_t i = 0; i < saved["pages"].size(); ++i) {
+      if (saved["pages"][i]["id"] == "relation") {
+        QCOMPARE(saved["pages"][i], defaults["pages"][i]);
+        continue;
+      }
       QVERIFY2(saved["pages"][i] != defaults["pages"][i], saved["pages"][i]["id"].dump().c_str());
     }
 

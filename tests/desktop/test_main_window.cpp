@@ -60,11 +60,11 @@ class TestMainWindow : public QObject {
     QStringList titles;
     for (int i = 0; i < notebook->count(); ++i) titles.append(notebook->tabText(i));
     QCOMPARE(titles, (QStringList{"常规条件", "和值设定", "形态设定", "两码设定", "断组",
-                                  "胆码匹配", "复式匹配", "大底处理", "集合运算"}));
+                                  "胆码匹配", "复式匹配", "关系设定", "大底处理", "集合运算"}));
     QCOMPARE(notebook->currentIndex(), 0);
 
     const auto& pages = fx.app()->pages();
-    QCOMPARE(pages.size(), std::size_t{7});
+    QCOMPARE(pages.size(), std::size_t{8});
     for (std::size_t i = 0; i < pages.size(); ++i) {
       QCOMPARE(pages[i]->page().id, fx.app()->schema().pages[i].id);
       QVERIFY(notebook->widget(static_cast<int>(i))->isAncestorOf(pages[i]));
@@ -85,7 +85,7 @@ class TestMainWindow : public QObject {
       return list;
     };
     const QStringList before = titles();
-    QCOMPARE(before.size(), 9);
+    QCOMPARE(before.size(), 10);
     QVERIFY(fx.app()->building());
     QVERIFY(notebook->widget(0)->findChild<PageEditor*>() != nullptr);
     QVERIFY(fx.window()->findChild<QWidget*>("history_tab") == nullptr);
@@ -98,7 +98,7 @@ class TestMainWindow : public QObject {
     // The 开奖分析 area is built last, and stays hidden behind 缩水.
     QVERIFY(fx.find<QWidget>("analysis_area")->isAncestorOf(fx.find<QWidget>("history_tab")));
     QVERIFY(!fx.find<QWidget>("history_tab")->isVisible());
-    for (int i = 0; i < 7; ++i) QVERIFY(notebook->widget(i)->findChild<PageEditor*>() != nullptr);
+    for (int i = 0; i < 8; ++i) QVERIFY(notebook->widget(i)->findChild<PageEditor*>() != nullptr);
   }
 
   // The same entry is as wide on every page, whether its page was made for the first

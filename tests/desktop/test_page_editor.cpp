@@ -110,7 +110,7 @@ class TestPageEditor : public QObject {
     QFETCH(QString, layout);
     QFETCH(int, records);
     const engine::ConditionSchema& schema = engine::schema();
-    QCOMPARE(schema.pages.size(), std::size_t{7});
+    QCOMPARE(schema.pages.size(), std::size_t{8});
     QWidget parent;
     auto* page = new PageEditor(&parent, schema.pages[index]);
     QCOMPARE(layout_of(*page), layout);
@@ -265,7 +265,7 @@ class TestPageEditor : public QObject {
       test::AppFixture fx;
       QVERIFY(fx.app());
       const auto& pages = fx.app()->pages();
-      QCOMPARE(pages.size(), std::size_t{7});
+      QCOMPARE(pages.size(), std::size_t{8});
       for (PageEditor* page : pages) {
         edit_everything(page);
         saved.push_back(page->collect());

@@ -77,8 +77,8 @@ class TestShrink : public QObject {
     QCOMPARE(payload["global_max"], json(3));
     QCOMPARE(payload["prize"], json("1 2 3"));
     QCOMPARE(payload["mask"], json({"123", "123", "9"}));
-    QCOMPARE(payload["pages"].size(), std::size_t{7});
-    for (std::size_t i = 0; i < 7; ++i) {
+    QCOMPARE(payload["pages"].size(), std::size_t{8});
+    for (std::size_t i = 0; i < 8; ++i) {
       QCOMPARE(payload["pages"][i]["id"], json(fx.app()->pages()[i]->page().id));
     }
     set_entry(fx, "per_line", QStringLiteral("0"));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "engine/error.h"
@@ -316,7 +317,8 @@ TEST(backtest_test, request_and_json) {
   const auto result = engine::backtest(request);
   EXPECT_EQ(
       engine::to_json(result).dump(),
-      R"({"draws":3,"kept":1,"rules":[{"title":"和值","soft":false,"passed":1,"miss_run":2,"last_miss":"2026003"}],)"
+      R"({"draws":3,"skipped":0,"kept":1,"kept_run":0,"max_kept_run":1,"miss_run":2,"max_miss_run":2,)"
+      R"("rules":[{"title":"和值","soft":false,"passed":1,"miss_run":2,"max_miss_run":2,"run":0,"max_run":1,"last_miss":"2026003"}],)"
       R"("results":[{"period":"2026001","number":"123","kept":true,"failed":[]},)"
       R"({"period":"","number":"555","kept":false,"failed":["和值"]},)"
       R"({"period":"2026003","number":"000","kept":false,"failed":["和值"]}]})");
@@ -344,4 +346,141 @@ TEST(backtest_test, bad_requests) {
     EXPECT_THROW_MSG(engine::backtest(c.request), engine::EngineError, c.message);
   EXPECT_THROW_MSG(engine::backtest(json::object(), {{"", 1000}}), engine::EngineError,
                    "开奖号的序号 1000 不在 0–999 之间。");
+}
+
+namespace {
+
+json relation_rule(const char* title, const char* ref, const char* metric, const json& values) {
+  return {
+      {"type", "relation"}, {"ref", ref}, {"metric", metric}, {"title", title}, {"values", values}};
+}
+
+// Each checked draw says what evaluate says of its number against its own reference.
+void expect_same_as_evaluate(const json& shrink, const std::vector<Draw>& draws,
+                             const engine::BacktestResult& result) {
+  for (const auto& checked : result.results) {
+    const auto at = std::find_if(draws.begin(), draws.end(),
+                                 [&](const Draw& d) { return d.period == checked.period; });
+    ASSERT_NE(at, draws.end());
+    json payload = shrink;
+    payload["prize"] = engine::number_text(checked.number);
+    payload["reference"] = {
+        {"trial", at->trial},
+        {"previous", at == draws.begin() ? "" : engine::number_text((at - 1)->number)}};
+    const auto evaluated = engine::evaluate(payload);
+    SCOPED_TRACE(checked.period);
+    EXPECT_EQ(checked.tickets, evaluated.count);
+    EXPECT_EQ(checked.exact, evaluated.verify->kept);
+    ASSERT_TRUE(checked.failed);
+    EXPECT_EQ(*checked.failed, evaluated.verify->failed);
+  }
+}
+
+}  // namespace
+
+// Streaks worked by hand: the rule passes P P P F P F F P.
+TEST(backtest_test, streaks) {
+  const json shrink = {{"pages", {page("和值设定", {metric_rule("和值", "sum", {"6"}, false)})}}};
+  const auto result = engine::backtest(shrink, draws_of({{"1", 123},
+                                                         {"2", 15},
+                                                         {"3", 600},
+                                                         {"4", 111},
+                                                         {"5", 222},
+                                                         {"6", 0},
+                                                         {"7", 999},
+                                                         {"8", 402}}));
+  EXPECT_EQ(result.kept, 5);
+  EXPECT_EQ(result.current_kept_run, 1);
+  EXPECT_EQ(result.longest_kept_run, 3);
+  EXPECT_EQ(result.current_miss_run, 0);
+  EXPECT_EQ(result.longest_miss_run, 2);
+  ASSERT_EQ(result.rules.size(), 1u);
+  const auto& rule = result.rules[0];
+  EXPECT_EQ(rule.passed, 5);
+  EXPECT_EQ(rule.miss_run, 0);
+  EXPECT_EQ(rule.max_miss_run, 2);
+  EXPECT_EQ(rule.run, 1);
+  EXPECT_EQ(rule.max_run, 3);
+  EXPECT_EQ(rule.last_miss, "7");
+  EXPECT_EQ(result.tickets, 28 * 8);
+}
+
+// Each draw is checked against its own 试机号 and the draw given before it.
+TEST(backtest_test, per_draw_references) {
+  const std::vector<Draw> draws = {{"2026001", 123, "", "321"},
+                                   {"2026002", 456, "", "654"},
+                                   {"2026003", 461, "", ""},
+                                   {"2026004", 789, "", "012"},
+                                   {"2026005", 780, "", "335"}};
+  struct Case {
+    const char* name;
+    json shrink;
+    long long last;
+    Strings periods;  // the draws checked
+    long long skipped, kept;
+    long long passed, miss_run, max_miss_run, run, max_run;
+    const char* last_miss;
+  };
+  const json prev_none = relation_rule("上期同号", "previous", "same", {"0"});
+  const json trial_any = relation_rule("试机号同号", "trial", "same", {1, 2, 3});
+  const json trial_exact = relation_rule("试机号对位", "trial", "place", {"3"});
+  const auto shrink = [](const json& rule, const char* mode = "direct") {
+    return json{{"mode", mode}, {"pages", {page("关系设定", {rule})}}};
+  };
+  // clang-format off
+  const Case cases[] = {
+      // 461 shares 4 and 6 with 456, 789 none with 461, 780 two with 789; the first draw
+      // of the newest three is checked against 456, which lies before them.
+      {"previous, newest three", shrink(prev_none), 3, {"2026003", "2026004", "2026005"},
+       0, 1, 1, 1, 1, 0, 1, "2026005"},
+      // Only the first draw of the list has no previous: 456 shares nothing with 123.
+      {"previous, all", shrink(prev_none), 0, {"2026002", "2026003", "2026004", "2026005"},
+       1, 2, 2, 1, 1, 0, 1, "2026005"},
+      // Draws without a 试机号 are skipped; 456 shares all with 654, 789 none with 012,
+      // 780 none with 335.
+      {"trial", shrink(trial_any), 0, {"2026001", "2026002", "2026004", "2026005"},
+       1, 2, 2, 2, 2, 0, 2, "2026005"},
+      // In group mode a draw is kept when some ordering passes: 456 as 654, 123 as 321.
+      {"trial in group mode", shrink(trial_exact, "group"), 0,
+       {"2026001", "2026002", "2026004", "2026005"}, 1, 2, 2, 2, 2, 0, 2, "2026005"},
+      {"both", json{{"pages", {page("关系设定", {prev_none, trial_any}, 0, 0)}}}, 0,
+       {"2026002", "2026004", "2026005"}, 2, 1, 2, 1, 1, 0, 2, "2026005"},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = engine::backtest(c.shrink, draws, c.last);
+    Strings periods;
+    for (const auto& draw : result.results) periods.push_back(draw.period);
+    EXPECT_EQ(periods, c.periods);
+    EXPECT_EQ(result.draws, static_cast<long long>(c.periods.size()));
+    EXPECT_EQ(result.skipped, c.skipped);
+    EXPECT_EQ(result.kept, c.kept);
+    ASSERT_FALSE(result.rules.empty());
+    const auto& rule = result.rules[0];
+    EXPECT_EQ(rule.passed, c.passed);
+    EXPECT_EQ(rule.miss_run, c.miss_run);
+    EXPECT_EQ(rule.max_miss_run, c.max_miss_run);
+    EXPECT_EQ(rule.run, c.run);
+    EXPECT_EQ(rule.max_run, c.max_run);
+    EXPECT_EQ(rule.last_miss, c.last_miss);
+    long long tickets = 0;
+    for (const auto& draw : result.results) tickets += draw.tickets;
+    EXPECT_EQ(result.tickets, tickets);
+    EXPECT_EQ(engine::summarize(result, engine::Prizes{}).cost, 2 * tickets);
+    expect_same_as_evaluate(c.shrink, draws, result);
+  }
+
+  // The cost by hand: numbers sharing a digit with 654 and with 012 are 1000 − 7³ each, with
+  // 335 1000 − 8³; 321 like 654.
+  const auto trial = engine::backtest(shrink(trial_any), draws);
+  EXPECT_EQ(trial.tickets, 3 * 657 + 488);
+  EXPECT_EQ(trial.count, 488);
+  const auto uncounted = engine::backtest(shrink(trial_any), draws, 0, engine::BacktestCosts::skip);
+  EXPECT_EQ(uncounted.tickets, 0);
+  EXPECT_EQ(uncounted.kept, trial.kept);
+  // The request's own reference is not read.
+  json with_reference = shrink(trial_any);
+  with_reference["reference"] = {{"trial", "999"}, {"previous", "999"}};
+  EXPECT_EQ(engine::backtest(with_reference, draws).kept, trial.kept);
 }

@@ -306,3 +306,93 @@ TEST(evaluate_test, max_request_fixture) {
   ASSERT_TRUE(result.verify);
   EXPECT_EQ(result.verify->number, "123");
 }
+
+namespace {
+
+json relation_rule(const char* title, const char* ref, const char* metric, const json& values,
+                   bool soft = false) {
+  return {{"type", "relation"}, {"ref", ref},     {"metric", metric},
+          {"values", values},   {"title", title}, {"soft", soft}};
+}
+
+json relation_page(const std::vector<json>& rules, int tol_min = 0, int tol_max = 0) {
+  json out = page(rules, tol_min, tol_max);
+  out["title"] = "关系设定";
+  return out;
+}
+
+}  // namespace
+
+// Relation rules against the request's reference, through the page's and the global band.
+TEST(evaluate_test, relation_rules) {
+  const json same3 = relation_rule("试机号同号", "trial", "same", {"3"}, true);
+  const json place3 = relation_rule("上期对位", "previous", "place", {"3"}, true);
+  struct Case {
+    const char* name;
+    json payload;
+    long long count;
+  };
+  const json both = {{"trial", "123"}, {"previous", "409"}};
+  // clang-format off
+  const Case cases[] = {
+      // The orderings of 123 share all three digits.
+      {"same", {{"reference", both}, {"pages", {relation_page({same3})}}}, 6},
+      {"read like prize", {{"reference", {{"trial", "试机 1-2-3 9"}}}, {"pages", {relation_page({same3})}}}, 6},
+      {"one of two", {{"reference", both}, {"global_max", 2}, {"pages", {relation_page({same3, place3}, 0, 1)}}}, 7},
+      {"both of two", {{"reference", both}, {"pages", {relation_page({same3, place3})}}}, 0},
+      {"both, previous an ordering",
+       {{"reference", {{"trial", "123"}, {"previous", "321"}}}, {"pages", {relation_page({same3, place3})}}}, 1},
+      {"global band", {{"reference", both}, {"global_min", 1}, {"global_max", 1},
+                       {"pages", {relation_page({same3, place3}, 0, 2)}}}, 7},
+      {"sum moves by up to 1",
+       {{"reference", {{"previous", "000"}}}, {"pages", {relation_page({relation_rule("上期和值差", "previous", "sum_diff", {0, 1})})}}},
+       1 + 3},  // 000 and the orderings of 001
+      {"page switched off", {{"pages", {{{"enabled", false}, {"rules", {same3}}}}}}, 1000},
+      {"rule switched off", {{"pages", {relation_page({{{"type", "relation"}, {"ref", "trial"}, {"metric", "same"}, {"active", false}}})}}}, 1000},
+  };
+  // clang-format on
+  for (const auto& c : cases) EXPECT_EQ(evaluate(c.payload).count, c.count) << c.name;
+
+  json prize = {{"reference", both}, {"prize", "124"}, {"pages", {relation_page({same3})}}};
+  const auto check = evaluate(prize).verify;
+  ASSERT_TRUE(check);
+  EXPECT_FALSE(check->kept);
+  EXPECT_EQ(check->failed, Strings{"试机号同号（容错）"});
+}
+
+TEST(evaluate_test, missing_reference) {
+  const json same = relation_rule("试机号同号", "trial", "same", {"3"});
+  const json prev = relation_rule("上期同号", "previous", "same", {"0"});
+  struct Case {
+    const char* name;
+    json reference;
+    json page;
+    const char* message;
+    long long kept;  // passing over the missing reference, with the numbers of sum 6
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"no reference", nullptr, relation_page({same}), "「关系设定」的「试机号同号」要用本期试机号，现在没有。", 28},
+      {"two digits", {{"trial", "12"}, {"previous", "409"}}, relation_page({same}), "「关系设定」的「试机号同号」要用本期试机号，现在没有。", 28},
+      {"empty previous", {{"trial", "123"}, {"previous", ""}}, relation_page({same, prev}), "「关系设定」的「上期同号」要用上期开奖号，现在没有。", 6},
+      {"page without a title", {{"trial", "123"}}, page({prev}), "「关系设定」的「上期同号」要用上期开奖号，现在没有。", 28},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    json payload = {{"pages", {c.page}}};
+    if (!c.reference.is_null()) payload["reference"] = c.reference;
+    EXPECT_THROW_MSG(evaluate(payload), engine::EngineError, c.message);
+    // Deciding whether the conditions may be kept passes over the missing reference: the rule
+    // is left out, every other condition still counts.
+    json kept = payload;
+    kept["pages"].push_back(page({metric_rule("sum", {"6"})}));
+    EXPECT_EQ(evaluate(kept, engine::MissingReference::pass_over).count, c.kept);
+  }
+  // A reference that is there is used all the same.
+  const json both = {{"trial", "123"}, {"previous", "409"}};
+  EXPECT_EQ(evaluate({{"reference", both}, {"pages", {relation_page({same})}}},
+                     engine::MissingReference::pass_over)
+                .count,
+            6);
+}

@@ -348,3 +348,91 @@ TEST(rules_test, pass_sets_match_reference) {
           << i;
   }
 }
+
+TEST(rules_test, relation_metrics_by_hand) {
+  using engine::RelationMetric;
+  struct Case {
+    int a, b;
+    int same, place, sum_diff, span_diff;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {112, 123, 2, 1, 2, 1},   // shares 1 and 2 once each; only the 百位 1 stands in place
+      {112, 211, 3, 1, 0, 0},   // the same digits in another order: all three shared
+      {111, 1, 1, 1, 2, 1},     // 111 against 001: one 1 shared, in the 个位
+      {0, 0, 3, 3, 0, 0},
+      {999, 0, 0, 0, 27, 0},
+      {509, 905, 3, 1, 0, 0},
+      {190, 18, 2, 0, 1, 1},    // 190 against 018: sums 10 and 9, spans 9 and 8
+      {455, 545, 3, 1, 0, 0},
+      {455, 544, 2, 0, 1, 0},   // one 5 is shared, the second is not; no place agrees
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.a) + " against " + std::to_string(c.b));
+    EXPECT_EQ(engine::relation_value(RelationMetric::same, c.a, c.b), c.same);
+    EXPECT_EQ(engine::relation_value(RelationMetric::place, c.a, c.b), c.place);
+    EXPECT_EQ(engine::relation_value(RelationMetric::sum_diff, c.a, c.b), c.sum_diff);
+    EXPECT_EQ(engine::relation_value(RelationMetric::span_diff, c.a, c.b), c.span_diff);
+  }
+}
+
+// A relation rule records its test and waits for the reference; the set made against
+// one agrees with the metric number by number, whatever the values.
+TEST(rules_test, relation_rules) {
+  const json rule = {{"type", "relation"},           {"ref", "previous"},   {"metric", "same"},
+                     {"values", {"2", 3, "9", "x"}}, {"title", "上期同号"}, {"soft", true}};
+  const auto compiled = engine::compile_rule(rule);
+  ASSERT_TRUE(compiled);
+  ASSERT_TRUE(compiled->relation);
+  EXPECT_EQ(compiled->relation->ref, engine::RelationRef::previous);
+  EXPECT_EQ(compiled->relation->metric, engine::RelationMetric::same);
+  EXPECT_EQ(compiled->relation->values, (1u << 2) | (1u << 3) | (1u << 9));
+  EXPECT_TRUE(compiled->pass.none());
+  EXPECT_EQ(compiled->title, "上期同号");
+  EXPECT_TRUE(compiled->soft);
+  EXPECT_FALSE(engine::compile_rule({{"type", "relation"},
+                                     {"ref", "trial"},
+                                     {"metric", "same"},
+                                     {"values", {"1"}},
+                                     {"active", false}}));
+  EXPECT_FALSE(
+      engine::compile_rule({{"type", "metric"}, {"metric", "sum"}, {"values", {"1"}}})->relation);
+
+  const char* metrics[] = {"same", "place", "sum_diff", "span_diff"};
+  const json value_lists[] = {json::array(),
+                              {"0"},
+                              {"1", "3"},
+                              {"0", "2", "5", "9", "27"},
+                              {"3", "4", "5", "6", "7", "8", "9", "10"}};
+  for (const char* metric : metrics) {
+    for (const json& values : value_lists) {
+      const auto test = engine::compile_rule(
+          {{"type", "relation"}, {"ref", "trial"}, {"metric", metric}, {"values", values}});
+      ASSERT_TRUE(test && test->relation);
+      for (const int b : {0, 112, 509, 999, 47}) {
+        SCOPED_TRACE(std::string(metric) + " " + values.dump() + " against " + std::to_string(b));
+        const engine::NumberSet pass = engine::relation_pass(*test->relation, b);
+        for (int a = 0; a < engine::kNumberCount; ++a) {
+          const int v = engine::relation_value(test->relation->metric, a, b);
+          bool listed = false;
+          for (const json& value : values) listed = listed || value == std::to_string(v);
+          ASSERT_EQ(pass.test(static_cast<std::size_t>(a)), listed) << a;
+        }
+      }
+    }
+  }
+}
+
+TEST(rules_test, relation_failures) {
+  const std::pair<json, const char*> cases[] = {
+      {{{"type", "relation"}, {"metric", "same"}}, "类型为“relation”的规则缺少「ref」。"},
+      {{{"type", "relation"}, {"ref", "trial"}}, "类型为“relation”的规则缺少「metric」。"},
+      {{{"type", "relation"}, {"ref", "next"}, {"metric", "same"}},
+       "「ref」的值“next”不是 trial 或 previous。"},
+      {{{"type", "relation"}, {"ref", "trial"}, {"metric", "sum"}},
+       "「metric」的值“sum”不是已知的关系指标。"},
+  };
+  for (const auto& [rule, message] : cases)
+    EXPECT_THROW_MSG(engine::compile_rule(rule), engine::EngineError, message);
+}

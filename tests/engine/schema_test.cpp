@@ -56,6 +56,9 @@ TEST(schema_test, pages_and_block_order) {
       {"break", "断组", "break"},
       {"danmatch", "胆码匹配", "dan_count"},
       {"fushi", "复式匹配", "fushi kill_fushi"},
+      {"relation", "关系设定",
+       "trial_same trial_place trial_sum_diff trial_span_diff prev_same prev_place prev_sum_diff "
+       "prev_span_diff"},
   };
   // clang-format on
   const auto& schema = engine::schema();
@@ -88,6 +91,8 @@ TEST(schema_test, block_json) {
       {"split",
        R"({"id":"split","title":"分解式","kind":"split","hint":"组六按从小到大，左分解=中-小，右分解=大-中"})"},
       {"kill_fushi", R"({"id":"kill_fushi","title":"杀垃圾复式","kind":"kill_fushi"})"},
+      {"trial_same",
+       R"({"id":"trial_same","title":"试机号同号","kind":"checks","default":"all","rule":{"type":"relation","ref":"trial","metric":"same"},"options":[{"value":"0","label":"0"},{"value":"1","label":"1"},{"value":"2","label":"2"},{"value":"3","label":"3"}]})"},
       {"shape6",
        R"({"id":"shape6","title":"组选形态","kind":"checks","hint":"顺子、半顺、杂六只在组六里区分。顺子含 019、089 这类连号","default":"all","rule":{"type":"code","metric":"shape"},"options":[{"value":"bao","label":"豹子"},{"value":"zu3","label":"组三"},{"value":"shun","label":"顺子"},{"value":"ban","label":"半顺"},{"value":"za","label":"杂六"}]})"},
       {"trend",
@@ -159,6 +164,42 @@ TEST(schema_test, check_blocks) {
         expected.push_back({{"value", std::to_string(i)}, {"label", std::to_string(i)}});
       EXPECT_EQ(block["options"], expected);
     }
+  }
+}
+
+TEST(schema_test, relation_blocks) {
+  struct Case {
+    const char* id;
+    const char* title;
+    const char* ref;
+    const char* metric;
+    int last;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"trial_same", "试机号同号", "trial", "same", 3},
+      {"trial_place", "试机号对位", "trial", "place", 3},
+      {"trial_sum_diff", "试机号和值差", "trial", "sum_diff", 27},
+      {"trial_span_diff", "试机号跨度差", "trial", "span_diff", 9},
+      {"prev_same", "上期同号", "previous", "same", 3},
+      {"prev_place", "上期对位", "previous", "place", 3},
+      {"prev_sum_diff", "上期和值差", "previous", "sum_diff", 27},
+      {"prev_span_diff", "上期跨度差", "previous", "span_diff", 9},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    const json block = block_json(c.id);
+    EXPECT_EQ(block["title"], c.title);
+    EXPECT_EQ(block["kind"], "checks");
+    EXPECT_FALSE(block.contains("hint"));
+    EXPECT_EQ(block["default"], "all");
+    EXPECT_EQ(block["rule"].dump(),
+              json({{"type", "relation"}, {"ref", c.ref}, {"metric", c.metric}}).dump());
+    json expected = json::array();
+    for (int i = 0; i <= c.last; ++i)
+      expected.push_back({{"value", std::to_string(i)}, {"label", std::to_string(i)}});
+    EXPECT_EQ(block["options"], expected);
   }
 }
 
@@ -241,7 +282,7 @@ TEST(schema_test, one_catalogue_for_every_caller) {
   const engine::ConditionSchema& first = engine::schema();
   const engine::ConditionSchema& second = engine::schema();
   EXPECT_EQ(&first, &second);
-  EXPECT_EQ(second.pages.size(), 7u);
+  EXPECT_EQ(second.pages.size(), 8u);
   EXPECT_EQ(second.pages[0].blocks[0].title, "百位定胆");
 }
 

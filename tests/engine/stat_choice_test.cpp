@@ -68,8 +68,11 @@ std::string written(const json& page, const std::string& id) {
     const std::string head = id + (engine::read_bool(rule, "active", true) ? ": " : " off: ");
     if (rule.contains("text")) return head + rule["text"].get<std::string>();
     std::string values;
-    for (const json& value : rule["values"])
-      values += (values.empty() ? "" : " ") + engine::value_text(value);
+    for (const json& value : rule["values"]) {
+      // Appended in two steps: GCC 12 at -O3 warns of an overflow in "" + text.
+      if (!values.empty()) values += ' ';
+      values += engine::value_text(value);
+    }
     return head + values;
   }
   return id + " absent";
@@ -236,4 +239,37 @@ TEST(stat_choice_test, a_page_not_given_is_at_its_defaults) {
   EXPECT_EQ(written(sums.record, "sum"),
             "sum off: 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 "
             "19 20 21 22 23 24 25 26 27");
+}
+
+// The relation blocks of 关系设定 start all checked, as 和值 does; a relation rule keeps
+// nothing only when no value is left.
+TEST(stat_choice_test, relation_blocks) {
+  struct Case {
+    const char* block;
+    std::vector<std::string> values;
+    bool keep;
+    const char* after;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"trial_same", {"0"}, true, "trial_same: 0", "试机号同号：已保留 0（关系设定）"},
+      {"prev_span_diff",
+       {"0", "9"},
+       false,
+       "prev_span_diff: 1 2 3 4 5 6 7 8",
+       "上期跨度差：已排除 0 9（关系设定）"},
+      {"prev_place",
+       {"0", "1", "2", "3"},
+       false,
+       "prev_place: ",
+       "上期对位：已排除 0 1 2 3（关系设定）；这样这一条件一注也不留"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.block);
+    const engine::ChosenCondition chosen =
+        engine::choose_condition({c.block, c.values, c.keep, json::array()});
+    EXPECT_EQ(chosen.page, "relation");
+    EXPECT_EQ(written(chosen.record, c.block), c.after);
+    EXPECT_EQ(chosen.said, c.said);
+  }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/error.h"
 #include "engine/json_io.h"
 #include "expect_throw_msg.h"
@@ -32,13 +34,17 @@ TEST(stats_test, blocks_follow_the_catalogue) {
   const auto stats = engine::history_stats(draws_of({123}));
   std::vector<std::string> ids;
   for (const auto& b : stats.blocks) ids.push_back(b.id);
-  EXPECT_EQ(ids.size(), 39u);
+  EXPECT_EQ(ids.size(), 47u);
   EXPECT_EQ(std::vector<std::string>(ids.begin(), ids.begin() + 7),
             (std::vector<std::string>{"dan_bai", "dan_shi", "dan_ge", "dan", "kind", "size_ratio",
                                       "odd_ratio"}));
   EXPECT_EQ(ids[9], "tail_keep");
   EXPECT_EQ(ids[14], "sum");
-  EXPECT_EQ(ids.back(), "trend");
+  EXPECT_EQ(ids[38], "trend");
+  EXPECT_EQ(
+      std::vector<std::string>(ids.begin() + 39, ids.end()),
+      (std::vector<std::string>{"trial_same", "trial_place", "trial_sum_diff", "trial_span_diff",
+                                "prev_same", "prev_place", "prev_sum_diff", "prev_span_diff"}));
   EXPECT_EQ(stats.blocks[3].title, "号码分布");
   EXPECT_EQ(stats.blocks[4].items[1].label, "组三");
   // The theoretical shares: 和值 13, 组三, a digit anywhere.
@@ -136,4 +142,57 @@ TEST(stats_test, bad_requests) {
   // clang-format on
   for (const auto& c : cases)
     EXPECT_THROW_MSG(engine::history_stats(c.request), engine::EngineError, c.message);
+}
+
+// Relation blocks take each draw's own reference: trial_same over the draws with a 试机号,
+// prev_same over every draw after the first of the list.
+TEST(stats_test, relation_blocks_by_hand) {
+  const std::vector<engine::Draw> draws = {{"1", 123, "", ""},
+                                           {"2", 456, "", "654"},   // same 3; previous 0
+                                           {"3", 461, "", ""},      // previous 2
+                                           {"4", 789, "", "012"},   // same 0; previous 0
+                                           {"5", 780, "", "789"}};  // same 2; previous 2
+  struct Case {
+    long long last;
+    const char* block;
+    long long draws;
+    const char* value;
+    long long count, current, max_miss, run, max_run;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {0, "trial_same", 3, "3", 1, 2, 2, 0, 1},
+      {0, "trial_same", 3, "0", 1, 1, 1, 0, 1},
+      {0, "trial_same", 3, "2", 1, 0, 2, 1, 1},
+      {0, "trial_same", 3, "1", 0, 3, 3, 0, 0},
+      {0, "prev_same", 4, "0", 2, 1, 1, 0, 1},
+      {0, "prev_same", 4, "2", 2, 0, 1, 1, 1},
+      // The newest two: 789 against 461, which lies before them.
+      {2, "prev_same", 2, "0", 1, 1, 1, 0, 1},
+      {2, "trial_same", 2, "2", 1, 0, 1, 1, 1},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.block) + " " + c.value + " last " + std::to_string(c.last));
+    const auto stats = engine::history_stats(draws, c.last);
+    const auto block = std::find_if(stats.blocks.begin(), stats.blocks.end(),
+                                    [&](const auto& b) { return b.id == c.block; });
+    ASSERT_NE(block, stats.blocks.end());
+    EXPECT_EQ(block->draws, c.draws);
+    const auto& it = item(stats, c.block, c.value);
+    EXPECT_EQ(it.count, c.count);
+    EXPECT_EQ(it.current, c.current);
+    EXPECT_EQ(it.max_miss, c.max_miss);
+    EXPECT_EQ(it.run, c.run);
+    EXPECT_EQ(it.max_run, c.max_run);
+  }
+
+  const json out = engine::to_json(engine::history_stats(draws));
+  const json& relation = out["blocks"][39];
+  const std::string head = R"({"id":"trial_same","title":"试机号同号","draws":3,"items":[{)";
+  EXPECT_EQ(relation.dump().substr(0, head.size()), head);
+  EXPECT_TRUE(relation["items"][0]["numbers"].is_null());
+  EXPECT_EQ(relation["items"][0]["heat"], "");
+  EXPECT_FALSE(out["blocks"][38].contains("draws"));
+  EXPECT_TRUE(out["blocks"][38]["items"][0]["numbers"].is_number());
 }

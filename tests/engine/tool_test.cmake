@@ -11,6 +11,10 @@ file(WRITE ${WORK}/sports.json [[{"errorCode":"0","value":{"pages":77,"list":[{"
 file(WRITE ${WORK}/trial_draws.json [[{"draws":[{"period":"2026001","number":"000","date":"2026-01-01","trial":"512"},{"period":"2026002","number":"123","trial":""}]}]])
 file(WRITE ${WORK}/bad_trial.json [[{"draws":[{"period":"2026001","number":"000","trial":"51"}]}]])
 file(WRITE ${WORK}/backtest.json [[{"shrink":{"pages":[{"title":"和值设定","rules":[{"type":"metric","metric":"sum","values":["0"],"title":"和值"}]}]},"draws":[{"period":"2026001","number":"000"},{"period":"2026002","number":"123"}]}]])
+set(trial_rule [[{"title":"关系设定","rules":[{"type":"relation","ref":"trial","metric":"same","values":["3"],"title":"试机号同号"}]}]])
+file(WRITE ${WORK}/relation.json "{\"reference\":{\"trial\":\"123\",\"previous\":\"\"},\"pages\":[${trial_rule}]}")
+file(WRITE ${WORK}/relation_missing.json "{\"pages\":[${trial_rule}]}")
+file(WRITE ${WORK}/relation_backtest.json "{\"shrink\":{\"pages\":[${trial_rule}]},\"draws\":[{\"period\":\"2026001\",\"number\":\"000\",\"trial\":\"000\"},{\"period\":\"2026002\",\"number\":\"123\"},{\"period\":\"2026003\",\"number\":\"456\",\"trial\":\"789\"}]}")
 file(WRITE ${WORK}/stats.json [[{"draws":[{"period":"2026001","number":"000"},{"period":"2026002","number":"123"}],"last":1}]])
 file(WRITE ${WORK}/stats_negative.json [[{"draws":[],"last":-2}]])
 file(WRITE ${WORK}/stats_fraction.json [[{"draws":[],"last":0.5}]])
@@ -69,8 +73,15 @@ run_tool("base" 0
 run_tool("evaluate" 0 "^{\"count\":1,\"direct_count\":1,\"text\":\"000\"" "^$"
   ARGS evaluate ${WORK}/shrink.json)
 run_tool("backtest" 0
-  "^{\"draws\":2,\"kept\":1,\"rules\":\\[{\"title\":\"和值\",\"soft\":false,\"passed\":1,\"miss_run\":1,\"last_miss\":\"2026002\"}\\],\"results\":\\[{\"period\":\"2026001\",\"number\":\"000\",\"kept\":true,\"failed\":\\[\\]},{\"period\":\"2026002\",\"number\":\"123\",\"kept\":false,\"failed\":\\[\"和值\"\\]}\\]}\n$"
+  "^{\"draws\":2,\"skipped\":0,\"kept\":1,\"kept_run\":0,\"max_kept_run\":1,\"miss_run\":1,\"max_miss_run\":1,\"rules\":\\[{\"title\":\"和值\",\"soft\":false,\"passed\":1,\"miss_run\":1,\"max_miss_run\":1,\"run\":0,\"max_run\":1,\"last_miss\":\"2026002\"}\\],\"results\":\\[{\"period\":\"2026001\",\"number\":\"000\",\"kept\":true,\"failed\":\\[\\]},{\"period\":\"2026002\",\"number\":\"123\",\"kept\":false,\"failed\":\\[\"和值\"\\]}\\]}\n$"
   "^$" ARGS backtest ${WORK}/backtest.json)
+run_tool("evaluate against a reference" 0 "^{\"count\":6,\"direct_count\":6,\"text\":\"123 132 213 231 312 321\"" "^$"
+  ARGS evaluate ${WORK}/relation.json)
+run_tool("evaluate without the reference" 1 "^$" "「关系设定」的「试机号同号」要用本期试机号，现在没有。"
+  ARGS evaluate ${WORK}/relation_missing.json)
+run_tool("backtest against each draw's reference" 0
+  "^{\"draws\":2,\"skipped\":1,\"kept\":1,\"kept_run\":0,\"max_kept_run\":1,\"miss_run\":1,\"max_miss_run\":1,\"rules\":\\[{\"title\":\"试机号同号\",\"soft\":false,\"passed\":1,\"miss_run\":1,\"max_miss_run\":1,\"run\":0,\"max_run\":1,\"last_miss\":\"2026003\"}\\],\"results\":\\[{\"period\":\"2026001\",\"number\":\"000\",\"kept\":true,\"failed\":\\[\\]},{\"period\":\"2026003\",\"number\":\"456\",\"kept\":false,\"failed\":\\[\"试机号同号\"\\]}\\]}\n$"
+  "^$" ARGS backtest ${WORK}/relation_backtest.json)
 run_tool("backtest from standard input" 0 "^{\"draws\":2," "^$" INPUT ${WORK}/backtest.json ARGS backtest -)
 run_tool("backtest with a bad draw" 1 "^$" "draws.*12" ARGS backtest ${WORK}/bad_draws.json)
 run_tool("stats" 0
@@ -81,7 +92,7 @@ run_tool("stats with a bad draw" 1 "^$" "draws.*12" ARGS stats ${WORK}/bad_draws
 run_tool("stats of invalid JSON" 1 "^$" "JSON" ARGS stats ${WORK}/invalid.json)
 run_tool("stats with a negative last" 1 "^$" "「last」要填 0 或更大的整数" ARGS stats ${WORK}/stats_negative.json)
 run_tool("stats with a fractional last" 1 "^$" "「last」.*不是整数" ARGS stats ${WORK}/stats_fraction.json)
-run_tool("schema" 0 "^{\"pages\":\\[{\"id\":\"common\",\"title\":\"常规条件\",\"blocks\":\\[{\"id\":\"dan_bai\",.*\"kind\":\"kill_fushi\"}\\]}\\]}\n$"
+run_tool("schema" 0 "^{\"pages\":\\[{\"id\":\"common\",\"title\":\"常规条件\",\"blocks\":\\[{\"id\":\"dan_bai\",.*\"kind\":\"kill_fushi\"}\\]},{\"id\":\"relation\",\"title\":\"关系设定\",\"blocks\":\\[{\"id\":\"trial_same\",.*\"id\":\"prev_span_diff\",.*\\]}\\]}\\]}\n$"
   "^$" ARGS schema)
 
 run_tool("invalid JSON" 1 "^$" "JSON" ARGS sets ${WORK}/invalid.json)
@@ -119,6 +130,9 @@ run_tool("history of a sports-lottery answer" 0
   "^{\"draws\":\\[{\"period\":\"2026162\",\"number\":\"369\",\"date\":\"2026-06-21\",\"trial\":\"\"}\\],\"pending\":null,\"skipped\":0}\n$"
   "^$" ARGS history ${WORK}/sports.json)
 run_tool("stats takes date and trial" 0 "^{\"draws\":2," "^$" ARGS stats ${WORK}/trial_draws.json)
+run_tool("stats of the relation blocks" 0
+  "{\"id\":\"trial_same\",\"title\":\"试机号同号\",\"draws\":1,\"items\":\\[{\"value\":\"0\",\"label\":\"0\",\"numbers\":null,\"count\":1,.*\"heat\":\"\"}.*{\"id\":\"prev_same\",\"title\":\"上期同号\",\"draws\":1,"
+  "^$" ARGS stats ${WORK}/trial_draws.json)
 run_tool("a trial that is not three digits" 1 "^$" "试机号“51”不是三位数字" ARGS stats ${WORK}/bad_trial.json)
 run_tool("history from standard input" 0 "\"skipped\":1}\n$" "^$" INPUT ${WORK}/history.txt ARGS history -)
 run_tool("history of a missing file" 1 "^$" "无法打开文件：.*（没有这个文件）" ARGS history ${WORK}/none.txt)

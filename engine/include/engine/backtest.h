@@ -29,8 +29,12 @@ struct BacktestRule {
   bool soft = false;
   /// Draws whose number passes the condition (in group mode: some ordering of it).
   long long passed = 0;
-  /// Failures in a row up to the newest draw.
+  /// Failures in a row up to the newest draw, and the longest run of failures.
   long long miss_run = 0;
+  long long max_miss_run = 0;
+  /// Passes in a row up to the newest draw, and the longest run of passes.
+  long long run = 0;
+  long long max_run = 0;
   /// The period (or, without one, the number) of the newest draw it failed; "" when none.
   std::string last_miss;
 };
@@ -45,25 +49,41 @@ struct BacktestDraw {
   bool kept = false;
   /// The number itself survives the shrink.
   bool exact = false;
-  /// The draw check of the drawn order, word for word; draws of one number share it.
+  /// The draw check of the drawn order, word for word; draws of one number (and, with
+  /// relation rules, of one outcome of them) share it.
   std::shared_ptr<const std::vector<std::string>> failed;
+  /// The tickets the conditions gave against this draw's reference (0 when not counted).
+  long long tickets = 0;
 };
 
 /// The back-test of a shrink request.
 struct BacktestResult {
+  /// The draws checked; draws lacking a reference that a relation rule needs are skipped.
   long long draws = 0;
+  long long skipped = 0;
   long long kept = 0;
   std::vector<BacktestRule> rules;
   /// In the order the draws were given, oldest first.
   std::vector<BacktestDraw> results;
   bool group_mode = false;
-  /// The shrink's count (tickets: group forms in group mode) and its direct count.
+  /// The shrink's count (tickets: group forms in group mode) and its direct count. With
+  /// relation rules each draw has its own: these are the newest checked draw's.
   long long count = 0;
   long long direct_count = 0;
+  /// The tickets of all checked draws: count × draws, or with relation rules the sum of each
+  /// draw's count (0 when the back-test was run without costs).
+  long long tickets = 0;
   /// The longest run of draws in a row that were not kept, and the run up to the newest draw.
   long long longest_miss_run = 0;
   long long current_miss_run = 0;
+  /// The same for draws kept.
+  long long longest_kept_run = 0;
+  long long current_kept_run = 0;
 };
+
+/// Whether a back-test counts each draw's tickets. With relation rules the conditions are
+/// filtered again for every distinct reference: skip leaves `tickets` and the counts at 0.
+enum class BacktestCosts { count, skip };
 
 /// The money side of a back-test, in 元: tickets cost 2 each.
 struct BacktestSummary {
@@ -74,10 +94,12 @@ struct BacktestSummary {
 };
 
 /// Checks the conditions of a ShrinkPayload record against the newest `last` of
-/// draws given oldest first (0, or more than there are, means all). Throws
-/// EngineError on a bad request, as evaluate does.
+/// draws given oldest first (0, or more than there are, means all). Each draw is checked
+/// against its own reference: its `trial`, and the draw given before it (also when that one
+/// lies before the newest `last`) as previous; the payload's `reference` is not read.
+/// Throws EngineError on a bad request, as evaluate does.
 BacktestResult backtest(const json& shrink_payload, const std::vector<Draw>& draws,
-                        long long last = 0);
+                        long long last = 0, BacktestCosts costs = BacktestCosts::count);
 /// The same for a back-test request {"shrink": ShrinkPayload, "draws": [{"period", "number"}, …],
 /// "last": N}. Throws EngineError when `last` is negative.
 BacktestResult backtest(const json& request);
@@ -86,7 +108,7 @@ BacktestResult backtest(const json& request);
 /// prize, group mode the prize of the draw's kind (no group ticket covers a 豹子);
 /// nothing when the draw was not kept.
 long long draw_prize(const BacktestResult& result, const BacktestDraw& draw, const Prizes& prizes);
-/// Cost, prize and net over all draws.
+/// Cost (2 元 a ticket over the checked draws), prize and net.
 BacktestSummary summarize(const BacktestResult& result, const Prizes& prizes);
 
 /// The result as JSON, fields as in docs/records.md.

@@ -37,8 +37,17 @@ struct ShrinkResult {
   NumberList numbers;
 };
 
+/// What a shrink does with a relation rule (关系设定) whose reference the request lacks.
+enum class MissingReference {
+  /// The request fails, naming the block: nothing is shrunk.
+  fail,
+  /// The rule is left out. For deciding whether conditions may be kept (the session, a
+  /// conditions file), which carry no reference.
+  pass_over
+};
+
 /// Runs a shrink request (a ShrinkPayload record). Throws EngineError on a bad request.
-ShrinkResult evaluate(const json& payload);
+ShrinkResult evaluate(const json& payload, MissingReference missing = MissingReference::fail);
 
 /// The result as JSON, fields as in docs/records.md; an absent `verify` is left out.
 json to_json(const ShrinkResult& result);

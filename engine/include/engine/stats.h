@@ -37,10 +37,15 @@ struct StatItem {
   std::string heat;
 };
 
-/// One block of items: the four digit blocks, 形态, then the catalogue's metric blocks.
+/// One block of items: the four digit blocks, 形态, the catalogue's metric blocks, then its
+/// relation blocks (关系设定).
 struct StatBlock {
   std::string id;
   std::string title;
+  /// A relation block's draws: those of the T that had its reference (the 试机号, or a draw
+  /// given before). Its items' figures run over these alone; their `numbers` is 0 and their
+  /// `heat` "", both depending on the reference.
+  std::optional<long long> draws;
   std::vector<StatItem> items;
 };
 
@@ -51,7 +56,8 @@ struct HistoryStats {
 };
 
 /// The statistics of the newest `last` of draws given oldest first (0, or more than
-/// there are, means all).
+/// there are, means all). Relation blocks take each draw's own reference: its `trial`, and
+/// the draw given before it as previous, also when that one lies before the newest `last`.
 HistoryStats history_stats(const std::vector<Draw>& draws, long long last = 0);
 /// The same for a request {"draws": [{"period", "number"}, …], "last": N}. Throws
 /// EngineError with a Chinese reason on a bad request.
