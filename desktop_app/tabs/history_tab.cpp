@@ -97,6 +97,7 @@ HistoryTab::HistoryTab(QWidget* parent, ConditionsHost& host) : QWidget(parent),
   game_bar->add(move_five_);
   connect(trial_period_, &QLineEdit::returnPressed, this, [this] { save_trial(); });
   connect(trial_number_, &QLineEdit::returnPressed, this, [this] { save_trial(); });
+  connect(trial_number_, &QLineEdit::textChanged, this, &HistoryTab::reference_changed);
   stored_column->addWidget(game_bar);
 
   history_text_ =
@@ -556,6 +557,13 @@ void HistoryTab::history_changed() {
   trend_view_->set_draws(draws(), game_name(game()), game() == Game::fc3d);
   if (trend_ != nullptr) trend_->set_draws(draws(), game_name(game()), game() == Game::fc3d);
   show_offers();
+  emit reference_changed();
+}
+
+QString HistoryTab::trial_text() const { return trial_number_->text(); }
+
+void HistoryTab::set_trial_text(const QString& text) {
+  if (trial_number_->text() != text) trial_number_->setText(text);
 }
 
 std::optional<std::string> HistoryTab::newest_known() {

@@ -98,12 +98,19 @@ class HistoryTab : public QWidget {
   const std::vector<engine::Draw>& draws();
   /// The chosen game ("彩种").
   Game game() const;
+  /// "本期试机号" as typed, saved or not.
+  QString trial_text() const;
+  /// Puts a 试机号 typed elsewhere into "本期试机号"; it is kept with 保存 as if typed here.
+  void set_trial_text(const QString& text);
   /// The chosen game's pending draw, if any.
   const std::optional<engine::PendingDraw>& pending();
 
  signals:
   /// "转到缩水" after a statistic became a condition.
   void conditions_wanted();
+  /// The newest draw or the 试机号 typed for the next one changed: what the 关系设定
+  /// conditions are measured against.
+  void reference_changed();
   /// A back-test ran on the window's conditions: they are worth keeping as the session.
   void backtest_ran();
   /// A sentence for the window's status line.

@@ -31,6 +31,7 @@
 #include <engine/error.h>
 #include <engine/evaluate.h>
 #include <engine/record.h>
+#include <engine/reference.h>
 #include <engine/stat_choice.h>
 
 #include "base/app_info.h"
@@ -145,7 +146,8 @@ void DesktopApp::update_live_count() {
   try {
     engine::json request = collect_shrink();
     request["show_notes"] = false;
-    const engine::ShrinkResult result = engine::evaluate(request);
+    request["prize"] = "";
+    const engine::ShrinkResult result = evaluate_with_reference(std::move(request));
     live_count_->setText(
         QStringLiteral("预计 %1 注（%2 元）").arg(result.count).arg(result.count * 2));
   } catch (const std::exception& failure) {
@@ -435,6 +437,10 @@ QWidget* DesktopApp::build_page_tab(std::size_t index) {
   auto* padding = new QVBoxLayout(frame);
   padding->setContentsMargins(8, 8, 8, 8);
   padding->setSpacing(0);
+  if (page.id == "relation") {
+    padding->addWidget(relation_entry(frame));
+    padding->addSpacing(6);
+  }
   auto* editor = new PageEditor(frame, page);
   padding->addWidget(editor);
   stack(content, frame);
@@ -453,6 +459,27 @@ QString DesktopApp::per_line_text() const { return option_bar_->per_line_text();
 
 bool DesktopApp::classify() const { return option_bar_->classify(); }
 
+QWidget* DesktopApp::relation_entry(QWidget* parent) {
+  auto* row = new WrapBar(parent);
+  row->setObjectName(QStringLiteral("relation_reference"));
+  relation_trial_ =
+      make_entry(row, QStringLiteral("relation_trial"), QStringLiteral("本期试机号"), 4);
+  bar_caption(row, QStringLiteral("本期试机号"), relation_trial_->sizeHint().height(), 4);
+  row->add(relation_trial_, 12);
+  relation_note_ =
+      caption_label(row, QStringLiteral("排列3 没有官方试机号"), QStringLiteral("relation_note"));
+  set_text_color(relation_note_, kHintColor);
+  row->add(relation_note_);
+  relation_note_->hide();
+  // The same pending draw as "本期试机号" of 开奖分析: typed here, it is typed there.
+  connect(relation_trial_, &QLineEdit::textEdited, this,
+          [this](const QString& text) { history_tab()->set_trial_text(text); });
+  connect(relation_trial_, &QLineEdit::returnPressed, this,
+          [this] { history_tab()->save_trial(); });
+  QTimer::singleShot(0, this, [this] { reference_changed(); });
+  return row;
+}
+
 QWidget* DesktopApp::_build_base() {
   base_tab_ = new BaseTab(tabs_, *this);
   connect(base_tab_, &BaseTab::mask_chosen, this, &DesktopApp::set_mask);
@@ -470,6 +497,7 @@ void DesktopApp::build_analysis() {
   history_tab_ = new HistoryTab(analysis_area_, *this);
   connect(history_tab_, &HistoryTab::status_said, this, &DesktopApp::set_status);
   connect(history_tab_, &HistoryTab::backtest_ran, this, &DesktopApp::remember_session);
+  connect(history_tab_, &HistoryTab::reference_changed, this, &DesktopApp::reference_changed);
   history_tab_->open_stored();
   connect(history_tab_, &HistoryTab::update_progress, this,
           [this](const QString& sentence) { cancel_update_->setVisible(!sentence.isEmpty()); });
@@ -583,12 +611,44 @@ engine::json DesktopApp::collect_shrink() {
   return payload;
 }
 
+engine::json DesktopApp::reference() {
+  if (history_tab_ == nullptr) return engine::next_reference({}, {});
+  return engine::next_reference(history_tab_->draws(), history_tab_->trial_text().toStdString());
+}
+
+engine::ShrinkResult DesktopApp::evaluate_with_reference(engine::json request) {
+  request["reference"] = reference();
+  engine::ShrinkResult result = engine::evaluate(request);
+  if (!result.verify || history_tab_ == nullptr) return result;
+  const std::optional<engine::json> own =
+      engine::drawn_reference(history_tab_->draws(), engine::read_text(request, "prize"));
+  if (own && *own != request["reference"]) {
+    request["reference"] = *own;
+    request["show_notes"] = false;
+    // A draw from before 试机号 were kept cannot be checked against one.
+    result.verify = engine::evaluate(request, engine::MissingReference::pass_over).verify;
+  }
+  return result;
+}
+
+void DesktopApp::reference_changed() {
+  if (history_tab_ == nullptr) return;
+  const QString trial = history_tab_->trial_text();
+  option_bar_->show_reference(
+      q(engine::reference_sentence(history_tab_->draws(), trial.toStdString())));
+  if (relation_trial_ != nullptr) {
+    if (relation_trial_->text() != trial) relation_trial_->setText(trial);
+    relation_note_->setVisible(history_tab_->game() == Game::pl3);
+  }
+  conditions_changed();
+}
+
 void DesktopApp::run_shrink() {
   engine::json request;
   engine::ShrinkResult result;
   try {
     request = collect_shrink();
-    result = engine::evaluate(request);
+    result = evaluate_with_reference(request);
   } catch (const std::exception& failure) {
     show_failed_entry(failure);
     Dialogs::error(this, QString::fromUtf8(failure.what()));
@@ -695,8 +755,9 @@ void DesktopApp::remember_session() {
   engine::json request;
   try {
     request = collect_shrink();
-    // Only a request the shrink accepts may stand for the last good session.
-    engine::evaluate(request);
+    // Only a request the shrink accepts may stand for the last good session. The session
+    // carries no reference, so a 关系设定 condition without one does not stop it.
+    engine::evaluate(request, engine::MissingReference::pass_over);
   } catch (...) {
     return;
   }

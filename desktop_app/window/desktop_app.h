@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <engine/evaluate.h>
 #include <engine/schema.h>
 
 #include "tabs/conditions_host.h"
@@ -17,6 +18,7 @@
 class QAction;
 class QCloseEvent;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QSplitter;
 class QStackedWidget;
@@ -62,6 +64,12 @@ class DesktopApp : public QMainWindow, public ConditionsHost {
 
   /// The shrink request as the window shows it. Throws engine::EngineError on a bad entry.
   engine::json collect_shrink() override;
+  /// What the 关系设定 conditions are measured against: the chosen game's newest draw and
+  /// the 试机号 typed for the next one; both missing before the history is read.
+  engine::json reference();
+  /// Evaluates a shrink request with the window's reference. The draw check of a number
+  /// that was drawn uses that draw's own 试机号 and the draw before it.
+  engine::ShrinkResult evaluate_with_reference(engine::json request);
   QString per_line_text() const override;
   bool classify() const override;
   /// Puts a saved shrink request back into the window; an empty value does nothing.
@@ -95,6 +103,9 @@ class DesktopApp : public QMainWindow, public ConditionsHost {
 
   /// Replaces the status line's text.
   void set_status(const QString& text);
+  /// The newest draw or the typed 试机号 changed: the reference line, the 关系设定 page's
+  /// entry and the live count follow.
+  void reference_changed();
 
   /// Moves the pane divider; a no-op before the body is laid out. The bars re-flow by themselves.
   void open_settings_pane();
@@ -133,6 +144,8 @@ class DesktopApp : public QMainWindow, public ConditionsHost {
   QWidget* build_page_tab(std::size_t index);
   QWidget* _build_base();
   QWidget* _build_sets();
+  // "本期试机号" at the top of the 关系设定 page, with the note for 排列3.
+  QWidget* relation_entry(QWidget* parent);
   /// Builds the 开奖分析 area.
   void build_analysis();
   /// The 开奖分析 area's history, built now if it was left for later.
@@ -163,6 +176,9 @@ class DesktopApp : public QMainWindow, public ConditionsHost {
   QVBoxLayout* column_ = nullptr;
   WrapBar* action_bar_ = nullptr;
   QLabel* live_count_ = nullptr;
+  // "本期试机号" and its note on the 关系设定 page, once that page is built.
+  QLineEdit* relation_trial_ = nullptr;
+  QLabel* relation_note_ = nullptr;
   QTimer* live_timer_ = nullptr;
   OptionBar* option_bar_ = nullptr;
   QWidget* status_strip_ = nullptr;

@@ -67,7 +67,10 @@ OptionBar::OptionBar(QWidget* parent, QAction* clear_mask) : WrapBar(parent) {
   add(prize_, 6);
   mask_label_ = live_label(this, QString(), QStringLiteral("mask_label"), QStringLiteral("挂接"));
   add(mask_label_, 8);
-  add(command_button(this, clear_mask, QStringLiteral("clear_mask")), 6);
+  add(command_button(this, clear_mask, QStringLiteral("clear_mask")), 12);
+  reference_ =
+      live_label(this, QString(), QStringLiteral("reference_line"), QStringLiteral("参照"));
+  add(reference_, 0);
 
   watch_edits(this, this, [this] { emit changed(); });
 }
@@ -101,6 +104,8 @@ void OptionBar::apply(const engine::json& request) {
 }
 
 void OptionBar::show_mask(const QString& text) { mask_label_->setText(text); }
+
+void OptionBar::show_reference(const QString& text) { reference_->setText(text); }
 
 QString OptionBar::per_line_text() const { return per_line_->text(); }
 

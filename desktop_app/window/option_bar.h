@@ -33,6 +33,8 @@ class OptionBar : public WrapBar {
 
   /// Says what is attached as the mask; empty when nothing is.
   void show_mask(const QString& text);
+  /// Says what the 关系设定 conditions are measured against ("参照：上期 … ；试机号 …").
+  void show_reference(const QString& text);
 
   /// The 每行 entry as typed.
   QString per_line_text() const;
@@ -53,6 +55,7 @@ class OptionBar : public WrapBar {
   QCheckBox* show_notes_;
   QLineEdit* prize_;
   QLabel* mask_label_;
+  QLabel* reference_;
 };
 
 }  // namespace qingshu

@@ -363,7 +363,7 @@ class TestMainWindow : public QObject {
     };
     QCOMPARE(gaps(fx.find<WrapBar>("action_bar")), (QList<int>{6, 6, 6, 6}));
     QCOMPARE(gaps(fx.find<WrapBar>("option_bar")),
-             (QList<int>{2, 2, 2, 8, 6, 8, 2, 2, 8, 6, 6, 4, 6, 8, 6}));
+             (QList<int>{2, 2, 2, 8, 6, 8, 2, 2, 8, 6, 6, 4, 6, 8, 12, 0}));
   }
 
   void every_control_of_the_shell_is_named_for_assistive_tools() {
