@@ -4,7 +4,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -14,6 +13,8 @@
 
 #include "tabs/draw_result_model.h"
 #include "tabs/history_format.h"
+#include "tabs/hit_strip.h"
+#include "tabs/pinned_sort_model.h"
 #include "tabs/rule_model.h"
 #include "widgets/dialogs.h"
 #include "widgets/entry_number.h"
@@ -83,15 +84,19 @@ BacktestView::BacktestView(QWidget* parent, ConditionsHost& host) : QWidget(pare
   summary_->hide();
   column->addWidget(summary_);
 
+  strip_ = new HitStrip(this);
+  strip_->hide();
+  column->addWidget(strip_);
+
   auto* tables = new QSplitter(Qt::Vertical, this);
   tables->setObjectName(QStringLiteral("backtest_tables"));
   tables->setChildrenCollapsible(false);
   rule_model_ = new RuleModel(this);
-  rule_sort_ = new QSortFilterProxyModel(this);
+  rule_sort_ = new PinnedSortModel(RuleModel::kPinnedRole, this);
   rule_sort_->setSourceModel(rule_model_);
   rule_sort_->setSortRole(Qt::UserRole);
   rule_view_ = row_table(tables, QStringLiteral("rule_view"), QStringLiteral("各条件回测"),
-                         rule_sort_, {4, 18, 9, 5, 11, 7, 9, 10});
+                         rule_sort_, {4, 16, 9, 5, 9, 7, 8, 8, 8, 8, 10});
   rule_view_->setSortingEnabled(true);
   rule_view_->sortByColumn(0, Qt::AscendingOrder);
   draw_model_ = new DrawResultModel(this);
@@ -107,7 +112,9 @@ void BacktestView::set_draws(const std::vector<engine::Draw>& draws) { draws_ = 
 void BacktestView::clear() {
   summary_->clear();
   summary_->hide();
-  rule_model_->set_rules({}, 0);
+  strip_->set_results({});
+  strip_->hide();
+  rule_model_->clear();
   draw_model_->set_results({});
 }
 
@@ -153,7 +160,9 @@ void BacktestView::run() {
 
   summary_->setText(summary_text(test, money));
   summary_->show();
-  rule_model_->set_rules(std::move(test.rules), test.draws);
+  strip_->set_results(test.results);
+  strip_->show();
+  rule_model_->set_result(test);
   draw_model_->set_results(std::move(test.results));
   emit status_said(QStringLiteral("回测完成：命中 %1/%2").arg(test.kept).arg(test.draws));
   emit ran();

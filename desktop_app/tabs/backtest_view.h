@@ -11,12 +11,13 @@
 
 class QLabel;
 class QLineEdit;
-class QSortFilterProxyModel;
 class QTableView;
 
 namespace qingshu {
 
 class DrawResultModel;
+class HitStrip;
+class PinnedSortModel;
 class RuleModel;
 
 /// "回测": the window's conditions checked against the newest draws, the summary of what
@@ -52,8 +53,9 @@ class BacktestView : public QWidget {
   QLineEdit* prize_zu3_;
   QLineEdit* prize_zu6_;
   QLabel* summary_;
+  HitStrip* strip_;
   RuleModel* rule_model_;
-  QSortFilterProxyModel* rule_sort_;
+  PinnedSortModel* rule_sort_;
   QTableView* rule_view_;
   DrawResultModel* draw_model_;
   QTableView* draw_view_;

@@ -686,13 +686,16 @@ class TestHistoryTab : public QObject {
       QVERIFY2(summary.contains(part), qPrintable(summary + " / " + part));
     }
 
-    // One line per per-condition count, in their order.
+    // The whole set, then one line per per-condition count, in their order.
     const QStringList rules = rows(fx, "rule_view");
-    QCOMPARE(rules.size(), static_cast<qsizetype>(plain.notes.size()));
+    QCOMPARE(rules.size(), static_cast<qsizetype>(plain.notes.size()) + 1);
+    QVERIFY2(rules[0].startsWith(QStringLiteral("|全部条件|||%1/%2|").arg(kept).arg(tested)),
+             qPrintable(rules[0]));
     for (std::size_t n = 0; n < plain.notes.size(); ++n) {
-      QVERIFY2(rules[static_cast<qsizetype>(n)].startsWith(QStringLiteral("%1|%2|").arg(n + 1).arg(
+      const QString& line = rules[static_cast<qsizetype>(n) + 1];
+      QVERIFY2(line.startsWith(QStringLiteral("%1|%2|").arg(n + 1).arg(
                    QString::fromStdString(plain.notes[n].title))),
-               qPrintable(rules[static_cast<qsizetype>(n)]));
+               qPrintable(line));
     }
 
     // The shrink's side of the window is untouched; the session holds the same conditions.
@@ -709,18 +712,22 @@ class TestHistoryTab : public QObject {
     fx.press("run_backtest");
     auto* view = fx.find<QTableView>("rule_view");
     QVERIFY(view->model()->rowCount() > 2);
+    // The whole set stays on top; the conditions sort below it.
     const auto column = [view](int c) {
       QList<int> values;
-      for (int row = 0; row < view->model()->rowCount(); ++row) {
+      if (view->model()->index(0, 1).data().toString() != QStringLiteral("全部条件")) return values;
+      for (int row = 1; row < view->model()->rowCount(); ++row) {
         values << view->model()->index(row, c).data(Qt::UserRole).toInt();
       }
       return values;
     };
     view->sortByColumn(4, Qt::DescendingOrder);
     QList<int> passed = column(4);
+    QVERIFY(!passed.isEmpty());
     QVERIFY(std::is_sorted(passed.rbegin(), passed.rend()));
     view->sortByColumn(0, Qt::AscendingOrder);
     QList<int> order = column(0);
+    QVERIFY(!order.isEmpty());
     QVERIFY(std::is_sorted(order.begin(), order.end()));
   }
 
@@ -923,7 +930,7 @@ class TestHistoryTab : public QObject {
     QCOMPARE(fx.find<QTableView>("history_view")->model()->rowCount(), 10000);
     QCOMPARE(fx.find<QTableView>("draw_view")->model()->rowCount(), 10000);
     QCOMPARE(fx.find<QTableView>("rule_view")->model()->rowCount(),
-             static_cast<int>(engine::evaluate(fx.app()->collect_shrink()).notes.size()));
+             static_cast<int>(engine::evaluate(fx.app()->collect_shrink()).notes.size()) + 1);
     QVERIFY(fx.text("backtest_summary").contains(QStringLiteral("/10000")));
     // The summary shows every line, in the smallest window too.
     qingshu::test::show_analysis(fx, QStringLiteral("backtest_part"));
