@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
+#include <memory>
 #include <span>
-#include <unordered_map>
 #include <utility>
 
 #include "conditions.h"
@@ -65,9 +66,102 @@ void check_numbers(std::span<const Draw> draws) {
       throw EngineError("开奖号的序号 " + std::to_string(draw.number) + " 不在 0–999 之间。");
 }
 
+// What a relation metric reads of a number.
+struct Digits {
+  int d[3];
+  int sum;
+  int span;
+};
+
+const std::array<Digits, kNumberCount>& digits_table() {
+  static const std::array<Digits, kNumberCount> table = [] {
+    std::array<Digits, kNumberCount> out{};
+    for (int n = 0; n < kNumberCount; ++n) {
+      const int a = n / 100, b = n / 10 % 10, c = n % 10;
+      out[static_cast<std::size_t>(n)] = {
+          {a, b, c}, a + b + c, std::max({a, b, c}) - std::min({a, b, c})};
+    }
+    return out;
+  }();
+  return table;
+}
+
+// relation_value over the digit table: the back-test asks it for every draw and rule.
+inline int relation_metric(RelationMetric metric, const Digits& x, const Digits& y) {
+  switch (metric) {
+    case RelationMetric::same: {
+      int shared = 0;
+      bool used[3] = {};
+      for (const int digit : y.d) {
+        for (int i = 0; i < 3; ++i) {
+          if (!used[i] && x.d[i] == digit) {
+            used[i] = true;
+            ++shared;
+            break;
+          }
+        }
+      }
+      return shared;
+    }
+    case RelationMetric::place:
+      return (x.d[0] == y.d[0]) + (x.d[1] == y.d[1]) + (x.d[2] == y.d[2]);
+    case RelationMetric::sum_diff:
+      return std::abs(x.sum - y.sum);
+    case RelationMetric::span_diff:
+      return std::abs(x.span - y.span);
+  }
+  return -1;
+}
+
+// A relation rule as each draw tests it.
+struct RelationSlot {
+  RelationTest test;
+  std::size_t rule = 0;
+  std::size_t page = 0;
+  bool soft = false;
+};
+
+constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+
+}  // namespace
+
+// What the draw checks of one back-test share: the conditions, the words naming their rules
+// and, for each checked draw, which relation rules its drawn order failed.
+struct BacktestChecks {
+  Conditions c;
+  std::vector<std::string> words;
+  /// Per rule, its place among the relation rules; kNoSlot for the others.
+  std::vector<std::size_t> slot;
+  /// Row r (the r-th checked draw) is `row_words` words: bit j says relation rule j failed.
+  std::size_t row_words = 0;
+  std::vector<std::uint64_t> failures;
+};
+
+std::vector<std::string> FailedConditions::operator*() const {
+  if (!checks_) return {};
+  const BacktestChecks& k = *checks_;
+  const auto bit = static_cast<std::size_t>(number_);
+  const std::uint64_t* row = k.row_words == 0 ? nullptr : k.failures.data() + row_ * k.row_words;
+  const auto word = [&](std::size_t i, const CompiledRule&) -> const std::string& {
+    return k.words[i];
+  };
+  return check_draw(k.c, number_, word,
+                    [&](const CompiledRule& rule) {
+                      const std::size_t j =
+                          k.slot[static_cast<std::size_t>(&rule - k.c.rules.data())];
+                      if (j == kNoSlot) return rule.pass.test(bit);
+                      return (row[j / 64] >> (j % 64) & 1u) == 0;
+                    })
+      .failed;
+}
+
+namespace {
+
 BacktestResult run(const json& shrink_payload, const std::vector<Draw>& all, std::size_t first,
                    BacktestCosts costs) {
-  Conditions c = read_conditions(shrink_payload, nullptr);
+  auto checks = std::make_shared<BacktestChecks>();
+  Conditions& c = checks->c;
+  c = read_conditions(shrink_payload, nullptr);
   check_numbers(std::span(all).subspan(first == 0 ? 0 : first - 1));
   const bool relative = c.needs_trial || c.needs_previous;
   BacktestResult result;
@@ -82,59 +176,92 @@ BacktestResult run(const json& shrink_payload, const std::vector<Draw>& all, std
     result.count = tickets_of(c.survivors);
   }
 
-  std::vector<std::string> words;
-  for (const CompiledRule& rule : c.rules) words.push_back(failure_word(rule));
-  const auto word = [&](std::size_t k, const CompiledRule&) -> const std::string& {
-    return words[k];
-  };
+  for (const CompiledRule& rule : c.rules) checks->words.push_back(failure_word(rule));
   // A group ticket wins when the draw's group form is in the result: some ordering
   // of the draw survives. A condition passes such a draw when it passes an ordering.
   const auto wins = [&](const NumberSet& set) { return c.group_mode ? with_orderings(set) : set; };
   std::vector<NumberSet> rule_wins;
   rule_wins.reserve(c.rules.size());
-  std::vector<std::size_t> relation_rules;
-  for (std::size_t k = 0; k < c.rules.size(); ++k) {
-    rule_wins.push_back(wins(c.rules[k].pass));
-    if (c.rules[k].relation) relation_rules.push_back(k);
-  }
+  for (const CompiledRule& rule : c.rules) rule_wins.push_back(wins(rule.pass));
   const NumberSet hits = wins(c.survivors);
 
-  // The draw check of the drawn order: one per distinct number or, with relation rules, per
-  // number and set of relation rules failed.
-  std::array<std::shared_ptr<const std::vector<std::string>>, kNumberCount> checks;
-  std::unordered_map<std::uint64_t, std::shared_ptr<const std::vector<std::string>>>
-      relative_checks;
+  // With relation rules each draw tests those against its own reference; the other rules
+  // come per number and page: the soft failures, or -1 when a hard rule fails.
+  const std::size_t page_count = c.pages.size();
+  std::vector<RelationSlot> relations;
+  checks->slot.assign(c.rules.size(), kNoSlot);
+  std::vector<long long> fixed;
+  std::vector<char> outside;
+  if (relative) {
+    for (std::size_t p = 0; p < page_count; ++p) {
+      const ActivePage& page = c.pages[p];
+      for (std::size_t k = page.first; k < page.first + page.count; ++k) {
+        if (!c.rules[k].relation) continue;
+        checks->slot[k] = relations.size();
+        relations.push_back({*c.rules[k].relation, k, p, c.rules[k].soft});
+      }
+    }
+    checks->row_words = (relations.size() + 63) / 64;
+    checks->failures.reserve((all.size() - first) * checks->row_words);
+    fixed.assign(static_cast<std::size_t>(kNumberCount) * page_count, 0);
+    outside.assign(kNumberCount, 0);
+    for (std::size_t n = 0; n < static_cast<std::size_t>(kNumberCount); ++n) {
+      outside[n] = c.masked && !c.mask.test(n) ? 1 : 0;
+      for (std::size_t p = 0; p < page_count; ++p) {
+        const ActivePage& page = c.pages[p];
+        long long& soft_failures = fixed[n * page_count + p];
+        for (std::size_t k = page.first; k < page.first + page.count; ++k) {
+          const CompiledRule& rule = c.rules[k];
+          if (rule.relation || rule.pass.test(n)) continue;
+          if (!rule.soft) {
+            soft_failures = -1;
+            break;
+          }
+          ++soft_failures;
+        }
+      }
+    }
+  }
+  const std::array<Digits, kNumberCount>& digits = digits_table();
+  const auto relation_passes = [&](const RelationSlot& r, int number, const Reference& ref) {
+    const int b = ref.of(r.test.ref);
+    return b >= 0 && (r.test.values >> relation_metric(r.test.metric,
+                                                       digits[static_cast<std::size_t>(number)],
+                                                       digits[static_cast<std::size_t>(b)]) &
+                      1u) != 0;
+  };
+  // Whether a number passes the whole set, `failed(j)` saying whether it fails relation rule j.
+  std::vector<long long> soft_at(page_count);
+  const auto accepted = [&](int number, auto failed) {
+    const auto n = static_cast<std::size_t>(number);
+    if (outside[n] != 0) return false;
+    for (std::size_t p = 0; p < page_count; ++p) {
+      soft_at[p] = fixed[n * page_count + p];
+      if (soft_at[p] < 0) return false;
+    }
+    for (std::size_t j = 0; j < relations.size(); ++j) {
+      if (!failed(j)) continue;
+      if (!relations[j].soft) return false;
+      ++soft_at[relations[j].page];
+    }
+    long long global_err = 0;
+    for (std::size_t p = 0; p < page_count; ++p) {
+      const ActivePage& page = c.pages[p];
+      if (soft_at[p] < page.tol_min || soft_at[p] > page.tol_max) return false;
+      if (page.join_global) global_err += soft_at[p];
+    }
+    return c.global_min <= global_err && global_err <= c.global_max;
+  };
+
   // The tickets per distinct reference: (tickets, direct count).
   std::map<std::pair<int, int>, std::pair<long long, long long>> counted;
   Conditions counting = relative && costs == BacktestCosts::count ? c : Conditions{};
 
   std::vector<Track> tracks(c.rules.size());
-  std::vector<char> drawn_passes(c.rules.size());
-  // The rules' sets side by side, and accepts over whether a number passes each rule by
-  // place: what every draw asks.
-  std::vector<NumberSet> pass_sets;
-  std::vector<char> soft;
-  for (const CompiledRule& rule : c.rules) {
-    pass_sets.push_back(rule.pass);
-    soft.push_back(rule.soft ? 1 : 0);
-  }
-  const auto accepted = [&](const std::vector<char>& at) {
-    long long global_err = 0;
-    for (const ActivePage& page : c.pages) {
-      long long soft_failures = 0;
-      for (std::size_t k = page.first; k < page.first + page.count; ++k) {
-        if (at[k] != 0) continue;
-        if (soft[k] == 0) return false;
-        ++soft_failures;
-      }
-      if (soft_failures < page.tol_min || soft_failures > page.tol_max) return false;
-      if (page.join_global) global_err += soft_failures;
-    }
-    return c.global_min <= global_err && global_err <= c.global_max;
-  };
   result.results.reserve(all.size() - first);
   std::vector<const Draw*> checked;
   checked.reserve(all.size() - first);
+  const std::shared_ptr<const BacktestChecks> shared = checks;
   long long miss_run = 0, kept_run = 0;
   for (std::size_t i = first; i < all.size(); ++i) {
     const Draw& draw = all[i];
@@ -154,49 +281,32 @@ BacktestResult run(const json& shrink_payload, const std::vector<Draw>& all, std
         if (test(orders[static_cast<std::size_t>(o)])) return true;
       return false;
     };
+    const std::size_t row_index = result.results.size();
     bool kept = false;
     bool exact = false;
-    std::shared_ptr<const std::vector<std::string>> failed;
     long long tickets = result.count;
     if (!relative) {
       kept = hits.test(bit);
       exact = c.survivors.test(bit);
-      auto& check = checks[bit];
-      if (!check)
-        check = std::make_shared<const std::vector<std::string>>(check_draw(c, n, word).failed);
-      failed = check;
     } else {
-      // Whether the drawn order passes each rule, found once for the runs, the draw check
-      // and whether it is kept.
-      for (std::size_t k = 0; k < c.rules.size(); ++k) drawn_passes[k] = pass_sets[k][bit];
-      for (const std::size_t k : relation_rules) drawn_passes[k] = passes(c.rules[k], n, ref);
-      const auto drawn_pass = [&](const CompiledRule& rule) {
-        return drawn_passes[static_cast<std::size_t>(&rule - c.rules.data())] != 0;
-      };
-      for (const std::size_t k : relation_rules) {
-        const CompiledRule& rule = c.rules[k];
-        tracks[k].add(drawn_passes[k] != 0 ||
-                          (c.group_mode && any_order([&](int o) { return passes(rule, o, ref); })),
-                      draw);
+      checks->failures.resize(checks->failures.size() + checks->row_words);
+      std::uint64_t* row = checks->failures.data() + row_index * checks->row_words;
+      for (std::size_t j = 0; j < relations.size(); ++j)
+        if (!relation_passes(relations[j], n, ref)) row[j / 64] |= std::uint64_t{1} << (j % 64);
+      const auto drawn_failed = [&](std::size_t j) { return (row[j / 64] >> (j % 64) & 1u) != 0; };
+      for (std::size_t j = 0; j < relations.size(); ++j) {
+        const RelationSlot& r = relations[j];
+        tracks[r.rule].add(
+            !drawn_failed(j) ||
+                (c.group_mode && any_order([&](int o) { return relation_passes(r, o, ref); })),
+            draw);
       }
-      exact = (!c.masked || c.mask.test(bit)) && accepted(drawn_passes);
+      exact = accepted(n, drawn_failed);
       kept = exact || (c.group_mode && any_order([&](int o) {
-                         return accepts(
-                             c, o, [&](const CompiledRule& rule) { return passes(rule, o, ref); });
+                         return accepted(o, [&](std::size_t j) {
+                           return !relation_passes(relations[j], o, ref);
+                         });
                        }));
-      std::uint64_t key = bit;
-      const bool cached = relation_rules.size() <= 50;
-      if (cached) {
-        for (std::size_t j = 0; j < relation_rules.size(); ++j)
-          if (drawn_passes[relation_rules[j]] == 0) key |= std::uint64_t{1} << (10 + j);
-        if (const auto it = relative_checks.find(key); it != relative_checks.end())
-          failed = it->second;
-      }
-      if (!failed) {
-        failed = std::make_shared<const std::vector<std::string>>(
-            check_draw(c, n, word, drawn_pass).failed);
-        if (cached) relative_checks.emplace(key, failed);
-      }
       if (costs == BacktestCosts::count) {
         const std::pair<int, int> pair{ref.trial, ref.previous};
         auto it = counted.find(pair);
@@ -220,12 +330,13 @@ BacktestResult run(const json& shrink_payload, const std::vector<Draw>& all, std
     kept_run = kept ? kept_run + 1 : 0;
     result.longest_miss_run = std::max(result.longest_miss_run, miss_run);
     result.longest_kept_run = std::max(result.longest_kept_run, kept_run);
-    result.results.push_back({draw.period, n, kept, exact, std::move(failed), tickets});
+    result.results.push_back(
+        {draw.period, n, kept, exact, FailedConditions(shared, n, row_index), tickets});
     checked.push_back(&draw);
   }
   // The other rules one at a time over the checked draws: the rule's set stays at hand.
   for (std::size_t k = 0; k < c.rules.size(); ++k) {
-    if (c.rules[k].relation) continue;
+    if (checks->slot[k] != kNoSlot) continue;
     const NumberSet& set = rule_wins[k];
     Track t;
     for (const Draw* draw : checked) t.add(set[static_cast<std::size_t>(draw->number)], *draw);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/history.h"
@@ -39,6 +41,27 @@ struct BacktestRule {
   std::string last_miss;
 };
 
+struct BacktestChecks;
+
+/// The draw check of a draw's drawn order, word for word. It is put into words when read:
+/// a back-test over thousands of draws keeps only which relation rules each draw failed.
+class FailedConditions {
+ public:
+  FailedConditions() = default;
+  FailedConditions(std::shared_ptr<const BacktestChecks> checks, int number, std::size_t row)
+      : checks_(std::move(checks)), number_(number), row_(row) {}
+
+  /// Whether the draw was checked.
+  explicit operator bool() const { return checks_ != nullptr; }
+  /// The conditions the drawn order fails, in the order of the draw check.
+  std::vector<std::string> operator*() const;
+
+ private:
+  std::shared_ptr<const BacktestChecks> checks_;
+  int number_ = 0;
+  std::size_t row_ = 0;
+};
+
 /// One draw checked against the conditions.
 struct BacktestDraw {
   std::string period;
@@ -49,9 +72,8 @@ struct BacktestDraw {
   bool kept = false;
   /// The number itself survives the shrink.
   bool exact = false;
-  /// The draw check of the drawn order, word for word; draws of one number (and, with
-  /// relation rules, of one outcome of them) share it.
-  std::shared_ptr<const std::vector<std::string>> failed;
+  /// The draw check of the drawn order, word for word.
+  FailedConditions failed;
   /// The tickets the conditions gave against this draw's reference (0 when not counted).
   long long tickets = 0;
 };
