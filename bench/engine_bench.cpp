@@ -146,6 +146,17 @@ void backtest_relations_10000(benchmark::State& state) {
 }
 BENCHMARK(backtest_relations_10000)->Unit(benchmark::kMillisecond);
 
+// The same turned to JSON: every draw's failed conditions put into words.
+void backtest_relations_json_10000(benchmark::State& state) {
+  const std::vector<engine::Draw> draws = draws_with_trials_10000();
+  const json request = max_request_with_relations();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        engine::to_json(engine::backtest(request, draws, 0, engine::BacktestCosts::skip)));
+  }
+}
+BENCHMARK(backtest_relations_json_10000)->Unit(benchmark::kMillisecond);
+
 // The whole back-test with its costs: the conditions filtered for every distinct reference.
 void backtest_relations_with_costs_10000(benchmark::State& state) {
   const std::vector<engine::Draw> draws = draws_with_trials_10000();
