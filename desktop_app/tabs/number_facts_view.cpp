@@ -7,6 +7,7 @@
 #include <engine/error.h>
 #include <engine/number_facts.h>
 
+#include "base/qt_text.h"
 #include "widgets/factories.h"
 
 namespace qingshu {
@@ -19,8 +20,6 @@ QLabel* fact_label(QWidget* parent, const QString& name) {
   label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
   return label;
 }
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
 
 // "最近一次在第 2026004 期，距今 1 期", or without a period just how long ago.
 QString when(const std::string& period, long long since) {

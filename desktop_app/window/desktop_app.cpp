@@ -36,6 +36,7 @@
 
 #include "base/app_info.h"
 #include "base/data_paths.h"
+#include "base/qt_text.h"
 #include "editors/page_editor.h"
 #include "files/conditions_file.h"
 #include "files/file_io.h"
@@ -68,8 +69,6 @@ constexpr int kLiveCountDelay = 150;
 constexpr const char* kUpdateAtStart = "update_at_start";
 // The window settings key of what the 开奖分析 area shows.
 constexpr const char* kAnalysisState = "analysis";
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
 
 // The window's column of parts. Around it is a scroll area, which would take the wrap
 // bars' preferred height for a minimum and scroll long before anything is squeezed;

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "base/app_info.h"
+#include "base/qt_text.h"
 #include "files/window_place.h"
 #include "widgets/factories.h"
 #include "widgets/wrap_label.h"
@@ -24,8 +25,6 @@ const QString kNotCounted = QStringLiteral("号码数：尚未计算");
 constexpr const char* kRowsSetting = "result_rows_unwrapped";
 // The count row: count, cost, then the space that keeps both at the left.
 constexpr int kTrailingSpace = 2;
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 

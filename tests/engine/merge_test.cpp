@@ -15,7 +15,11 @@ constexpr const char* kResults =
     R"("results":[["001","002","003","001"],["002","003","004"],["003","005"]])";
 
 json request(const std::string& options) {
-  return json::parse("{" + std::string(kResults) + options + "}");
+  std::string text = "{";
+  text += kResults;
+  text += options;
+  text += '}';
+  return json::parse(text);
 }
 
 std::string joined(const engine::NumberList& numbers) {

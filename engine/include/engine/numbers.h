@@ -161,8 +161,7 @@ const std::vector<std::string>& metric_keys();
 int metric_position(std::string_view key);
 /// The position of the field `key` in metric_keys(), or nothing when no field has that name.
 inline std::optional<std::size_t> metric_index(std::string_view key) {
-  // Inline, so that no optional is returned through memory, which GCC builds with a store of
-  // its flag byte that the load of the whole waits for.
+  // Inline for the rule compiler's loops, which call it per field.
   const int k = metric_position(key);
   if (k < 0) return std::nullopt;
   return static_cast<std::size_t>(k);
