@@ -5,7 +5,8 @@
 
 #include <QHelpEvent>
 #include <QPainter>
-#include <QToolTip>
+
+#include "widgets/tool_tip.h"
 
 namespace qingshu {
 namespace {
@@ -169,13 +170,7 @@ QString DistributionChart::tooltip_at(const QPoint& point) const {
 bool DistributionChart::event(QEvent* event) {
   if (event->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(event);
-    const QString tip = tooltip_at(help->pos());
-    if (tip.isEmpty()) {
-      QToolTip::hideText();
-      event->ignore();
-    } else {
-      QToolTip::showText(help->globalPos(), tip, this);
-    }
+    answer_tool_tip(help, tooltip_at(help->pos()), this);
     return true;
   }
   return QWidget::event(event);

@@ -6,10 +6,10 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QToolTip>
 
 #include "base/app_info.h"
 #include "tabs/history_format.h"
+#include "widgets/tool_tip.h"
 
 namespace qingshu {
 namespace {
@@ -114,13 +114,7 @@ void HitStrip::paintEvent(QPaintEvent* event) {
 bool HitStrip::viewportEvent(QEvent* event) {
   if (event->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(event);
-    const QString tip = tooltip_at(help->pos());
-    if (tip.isEmpty()) {
-      QToolTip::hideText();
-      event->ignore();
-    } else {
-      QToolTip::showText(help->globalPos(), tip, viewport());
-    }
+    answer_tool_tip(help, tooltip_at(help->pos()), viewport());
     return true;
   }
   return QAbstractScrollArea::viewportEvent(event);

@@ -75,6 +75,39 @@ void RuleModel::clear() {
   reset_rows({});
 }
 
+namespace {
+
+// What a column sorts by; the shown text where they are the same.
+QVariant sort_value(const engine::BacktestRule& rule, int row, int column) {
+  switch (column) {
+    case kOrder:
+      return row;
+    case kTitle:
+      return QString::fromStdString(rule.title);
+    case kPage:
+      return QString::fromStdString(rule.page);
+    case kSoft:
+      return rule.soft;
+    case kPassed:
+    case kShare:
+      return rule.passed;
+    case kRun:
+      return rule.run;
+    case kMaxRun:
+      return rule.max_run;
+    case kMissRun:
+      return rule.miss_run;
+    case kMaxMissRun:
+      return rule.max_miss_run;
+    case kLastMiss:
+      return QString::fromStdString(rule.last_miss);
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
 QVariant RuleModel::data(const QModelIndex& index, int role) const {
   const engine::BacktestRule* row = row_at(index, false);
   if (row == nullptr) return {};
@@ -103,31 +136,7 @@ QVariant RuleModel::data(const QModelIndex& index, int role) const {
       return QStringLiteral("已连续 %1 期没通过，和回测各期里最长的一次一样长。")
           .arg(rule.miss_run);
     case Qt::UserRole:
-      switch (column) {
-        case kOrder:
-          return index.row();
-        case kTitle:
-          return QString::fromStdString(rule.title);
-        case kPage:
-          return QString::fromStdString(rule.page);
-        case kSoft:
-          return rule.soft;
-        case kPassed:
-        case kShare:
-          return rule.passed;
-        case kRun:
-          return rule.run;
-        case kMaxRun:
-          return rule.max_run;
-        case kMissRun:
-          return rule.miss_run;
-        case kMaxMissRun:
-          return rule.max_miss_run;
-        case kLastMiss:
-          return QString::fromStdString(rule.last_miss);
-        default:
-          return {};
-      }
+      return sort_value(rule, index.row(), column);
     case Qt::DisplayRole:
       break;
     default:
@@ -136,28 +145,16 @@ QVariant RuleModel::data(const QModelIndex& index, int role) const {
   switch (column) {
     case kOrder:
       return whole ? QVariant(QString()) : QVariant(index.row());
-    case kTitle:
-      return QString::fromStdString(rule.title);
-    case kPage:
-      return QString::fromStdString(rule.page);
     case kSoft:
       return rule.soft ? QStringLiteral("容错") : QString();
     case kPassed:
       return QStringLiteral("%1/%2").arg(rule.passed).arg(draws_);
     case kShare:
       return percent_text(rule.passed, draws_);
-    case kRun:
-      return rule.run;
-    case kMaxRun:
-      return rule.max_run;
-    case kMissRun:
-      return rule.miss_run;
-    case kMaxMissRun:
-      return rule.max_miss_run;
     case kLastMiss:
       return rule.last_miss.empty() ? QStringLiteral("—") : QString::fromStdString(rule.last_miss);
     default:
-      return {};
+      return sort_value(rule, index.row(), column);
   }
 }
 
