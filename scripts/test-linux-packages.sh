@@ -10,14 +10,12 @@
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo"
+source scripts/test-lib.sh
 build=${QINGSHU_RELEASE_BUILD:-build}
 run="$repo/$build/package-tests"
 rm -rf "$run"
 mkdir -p "$run"
 summary="$run/summary.txt"
-passed=0 failed=0
-pass() { passed=$((passed + 1)); echo "PASS $1"; }
-fail() { failed=$((failed + 1)); echo "FAIL $1${2:+: $2}"; }
 
 deb=$(scripts/package-deb.sh | tail -n 1) || { fail qingshu.deb "scripts/package-deb.sh failed"; deb=; }
 
@@ -30,28 +28,12 @@ as_user() {
 # The scratch folders must be reachable by that user.
 chmod 755 "$run"
 
-xvfb_pid=
-program_pid=
 cleanup() {
   [ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null || true
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  stop_xvfb
 }
 trap cleanup EXIT
-exec 3>"$run/display"
-Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp >"$run/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-wait_for() {  # wait_for SECONDS COMMAND...: true once COMMAND succeeds
-  local until=$((SECONDS + $1)); shift
-  until "$@" >/dev/null 2>&1; do
-    [ "$SECONDS" -lt "$until" ] || return 1
-    sleep 0.5
-  done
-}
-wait_for 20 test -s "$run/display" || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=":$(cat "$run/display")"
-window_shown() { xdotool search --onlyvisible --name "^$1\$"; }
-program_exited() { ! kill -0 "$program_pid" 2>/dev/null; }
+start_xvfb 1366x768 || exit 1
 
 # Starts PROGRAM as the user with a fresh home, shrinks (F5) and waits for the session in
 # ~/.local/share/qingshu.
@@ -136,6 +118,4 @@ readonly_check() {
 if readonly_check; then pass read-only-portable-copy; else fail read-only-portable-copy; fi
 stop_program
 
-echo "$passed passed, $failed failed" >"$summary"
-echo "Linux packages: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish "$summary" "Linux packages"

@@ -86,9 +86,7 @@ PageEditor::PageEditor(QWidget* parent, const engine::SchemaPage& page)
 
   auto* head = new QWidget(this);
   head->setObjectName(id + QStringLiteral(":head"));
-  auto* line = new QHBoxLayout(head);
-  line->setContentsMargins(0, 0, 0, 0);
-  line->setSpacing(0);
+  auto* line = bare(new QHBoxLayout(head));
   use_ = make_check(head, QStringLiteral("使用本页"), id + QStringLiteral(":enabled"), true);
   join_ = make_check(head, QStringLiteral("参与总容错"), id + QStringLiteral(":join_global"), true);
   tmin_ = tolerance_entry(head, id + QStringLiteral(":tol_min"), QStringLiteral("本页容错 下限"));
@@ -148,9 +146,7 @@ std::vector<engine::SchemaBlock> PageEditor::take_same(std::deque<engine::Schema
 void PageEditor::_place_pair(QWidget* parent, const std::vector<engine::SchemaBlock>& blocks) {
   auto* row = new QWidget(parent);
   row->setObjectName(QStringLiteral("pair"));
-  auto* grid = new QGridLayout(row);
-  grid->setContentsMargins(0, 0, 0, 0);
-  grid->setSpacing(0);
+  auto* grid = bare(new QGridLayout(row));
   std::vector<QWidget*> cells;
   for (std::size_t k = 0; k < blocks.size() && k < 2; ++k) {
     auto* cell = new QWidget(row);

@@ -30,9 +30,7 @@ PosLineEditor::PosLineEditor(QWidget* parent, const std::vector<engine::SchemaBl
     : QWidget(parent) {
   const bool keep = !blocks.empty() && rule_type(blocks.front()) == "pos_keep";
   setObjectName(keep ? QStringLiteral("pos_keep") : QStringLiteral("pos_kill"));
-  auto* line = new QHBoxLayout(this);
-  line->setContentsMargins(0, 0, 0, 0);
-  line->setSpacing(0);
+  auto* line = bare(new QHBoxLayout(this));
   auto* head = caption_label(this, keep ? QStringLiteral("定胆") : QStringLiteral("杀码"));
   head->setMinimumWidth(4 * char_width(head));
   line->addWidget(head);

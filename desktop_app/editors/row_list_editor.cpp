@@ -53,11 +53,9 @@ RowListEditor::RowListEditor(QWidget* parent, const QString& title, const QStrin
   rows->setContentsMargins(0, 2, 0, 2);
   rows->setSpacing(4);
   stack(body, host_, 4, 4);
-  auto* add = new QPushButton(QStringLiteral("添加一条"), body);
+  QPushButton* add = action_button(body, QStringLiteral("添加一条"), [this] { add_row(); });
   add->setObjectName(id_prefix_ + QStringLiteral("add"));
-  add->setAccessibleName(add->text());
   add->setAccessibleDescription(title);
-  connect(add, &QPushButton::clicked, this, [this] { add_row(); });
   stack(body, add);
   stack_of(body)->setAlignment(add, Qt::AlignLeft);
   add_row();

@@ -45,15 +45,11 @@ BacktestView::BacktestView(QWidget* parent, ConditionsHost& host) : QWidget(pare
   auto* bar = new WrapBar(this);
   bar->setObjectName(QStringLiteral("backtest_options"));
   last_ = make_entry(bar, QStringLiteral("backtest_n"), QStringLiteral("回测期数"), 5);
-  // Captions as high as the entries, so that their text sits level with the entries' text.
-  const auto bar_label = [&](const QString& text, int gap) {
-    bar_caption(bar, text, last_->sizeHint().height(), gap);
-  };
-  bar_label(QStringLiteral("回测最近"), 2);
+  bar_caption(bar, QStringLiteral("回测最近"), last_, 2);
   bar->add(last_, 2);
-  bar_label(QStringLiteral("期"), 12);
+  bar_caption(bar, QStringLiteral("期"), last_, 12);
   const auto prize_entry = [&](const QString& id, const QString& caption) {
-    bar_label(caption, 2);
+    bar_caption(bar, caption, last_, 2);
     QLineEdit* entry = make_entry(bar, id, caption + QStringLiteral("奖金"), 6);
     bar->add(entry, 8);
     return entry;
@@ -61,7 +57,7 @@ BacktestView::BacktestView(QWidget* parent, ConditionsHost& host) : QWidget(pare
   prize_direct_ = prize_entry(QStringLiteral("prize_direct"), QStringLiteral("直选"));
   prize_zu3_ = prize_entry(QStringLiteral("prize_zu3"), QStringLiteral("组三"));
   prize_zu6_ = prize_entry(QStringLiteral("prize_zu6"), QStringLiteral("组六"));
-  bar_label(QStringLiteral("元"), 12);
+  bar_caption(bar, QStringLiteral("元"), last_, 12);
   auto* start = action_button(
       bar, QStringLiteral("开始回测"), [this] { run(); }, QStringLiteral("primary"));
   start->setObjectName(QStringLiteral("run_backtest"));

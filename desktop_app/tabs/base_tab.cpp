@@ -61,11 +61,8 @@ BaseTab::BaseTab(QWidget* parent, ConditionsHost& host) : QWidget(parent), host_
   options->add(base_method_);
   base_mode_ = new QButtonGroup(this);
   auto radio = [&](const QString& id, const QString& caption, int mode) {
-    auto* button = new QRadioButton(caption, options);
-    button->setObjectName(id);
-    button->setAccessibleName(caption);
+    QRadioButton* button = make_radio(options, caption, id, base_mode_, mode);
     button->setChecked(mode == kDirect);
-    base_mode_->addButton(button, mode);
     options->add(button);
   };
   radio(QStringLiteral("base_mode_direct"), QStringLiteral("直选"), kDirect);
@@ -105,9 +102,7 @@ BaseTab::BaseTab(QWidget* parent, ConditionsHost& host) : QWidget(parent), host_
   pool_host_ = new QWidget(content);
   pool_host_->setObjectName(QStringLiteral("pool_host"));
   pool_host_->setAccessibleName(QStringLiteral("大底列表"));
-  pool_layout_ = new QVBoxLayout(pool_host_);
-  pool_layout_->setContentsMargins(0, 0, 0, 0);
-  pool_layout_->setSpacing(2);
+  pool_layout_ = bare(new QVBoxLayout(pool_host_), 2);
   column->addWidget(pool_host_);
 
   base_count_ = caption_label(content, QString());

@@ -66,14 +66,11 @@ DistributionView::DistributionView(QWidget* parent) : DrawFiguresView(parent) {
   fit_to_items(figure_);
   last_ = make_entry(bar, QStringLiteral("distribution_n"), QStringLiteral("统计期数"), 5,
                      QStringLiteral("100"));
-  const auto bar_label = [&](const QString& text, int gap) {
-    bar_caption(bar, text, last_->sizeHint().height(), gap);
-  };
-  bar_label(QStringLiteral("分布"), 2);
+  bar_caption(bar, QStringLiteral("分布"), last_, 2);
   bar->add(figure_, 12);
-  bar_label(QStringLiteral("最近"), 2);
+  bar_caption(bar, QStringLiteral("最近"), last_, 2);
   bar->add(last_, 2);
-  bar_label(QStringLiteral("期（空着表示全部）"), 12);
+  bar_caption(bar, QStringLiteral("期（空着表示全部）"), last_, 12);
   column->addWidget(bar);
 
   covered_ = caption_label(this, QString(), QStringLiteral("distribution_covered"));

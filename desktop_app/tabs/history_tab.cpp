@@ -73,14 +73,14 @@ HistoryTab::HistoryTab(QWidget* parent, ConditionsHost& host) : QWidget(parent),
   game_->addItem(game_name(Game::fc3d), game_key(Game::fc3d));
   game_->addItem(game_name(Game::pl3), game_key(Game::pl3));
   fit_to_items(game_);
-  bar_caption(game_bar, QStringLiteral("彩种"), game_->sizeHint().height(), 4);
+  bar_caption(game_bar, QStringLiteral("彩种"), game_, 4);
   game_bar->add(game_, 16);
   // The 试机号 announced before tonight's draw, for the period after the newest stored one.
   trial_period_ =
       make_entry(game_bar, QStringLiteral("trial_period"), QStringLiteral("试机号的期号"), 8);
   trial_number_ =
       make_entry(game_bar, QStringLiteral("trial_number"), QStringLiteral("本期试机号"), 4);
-  bar_caption(game_bar, QStringLiteral("本期试机号"), trial_number_->sizeHint().height(), 4);
+  bar_caption(game_bar, QStringLiteral("本期试机号"), trial_number_, 4);
   game_bar->add(trial_period_, 4);
   game_bar->add(trial_number_, 4);
   auto* save_trial_button =

@@ -57,14 +57,11 @@ StatsView::StatsView(QWidget* parent, ConditionsHost& host) : DrawFiguresView(pa
   block_ = tab_combo(bar, QStringLiteral("stats_block"), QStringLiteral("统计项目"), 10);
   last_ = make_entry(bar, QStringLiteral("stats_n"), QStringLiteral("统计期数"), 5,
                      QStringLiteral("30"));
-  const auto bar_label = [&](const QString& text, int gap) {
-    bar_caption(bar, text, last_->sizeHint().height(), gap);
-  };
-  bar_label(QStringLiteral("统计"), 2);
+  bar_caption(bar, QStringLiteral("统计"), last_, 2);
   bar->add(block_, 12);
-  bar_label(QStringLiteral("最近"), 2);
+  bar_caption(bar, QStringLiteral("最近"), last_, 2);
   bar->add(last_, 2);
-  bar_label(QStringLiteral("期（空着表示全部）"), 12);
+  bar_caption(bar, QStringLiteral("期（空着表示全部）"), last_, 12);
   auto* keep = action_button(bar, QStringLiteral("保留所选"), [this] { choose(true); });
   keep->setObjectName(QStringLiteral("stats_keep"));
   bar->add(keep);
@@ -85,9 +82,7 @@ StatsView::StatsView(QWidget* parent, ConditionsHost& host) : DrawFiguresView(pa
 
   // After 保留所选 or 排除所选: what changed where, and the way to the conditions.
   chosen_row_ = new QWidget(this);
-  auto* chosen_line = new QHBoxLayout(chosen_row_);
-  chosen_line->setContentsMargins(0, 0, 0, 0);
-  chosen_line->setSpacing(8);
+  auto* chosen_line = bare(new QHBoxLayout(chosen_row_), 8);
   chosen_ = live_label(chosen_row_, QString(), QStringLiteral("stats_chosen"),
                        QStringLiteral("所选设到了条件里"));
   chosen_->setWordWrap(true);

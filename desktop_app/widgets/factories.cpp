@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QBoxLayout>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
@@ -32,9 +34,9 @@ QLabel* caption_label(QWidget* parent, const QString& text, const QString& name)
   return label;
 }
 
-QLabel* bar_caption(WrapBar* bar, const QString& text, int height, int gap) {
+QLabel* bar_caption(WrapBar* bar, const QString& text, const QWidget* level_with, int gap) {
   QLabel* label = caption_label(bar, text);
-  label->setMinimumHeight(height);
+  label->setMinimumHeight(level_with->sizeHint().height());
   label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   bar->add(label, gap);
   return label;
@@ -107,6 +109,15 @@ QCheckBox* make_check(QWidget* parent, const QString& caption, const QString& na
   box->setAccessibleName(caption);
   box->setChecked(on);
   return box;
+}
+
+QRadioButton* make_radio(QWidget* parent, const QString& caption, const QString& name,
+                         QButtonGroup* group, int id) {
+  auto* button = new QRadioButton(caption, parent);
+  button->setObjectName(name);
+  button->setAccessibleName(caption);
+  if (group) group->addButton(button, id);
+  return button;
 }
 
 OptionBoxes check_grid(QWidget* parent, const std::vector<engine::SchemaOption>& options,

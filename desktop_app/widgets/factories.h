@@ -11,6 +11,7 @@
 class QAbstractItemModel;
 class QAction;
 class QBoxLayout;
+class QButtonGroup;
 class QCheckBox;
 class QColor;
 class QComboBox;
@@ -19,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
 class QTableView;
 class QWidget;
 
@@ -35,9 +37,9 @@ using OptionBoxes = std::vector<std::pair<QString, QCheckBox*>>;
 /// A caption beside an entry, named `name` when given. Its text is what a screen reader
 /// reads, also after the text changes.
 QLabel* caption_label(QWidget* parent, const QString& text, const QString& name = {});
-/// A caption added to `bar`, `height` high so that its text sits level with the entries
-/// beside it, with `gap` pixels after it.
-QLabel* bar_caption(WrapBar* bar, const QString& text, int height, int gap);
+/// A caption added to `bar`, as high as `level_with` (an entry beside it) so that their
+/// texts sit level, with `gap` pixels after it.
+QLabel* bar_caption(WrapBar* bar, const QString& text, const QWidget* level_with, int gap);
 /// A label whose text reports a state: a screen reader reads the text, and `description`
 /// says what it reports.
 QLabel* live_label(QWidget* parent, const QString& text, const QString& name,
@@ -58,6 +60,9 @@ void fit_to_items(QComboBox* combo);
 
 /// A check box with its caption as accessible name.
 QCheckBox* make_check(QWidget* parent, const QString& caption, const QString& name, bool on);
+/// A radio button with its caption as accessible name, added to `group` under `id` when given.
+QRadioButton* make_radio(QWidget* parent, const QString& caption, const QString& name,
+                         QButtonGroup* group = nullptr, int id = -1);
 /// A grid of option check boxes, named name_prefix + value, added to the stack of `parent`.
 OptionBoxes check_grid(QWidget* parent, const std::vector<engine::SchemaOption>& options,
                        bool default_on, int columns = 8, const QString& name_prefix = {});

@@ -41,9 +41,7 @@ class WheelFilter : public QObject {
 
 QVBoxLayout* stack_of(QWidget* parent) {
   if (auto* existing = qobject_cast<QVBoxLayout*>(parent->layout())) return existing;
-  auto* layout = new QVBoxLayout(parent);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
+  auto* layout = bare(new QVBoxLayout(parent));
   return layout;
 }
 
@@ -77,9 +75,7 @@ QWidget* inline_widget(QWidget* parent, QWidget* widget, int gap) {
   if (widget->parentWidget() != parent) widget->setParent(parent);
   auto* row = qobject_cast<QHBoxLayout*>(parent->layout());
   if (!row) {
-    row = new QHBoxLayout(parent);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    row = bare(new QHBoxLayout(parent));
     row->addStretch(1);
   }
   // Items stay left-aligned: the trailing stretch takes the spare width.

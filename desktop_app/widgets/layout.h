@@ -42,5 +42,13 @@ QWidget* stack(QWidget* parent, QWidget* widget, int above = 0, int below = 0, i
                bool fill = false);
 /// `child` moved into a new widget of `parent` that keeps `margins` around it.
 QWidget* with_margins(QWidget* parent, QWidget* child, const QMargins& margins);
+/// `layout` without margins and with `spacing` px between its items: the layouts that only
+/// line up the widgets of a row or a column, such as `bare(new QHBoxLayout(row))`.
+template <class Layout>
+Layout* bare(Layout* layout, int spacing = 0) {
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(spacing);
+  return layout;
+}
 
 }  // namespace qingshu

@@ -463,7 +463,7 @@ QWidget* DesktopApp::relation_entry(QWidget* parent) {
   row->setObjectName(QStringLiteral("relation_reference"));
   relation_trial_ =
       make_entry(row, QStringLiteral("relation_trial"), QStringLiteral("本期试机号"), 4);
-  bar_caption(row, QStringLiteral("本期试机号"), relation_trial_->sizeHint().height(), 4);
+  bar_caption(row, QStringLiteral("本期试机号"), relation_trial_, 4);
   row->add(relation_trial_, 12);
   relation_note_ =
       caption_label(row, QStringLiteral("排列3 没有官方试机号"), QStringLiteral("relation_note"));

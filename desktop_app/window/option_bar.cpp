@@ -18,13 +18,6 @@ namespace qingshu {
 
 namespace {
 
-QRadioButton* radio(QWidget* parent, const QString& caption, const QString& name) {
-  auto* button = new QRadioButton(caption, parent);
-  button->setObjectName(name);
-  button->setAccessibleName(caption);
-  return button;
-}
-
 enum class Mode { direct, group };
 
 }  // namespace
@@ -39,9 +32,9 @@ OptionBar::OptionBar(QWidget* parent, QAction* clear_mask) : WrapBar(parent) {
   global_max_ = make_entry(this, QStringLiteral("global_max"), tolerance, 4, QStringLiteral("0"));
   add(global_max_, 8);
 
-  mode_direct_ = radio(this, QStringLiteral("直选"), QStringLiteral("mode_direct"));
+  mode_direct_ = make_radio(this, QStringLiteral("直选"), QStringLiteral("mode_direct"));
   mode_direct_->setChecked(true);
-  mode_group_ = radio(this, QStringLiteral("组选"), QStringLiteral("mode_group"));
+  mode_group_ = make_radio(this, QStringLiteral("组选"), QStringLiteral("mode_group"));
   auto* modes = new QButtonGroup(this);
   modes->addButton(mode_direct_);
   modes->addButton(mode_group_);
