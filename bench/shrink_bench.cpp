@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "base/app_info.h"
+#include "base/data_paths.h"
 #include "engine/json_io.h"
 #include "files/conditions_file.h"
 #include "widgets/dialogs.h"

@@ -8,7 +8,7 @@
 
 #include <engine/engine.h>
 
-#include "base/app_info.h"
+#include "base/data_paths.h"
 #include "files/conditions_file.h"
 #include "widgets/dialogs.h"
 #include "window/desktop_app.h"

@@ -7,6 +7,7 @@
 #include <engine/error.h>
 
 #include "base/app_info.h"
+#include "base/data_paths.h"
 #include "files/file_io.h"
 
 namespace qingshu {

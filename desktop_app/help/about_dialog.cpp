@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "base/app_info.h"
+#include "base/data_paths.h"
 #include "help/help.h"
 #include "widgets/factories.h"
 #include "widgets/layout.h"

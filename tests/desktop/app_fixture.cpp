@@ -9,7 +9,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
-#include "base/app_info.h"
+#include "base/data_paths.h"
 #include "files/builtin_history.h"
 #include "widgets/dialogs.h"
 #include "window/desktop_app.h"

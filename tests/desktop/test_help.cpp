@@ -11,6 +11,7 @@
 #include <QTextEdit>
 
 #include "base/app_info.h"
+#include "base/data_paths.h"
 #include "files/manual_file.h"
 #include "help/about_dialog.h"
 #include "help/fill_help.h"

@@ -10,7 +10,7 @@
 #include <QtTest>
 
 #include "app_fixture.h"
-#include "base/app_info.h"
+#include "base/data_paths.h"
 #include "widgets/dialogs.h"
 #include "window/desktop_app.h"
 #include "window/startup.h"
