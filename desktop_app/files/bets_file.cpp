@@ -1,17 +1,10 @@
 #include "files/bets_file.h"
 
-#include <QFileInfo>
-#include <QLockFile>
+#include <utility>
 
 #include "files/file_io.h"
 
 namespace qingshu {
-namespace {
-
-// How long a write waits for another copy of the program to finish its own.
-constexpr int kLockWaitMs = 5000;
-
-}  // namespace
 
 BetsRead read_bets(const QString& path) {
   BetsRead read;
@@ -35,25 +28,19 @@ BetsRead read_bets(const QString& path) {
 }
 
 bool append_bet(const QString& path, const engine::json& record, QString* error) {
-  QLockFile lock(path + QStringLiteral(".lock"));
-  if (!lock.tryLock(kLockWaitMs)) {
-    *error = lock.error() == QLockFile::LockFailedError
-                 ? QStringLiteral("另一个青枢号匣正在写投注记录，请稍后再试。")
-                 : QStringLiteral("无法在 %1 建立锁文件，投注记录没有改动。")
-                       .arg(shown_path(QFileInfo(path).absolutePath()));
-    return false;
-  }
-  // What another copy of the program kept since this one last read stays.
-  BetsRead disk = read_bets(path);
-  if (!disk.ok()) {
-    *error = disk.problem;
-    return false;
-  }
-  disk.records.push_back(record);
-  engine::json whole = engine::json::object();
-  whole["records"] = std::move(disk.records);
-  return write_file_atomic(
-      path, whole.dump(1, ' ', false, engine::json::error_handler_t::replace) + '\n', error);
+  return with_file_lock(path, QStringLiteral("投注记录"), error, [&] {
+    // What another copy of the program kept since this one last read stays.
+    BetsRead disk = read_bets(path);
+    if (!disk.ok()) {
+      *error = disk.problem;
+      return false;
+    }
+    disk.records.push_back(record);
+    engine::json whole = engine::json::object();
+    whole["records"] = std::move(disk.records);
+    return write_file_atomic(
+        path, whole.dump(1, ' ', false, engine::json::error_handler_t::replace) + '\n', error);
+  });
 }
 
 }  // namespace qingshu

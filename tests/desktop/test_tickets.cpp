@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLockFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -198,6 +199,18 @@ class TestTickets : public QObject {
     QCOMPARE(records.size(), std::size_t{2});
     QCOMPARE(records[0], first);
     QCOMPARE(records[1]["play"], json("direct"));
+
+    // Another copy of the program writing: nothing is written, and it says why.
+    {
+      const QByteArray kept = read_bytes(bets_path());
+      QLockFile other(bets_path() + QStringLiteral(".lock"));
+      QVERIFY(other.lock());
+      QTest::mouseClick(record, Qt::LeftButton);
+      QCOMPARE(
+          Dialogs::take_errors(),
+          QStringList{QStringLiteral("没有记为投注：另一个青枢号匣正在写投注记录，请稍后再试。")});
+      QCOMPARE(read_bytes(bets_path()), kept);
+    }
 
     const QByteArray bad = "{\"records\": [ not json";
     QVERIFY(test::write_bytes(bets_path(), bad));
