@@ -66,6 +66,8 @@ QString old_history_path();
 QString backtest_entries_path();
 /// data/sources.json: where 在线更新 fetches each game's draws.
 QString sources_path();
+/// data/bets.json: the tickets kept by 记为投注.
+QString bets_path();
 
 /// The paths above but the start-up log: what the player keeps in the data folder.
 QStringList kept_data_paths();

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QStorageInfo>
 
@@ -133,6 +134,21 @@ std::string crlf_line_ends(const std::string& text) {
 
 std::string platform_line_ends(const std::string& text) {
   return kPlatformCrLf ? crlf_line_ends(text) : text;
+}
+
+bool with_file_lock(const QString& path, const QString& what, QString* error,
+                    const std::function<bool()>& write) {
+  // How long a write waits for another copy of the program to finish its own.
+  constexpr int kLockWaitMs = 5000;
+  QLockFile lock(path + QStringLiteral(".lock"));
+  if (!lock.tryLock(kLockWaitMs)) {
+    *error = lock.error() == QLockFile::LockFailedError
+                 ? QStringLiteral("另一个青枢号匣正在写%1，请稍后再试。").arg(what)
+                 : QStringLiteral("无法在 %1 建立锁文件，%2没有改动。")
+                       .arg(shown_path(QFileInfo(path).absolutePath()), what);
+    return false;
+  }
+  return write();
 }
 
 }  // namespace qingshu

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -47,6 +48,12 @@ QString shown_path(const QString& path);
 /// (when given) to a Chinese reason: "磁盘空间不够" when the folder's file system has less
 /// room than the bytes need, else the system's words.
 bool write_file_atomic(const QString& path, const std::string& bytes, QString* error);
+/// Runs `write` with `path` locked against other copies of the program (the lock file
+/// `path`.lock, waited on for a few seconds) and returns what it returns. When the lock
+/// cannot be had, returns false with `*error` saying so; `what` names what is written
+/// ("开奖历史", "投注记录").
+bool with_file_lock(const QString& path, const QString& what, QString* error,
+                    const std::function<bool()>& write);
 /// Makes every file system report `bytes` free to write_file_atomic's check of a failed
 /// write; nothing restores the real figure. Tests stand in for a full disk with it.
 void override_free_space(std::optional<qint64> bytes);

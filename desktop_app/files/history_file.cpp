@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStringList>
 
 #include <engine/error.h>
@@ -19,9 +18,6 @@
 
 namespace qingshu {
 namespace {
-
-// How long a write waits for another copy of the program to finish its own.
-constexpr int kLockWaitMs = 5000;
 
 // Why the bytes of `path` could not be read, as a sentence; empty when they were.
 QString read_problem(const FileBytes& file, const QString& path) {
@@ -110,15 +106,7 @@ std::string stored_text(const std::vector<engine::Draw>& draws,
 // Runs `write` with the history locked against other copies of the program.
 template <class Write>
 bool locked(const QString& path, QString* error, Write write) {
-  QLockFile lock(path + QStringLiteral(".lock"));
-  if (!lock.tryLock(kLockWaitMs)) {
-    *error = lock.error() == QLockFile::LockFailedError
-                 ? QStringLiteral("另一个青枢号匣正在写开奖历史，请稍后再试。")
-                 : QStringLiteral("无法在 %1 建立锁文件，开奖历史没有改动。")
-                       .arg(shown_path(QFileInfo(path).absolutePath()));
-    return false;
-  }
-  return write();
+  return with_file_lock(path, QStringLiteral("开奖历史"), error, write);
 }
 
 }  // namespace

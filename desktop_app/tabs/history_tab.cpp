@@ -29,6 +29,7 @@
 #include "files/builtin_history.h"
 #include "files/history_file.h"
 #include "tabs/backtest_view.h"
+#include "tabs/bets_view.h"
 #include "tabs/distribution_view.h"
 #include "tabs/history_format.h"
 #include "tabs/history_model.h"
@@ -175,6 +176,12 @@ HistoryTab::HistoryTab(QWidget* parent, ConditionsHost& host) : QWidget(parent),
   });
   distribution_ = new DistributionView(pages_);
   pages_->addTab(distribution_, QStringLiteral("分布"));
+  bets_ = new BetsView(pages_, [this] {
+    BacktestEntries entries;
+    backtest_->take_entries(entries);
+    return BetsView::prizes_of(entries);
+  });
+  pages_->addTab(bets_, QStringLiteral("投注记录"));
 
   split->addWidget(stored);
   split->addWidget(pages_);
@@ -550,6 +557,7 @@ void HistoryTab::history_changed() {
   stats_->set_draws(draws());
   backtest_->set_draws(draws());
   distribution_->set_draws(draws());
+  bets_->set_draws(draws(), game_key(game()));
   const std::optional<std::string> newest = newest_known();
   stats_->set_newest_known(newest);
   distribution_->set_newest_known(newest);
@@ -600,6 +608,8 @@ void HistoryTab::show_facts(const QString& number) {
   facts_->show_number(number, draws());
 }
 
+void HistoryTab::bets_changed() { bets_->records_changed(); }
+
 void HistoryTab::show_trend_page() {
   pages_->setCurrentWidget(trend_view_);
   trend_view_->scroll_to_newest();
@@ -607,13 +617,14 @@ void HistoryTab::show_trend_page() {
 
 namespace {
 
-constexpr const char* kPageKeys[] = {"stats", "trend", "backtest", "distribution"};
+constexpr const char* kPageKeys[] = {"stats", "trend", "backtest", "distribution", "bets"};
+constexpr int kPageCount = 5;
 
 }  // namespace
 
 engine::json HistoryTab::area_state() const {
   engine::json state = engine::json::object();
-  state["page"] = kPageKeys[std::clamp(pages_->currentIndex(), 0, 3)];
+  state["page"] = kPageKeys[std::clamp(pages_->currentIndex(), 0, kPageCount - 1)];
   engine::json split = engine::json::array();
   for (const int size : split_->sizes()) split.push_back(size);
   state["split"] = std::move(split);
@@ -624,7 +635,7 @@ engine::json HistoryTab::area_state() const {
 void HistoryTab::restore_area_state(const engine::json& state) {
   if (!state.is_object()) return;
   if (const auto page = state.find("page"); page != state.end() && page->is_string()) {
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kPageCount; ++i) {
       if (*page == kPageKeys[i]) pages_->setCurrentIndex(i);
     }
   }

@@ -29,6 +29,7 @@ class QTableView;
 namespace qingshu {
 
 class BacktestView;
+class BetsView;
 class DistributionView;
 class HistoryModel;
 class NumberFactsView;
@@ -102,6 +103,8 @@ class HistoryTab : public QWidget {
   QString trial_text() const;
   /// Puts a 试机号 typed elsewhere into "本期试机号"; it is kept with 保存 as if typed here.
   void set_trial_text(const QString& text);
+  /// data/bets.json changed: the page 投注记录 reads it again.
+  void bets_changed();
   /// The chosen game's pending draw, if any.
   const std::optional<engine::PendingDraw>& pending();
 
@@ -175,6 +178,7 @@ class HistoryTab : public QWidget {
   // The newest period a source showed for each game at the last update.
   std::map<Game, std::string> source_newest_;
   BacktestView* backtest_;
+  BetsView* bets_;
   TrendWindow* trend_ = nullptr;
   TrendView* trend_view_;
   QSplitter* split_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <utility>
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <engine/draw_entry.h>
 #include <engine/error.h>
 #include <engine/evaluate.h>
 #include <engine/record.h>
@@ -36,6 +38,7 @@
 
 #include "base/app_info.h"
 #include "base/data_paths.h"
+#include "base/game.h"
 #include "base/qt_text.h"
 #include "editors/page_editor.h"
 #include "files/conditions_file.h"
@@ -57,6 +60,7 @@
 #include "window/option_bar.h"
 #include "window/result_pane.h"
 #include "window/startup.h"
+#include "window/ticket_dialog.h"
 
 namespace qingshu {
 
@@ -386,6 +390,7 @@ void DesktopApp::_body() {
   tabs_->add_tab_list();
 
   result_pane_ = new ResultPane(pane_);
+  connect(result_pane_, &ResultPane::tickets_wanted, this, &DesktopApp::open_tickets);
   pane_->addWidget(tabs_);
   pane_->addWidget(result_pane_);
   pane_->setStretchFactor(0, 3);
@@ -657,7 +662,7 @@ void DesktopApp::run_shrink() {
     return;
   }
 
-  result_pane_->show(result);
+  result_pane_->show(result, engine::read_text(request, "mode") == "group");
   show_area(0);
   write_session(request);
 }
@@ -684,6 +689,26 @@ void DesktopApp::export_result() {
     return;
   }
   set_status(QStringLiteral("结果已导出。"));
+}
+
+void DesktopApp::open_tickets() {
+  if (result_pane_->numbers().empty()) return;
+  HistoryTab* history = history_tab();
+  TicketSource source;
+  source.numbers = result_pane_->numbers();
+  source.group_forms = result_pane_->group_forms();
+  source.game = game_key(history->game());
+  // The draw whose 试机号 is in, else the one after the newest.
+  const std::optional<engine::PendingDraw>& pending = history->pending();
+  source.period = q(pending ? pending->period : engine::next_period(history->draws()));
+  source.plan = plan_name();
+  auto* dialog = new TicketDialog(this, std::move(source));
+  connect(dialog, &TicketDialog::recorded, this, [this](const QString& sentence) {
+    set_status(sentence);
+    history_tab()->bets_changed();
+  });
+  // Not modal: the result and the pages stay at hand while the tickets are worked out.
+  dialog->show();
 }
 
 void DesktopApp::show_failed_entry(const std::exception& failure) {

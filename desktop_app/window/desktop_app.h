@@ -80,6 +80,12 @@ class DesktopApp : public QMainWindow, public ConditionsHost {
   void copy_result();
   /// "导出结果…": the result's numbers, as 复制结果 copies them, into a UTF-8 text file.
   void export_result();
+  /// "生成投注单": the ticket dialog for the shown result, for the pending period of the
+  /// chosen game, else the one after its newest draw.
+  void open_tickets();
+  // Stand-in until the 方案 list lands: the open 方案's name, empty when none is open.
+  // The 方案 work defines the real one; this line goes when the two meet.
+  QString plan_name() const { return {}; }
   /// Attaches `numbers` as the mask of the following shrinks; `source` names where they came from.
   void set_mask(const std::vector<std::string>& numbers, const QString& source);
   /// "取消挂接": detaches the mask.

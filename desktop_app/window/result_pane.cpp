@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStringList>
 #include <QVBoxLayout>
 
@@ -52,6 +53,13 @@ ResultPane::ResultPane(QWidget* parent) : QWidget(parent) {
   count_row_->addWidget(count_label_);
   count_row_->addWidget(cost_label_);
   count_row_->addStretch(1);
+  // Enabled while the pane holds numbers.
+  make_tickets_ =
+      action_button(this, QStringLiteral("生成投注单"), [this] { emit tickets_wanted(); });
+  make_tickets_->setObjectName(QStringLiteral("make_tickets"));
+  make_tickets_->setAccessibleName(QStringLiteral("生成投注单"));
+  make_tickets_->setEnabled(false);
+  count_row_->addWidget(make_tickets_, 0, Qt::AlignTop);
   layout->addSpacing(6);
   layout->addLayout(count_row_);
 
@@ -77,7 +85,10 @@ ResultPane::ResultPane(QWidget* parent) : QWidget(parent) {
   layout->addWidget(output_, 1);
 }
 
-void ResultPane::show(const engine::ShrinkResult& result) {
+void ResultPane::show(const engine::ShrinkResult& result, bool group_forms) {
+  numbers_ = result.numbers;
+  group_forms_ = group_forms;
+  make_tickets_->setEnabled(!numbers_.empty());
   if (result.count == result.direct_count) {
     count_label_->setText(QStringLiteral("号码数：%1").arg(result.count));
   } else {

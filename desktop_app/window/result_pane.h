@@ -8,6 +8,7 @@
 class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace qingshu {
 
@@ -20,18 +21,26 @@ class ResultPane : public QWidget {
 
   using QWidget::show;
   /// Shows a shrink's numbers, count, cost, draw check and per-condition counts.
-  void show(const engine::ShrinkResult& result);
+  /// `group_forms`: the numbers are group forms, as a group shrink gives them.
+  void show(const engine::ShrinkResult& result, bool group_forms = false);
   /// The conditions changed after the shown result: the count line says so until the
   /// next show. Does nothing while no result is shown.
   void mark_stale();
 
   /// Whether a shrink's result is shown.
   bool has_result() const { return has_result_; }
+  /// The shown result's numbers, and whether they are group forms.
+  const engine::NumberList& numbers() const { return numbers_; }
+  bool group_forms() const { return group_forms_; }
   /// The shown numbers as the player copies or exports them.
   QString result_text() const;
 
   /// "按行显示（不换行）": each row of the result on one line, or wrapped to the width.
   void set_rows_unwrapped(bool on);
+
+ signals:
+  /// "生成投注单" was pressed.
+  void tickets_wanted();
 
  private:
   void open_context_menu(const QPoint& at);
@@ -42,6 +51,9 @@ class ResultPane : public QWidget {
   QLabel* verify_label_;
   QPlainTextEdit* notes_;
   QPlainTextEdit* output_;
+  QPushButton* make_tickets_;
+  engine::NumberList numbers_;
+  bool group_forms_ = false;
   bool has_result_ = false;
   // The shown result no longer matches the conditions.
   bool stale_ = false;

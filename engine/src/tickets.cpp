@@ -4,7 +4,9 @@
 #include <array>
 #include <bit>
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -518,6 +520,118 @@ TicketWin record_win(const json& record, std::string_view drawn, const Prizes& p
   const json* list = field(record, "tickets");
   return ticket_win(tickets_from_json(list == nullptr ? json::array() : *list),
                     read_multiple(record), drawn, prizes);
+}
+
+TicketsResult result_tickets(const NumberList& numbers, bool group_forms, Play play,
+                             long long multiple) {
+  NumberSet set = numbers.to_set();
+  if (group_forms && play == Play::direct) set = with_orderings(set);
+  TicketsResult result;
+  result.tickets = tickets(set, play);
+  result.bets = total_bets(result.tickets);
+  result.cost = ticket_cost(result.bets, multiple);
+  return result;
+}
+
+json bet_record(std::string_view game, std::string_view period, std::string_view plan, Play play,
+                long long multiple, const TicketsResult& result, std::string_view made) {
+  json list = json::array();
+  for (const Ticket& ticket : result.tickets) list.push_back(to_json(ticket));
+  json out = json::object();
+  out["game"] = std::string(game);
+  out["period"] = std::string(period);
+  out["plan"] = std::string(plan);
+  out["play"] = play == Play::direct ? "direct" : "group";
+  out["multiple"] = multiple;
+  out["tickets"] = std::move(list);
+  out["bets"] = result.bets;
+  out["cost"] = result.cost;
+  out["made"] = std::string(made);
+  return out;
+}
+
+namespace {
+
+// A text field of a kept record; anything but a text is a broken record.
+std::string record_text(const json& record, const char* key, std::size_t entry) {
+  const json* value = field(record, key);
+  if (value == nullptr) return {};
+  if (!value->is_string()) {
+    throw EngineError("「records」的第 " + std::to_string(entry + 1) + " 项的「" + key +
+                      "」不是文字。");
+  }
+  return value->get<std::string>();
+}
+
+long long record_whole(const json& record, const char* key, std::size_t entry) {
+  const json* value = field(record, key);
+  if (value == nullptr) return 0;
+  if (!value->is_number_integer() || value->get<long long>() < 0) {
+    throw EngineError("「records」的第 " + std::to_string(entry + 1) + " 项的「" + key +
+                      "」不是整数。");
+  }
+  return value->get<long long>();
+}
+
+}  // namespace
+
+BetsReport check_bets(const json& records, std::string_view game, const std::vector<Draw>& draws,
+                      long long span, const Prizes& prizes) {
+  if (!records.is_array()) throw EngineError("「records」必须是投注记录列表。");
+  std::map<std::string, int, std::less<>> drawn;
+  for (const Draw& draw : draws) drawn[draw.period] = draw.number;
+  // Periods are seven digits, so their texts sort as their values.
+  std::string oldest;
+  if (span > 0 && !draws.empty()) {
+    const std::size_t taken = std::min(draws.size(), static_cast<std::size_t>(span));
+    oldest = draws[draws.size() - taken].period;
+  }
+
+  BetsReport report;
+  for (std::size_t i = records.size(); i-- > 0;) {
+    const json& record = records[i];
+    if (!record.is_object()) {
+      throw EngineError("「records」的第 " + std::to_string(i + 1) + " 项不是一条投注记录。");
+    }
+    if (record_text(record, "game", i) != game) continue;
+    BetRow row;
+    row.index = i;
+    row.period = record_text(record, "period", i);
+    if (!oldest.empty() && row.period < oldest) continue;
+    row.plan = record_text(record, "plan", i);
+    row.play = record_text(record, "play", i) == "group" ? Play::group : Play::direct;
+    row.multiple = read_multiple(record);
+    row.bets = record_whole(record, "bets", i);
+    row.cost = record_whole(record, "cost", i);
+    try {
+      if (const auto it = drawn.find(row.period); it != drawn.end()) {
+        row.drawn = number_text(it->second);
+        row.win = record_win(record, row.drawn, prizes);
+      } else {
+        tickets_from_json(read_list(field(record, "tickets")));
+      }
+    } catch (const EngineError& failure) {
+      throw EngineError("「records」的第 " + std::to_string(i + 1) + " 项：" + failure.what());
+    }
+
+    BetTotals& totals = report.totals;
+    ++totals.records;
+    totals.spent += row.cost;
+    totals.won += row.win.amount;
+    if (!row.drawn.empty()) {
+      const bool hit = row.win.amount > 0;
+      if (row.play == Play::direct) {
+        ++totals.direct_drawn;
+        totals.direct_hits += hit ? 1 : 0;
+      } else {
+        ++totals.group_drawn;
+        totals.group_hits += hit ? 1 : 0;
+      }
+    }
+    report.rows.push_back(std::move(row));
+  }
+  report.totals.net = report.totals.won - report.totals.spent;
+  return report;
 }
 
 }  // namespace engine

@@ -93,7 +93,7 @@ class TestHistoryTab : public QObject {
     auto* pages = fx.find<QTabWidget>("analysis_tabs");
     QStringList titles;
     for (int i = 0; i < pages->count(); ++i) titles << pages->tabText(i);
-    QCOMPARE(titles, (QStringList{"遗漏统计", "走势图", "回测", "分布"}));
+    QCOMPARE(titles, (QStringList{"遗漏统计", "走势图", "回测", "分布", "投注记录"}));
     QCOMPARE(fx.text("backtest_n"), QStringLiteral("30"));
     QCOMPARE(fx.text("prize_direct"), QStringLiteral("1040"));
     QCOMPARE(fx.text("prize_zu3"), QStringLiteral("346"));

@@ -263,3 +263,90 @@ TEST(tickets_test, prize_check) {
 }
 
 }  // namespace
+
+namespace {
+
+struct TotalsCase {
+  long long span;
+  const char* rows;  // the periods listed, newest kept first
+  long long spent, won, net;
+  long long direct_drawn, direct_hits, group_drawn, group_hits;
+};
+
+}  // namespace
+
+// Four 福彩3D records and one of 排列3 against three draws, worked by hand:
+// 2026001 直选 123/133/223/233 ×1 costs 8 and wins 1040 on 123; 2026002 组六 4567 ×2 costs
+// 16 and wins 2 × 173 on 456; 2026003 直选 123 costs 2 and loses on 789; 2026004 组三 12
+// costs 4 and is not drawn yet.
+TEST(tickets_test, bet_totals_worked_by_hand) {
+  const json records = json::parse(R"([
+      {"game":"3d","period":"2026001","play":"direct","multiple":1,"bets":4,"cost":8,
+       "tickets":[{"kind":"直选复式","digits":[["1","2"],["2","3"],["3"]],"bets":4}]},
+      {"game":"3d","period":"2026002","plan":"和值","play":"group","multiple":2,"bets":4,"cost":16,
+       "tickets":[{"kind":"组六复式","digits":["4","5","6","7"],"bets":4}]},
+      {"game":"3d","period":"2026003","play":"direct","multiple":1,"bets":1,"cost":2,
+       "tickets":[{"kind":"直选单式","digits":[["1"],["2"],["3"]],"bets":1}]},
+      {"game":"pl3","period":"2026003","play":"direct","multiple":1,"bets":1,"cost":2,
+       "tickets":[{"kind":"直选单式","digits":[["7"],["8"],["9"]],"bets":1}]},
+      {"game":"3d","period":"2026004","play":"group","multiple":1,"bets":2,"cost":4,
+       "tickets":[{"kind":"组三复式","digits":["1","2"],"bets":2}]}])");
+  const std::vector<engine::Draw> draws = {{"2026001", 123}, {"2026002", 456}, {"2026003", 789}};
+  // clang-format off
+  const TotalsCase cases[] = {
+      {0, "2026004 2026003 2026002 2026001", 30, 1386, 1356, 2, 1, 1, 1},
+      {2, "2026004 2026003 2026002",         22,  346,  324, 1, 0, 1, 1},
+      {1, "2026004 2026003",                  6,    0,   -6, 1, 0, 0, 0},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    const engine::BetsReport report = engine::check_bets(records, "3d", draws, c.span);
+    std::string rows;
+    for (const auto& row : report.rows) rows += (rows.empty() ? "" : " ") + row.period;
+    EXPECT_EQ(rows, c.rows) << c.span;
+    const engine::BetTotals& t = report.totals;
+    EXPECT_EQ(t.records, static_cast<long long>(report.rows.size()));
+    EXPECT_EQ(t.spent, c.spent) << c.span;
+    EXPECT_EQ(t.won, c.won) << c.span;
+    EXPECT_EQ(t.net, c.net) << c.span;
+    EXPECT_EQ(t.direct_drawn, c.direct_drawn) << c.span;
+    EXPECT_EQ(t.direct_hits, c.direct_hits) << c.span;
+    EXPECT_EQ(t.group_drawn, c.group_drawn) << c.span;
+    EXPECT_EQ(t.group_hits, c.group_hits) << c.span;
+  }
+  const engine::BetsReport all = engine::check_bets(records, "3d", draws, 0);
+  EXPECT_EQ(all.rows[0].drawn, "");
+  EXPECT_EQ(all.rows[2].drawn, "456");
+  EXPECT_EQ(all.rows[2].win.zu6_hits, 1);
+  EXPECT_EQ(all.rows[2].plan, "和值");
+  EXPECT_EQ(all.rows[3].index, 0u);
+  // 排列3 has draws of its own: its record of 789 loses on 123 there.
+  const auto pl3 = engine::check_bets(records, "pl3", {{"2026003", 123}}, 0);
+  EXPECT_EQ(pl3.totals.net, -2);
+  EXPECT_EQ(pl3.rows.size(), 1u);
+
+  EXPECT_THROW_MSG(engine::check_bets(json::parse(R"([{"game":"3d"}, 5])"), "3d", draws, 0),
+                   engine::EngineError, "「records」的第 2 项不是一条投注记录。");
+  EXPECT_THROW_MSG(engine::check_bets(json::parse(R"([{"game":"3d","period":"2026001",
+                       "tickets":[{"kind":"直选复式"}]}])"),
+                                      "3d", draws, 0),
+                   engine::EngineError,
+                   "「records」的第 1 项：「tickets」的第 1 项不是一张投注单。");
+}
+
+// A shown group result bought 直选 is every ordering of its forms; a record keeps it whole.
+TEST(tickets_test, result_tickets_and_record) {
+  const engine::NumberList forms(set_of("123 112"));
+  const auto direct = engine::result_tickets(forms, true, Play::direct, 2);
+  EXPECT_EQ(direct.bets, 9);
+  EXPECT_EQ(direct.cost, 36);
+  const auto group = engine::result_tickets(forms, true, Play::group, 1);
+  EXPECT_EQ(shown(group.tickets), "组三单式 112 ×1; 组六单式 123 ×1");
+  const json record =
+      engine::bet_record("pl3", "2026100", "", Play::group, 1, group, "2026-12-16T20:15:00");
+  EXPECT_EQ(record.dump(), R"({"game":"pl3","period":"2026100","plan":"","play":"group",)"
+                           R"("multiple":1,"tickets":[{"kind":"组三单式","digits":["1","1","2"],)"
+                           R"("bets":1},{"kind":"组六单式","digits":["1","2","3"],"bets":1}],)"
+                           R"("bets":2,"cost":4,"made":"2026-12-16T20:15:00"})");
+  EXPECT_EQ(engine::record_win(record, "211").amount, 346);
+}

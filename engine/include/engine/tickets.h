@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/backtest.h"
+#include "engine/history.h"
 #include "engine/json.h"
+#include "engine/number_list.h"
 #include "engine/numbers.h"
 
 namespace engine {
@@ -99,5 +101,58 @@ TicketWin ticket_win(const std::vector<Ticket>& tickets, long long multiple, std
                      const Prizes& prizes = {});
 /// The same for a bet record ({"tickets", "multiple", …} of data/bets.json).
 TicketWin record_win(const json& record, std::string_view drawn, const Prizes& prizes = {});
+
+/// The tickets of a shown result: `numbers` are direct numbers, or group forms when
+/// `group_forms` (a group shrink's result). 直选 on group forms buys every ordering of them.
+TicketsResult result_tickets(const NumberList& numbers, bool group_forms, Play play,
+                             long long multiple);
+
+/// A record of data/bets.json (see docs/records.md): `game` "3d" or "pl3", `made` the local
+/// time as YYYY-MM-DDTHH:MM:SS.
+json bet_record(std::string_view game, std::string_view period, std::string_view plan, Play play,
+                long long multiple, const TicketsResult& result, std::string_view made);
+
+// The record page (投注记录): kept records checked against the draws of their game.
+
+/// One record as the page shows it.
+struct BetRow {
+  /// The record's place in the list kept.
+  std::size_t index = 0;
+  std::string period;
+  std::string plan;
+  Play play = Play::direct;
+  long long multiple = 1;
+  long long bets = 0;
+  long long cost = 0;
+  /// The number drawn in the record's period; empty while it is not drawn.
+  std::string drawn;
+  TicketWin win;
+};
+
+/// What the records of a span add up to. `net` is won − spent: a loss is negative.
+struct BetTotals {
+  long long records = 0;
+  long long spent = 0;
+  long long won = 0;
+  long long net = 0;
+  /// Per play: the records whose period was drawn, and those of them that won.
+  long long direct_drawn = 0;
+  long long direct_hits = 0;
+  long long group_drawn = 0;
+  long long group_hits = 0;
+};
+
+struct BetsReport {
+  /// The records of the game in the span, the newest kept first.
+  std::vector<BetRow> rows;
+  BetTotals totals;
+};
+
+/// Checks the records (the list `records` of data/bets.json) of `game` against `draws` (the
+/// game's draws, oldest first). `span` 0 takes every record; n takes those whose period is
+/// not older than the n-th newest draw, records not drawn yet included. Throws EngineError
+/// naming the entry when a record of the game is not one.
+BetsReport check_bets(const json& records, std::string_view game, const std::vector<Draw>& draws,
+                      long long span, const Prizes& prizes = {});
 
 }  // namespace engine
