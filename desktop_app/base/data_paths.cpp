@@ -29,6 +29,8 @@ QString backtest_entries_path() { return in_data_folder(QStringLiteral("backtest
 
 QString sources_path() { return in_data_folder(QStringLiteral("sources.json")); }
 
+QString plans_dir() { return in_data_folder(QStringLiteral("plans")); }
+
 QStringList kept_data_paths() {
   return {session_path(),           window_place_path(),     trend_window_place_path(),
           history_path(Game::fc3d), history_path(Game::pl3), old_history_path(),

@@ -25,6 +25,8 @@ QString old_history_path();
 QString backtest_entries_path();
 /// data/sources.json: where 在线更新 fetches each game's draws.
 QString sources_path();
+/// data/plans: the player's named condition sets (方案), one conditions file each.
+QString plans_dir();
 
 /// The paths above but the start-up log: what the player keeps in the data folder.
 QStringList kept_data_paths();
