@@ -265,6 +265,7 @@ class TestPlans : public QObject {
     fx.start();
     Dialogs::set_next_fields({QStringLiteral("和值")});
     QVERIFY(fx.app()->save_plan());
+    QCOMPARE(Dialogs::take_questions().size(), 1);  // the name
     const QByteArray saved = test::read_bytes(plan_path(QStringLiteral("和值")));
     set_entry(fx, QStringLiteral("dan"), QStringLiteral("12"));
     QTRY_COMPARE(fx.window()->windowTitle(), QStringLiteral("青枢号匣 - 和值 *"));
