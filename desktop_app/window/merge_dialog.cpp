@@ -55,7 +55,7 @@ MergeDialog::MergeDialog(DesktopApp& app) : QDialog(&app), app_(app) {
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
   }
-  plans_->setMinimumSize(digit * 40, fontMetrics().height() * 8);
+  plans_->setMinimumSize(digit * 56, fontMetrics().height() * 8);
   connect(plans_, &QListWidget::itemChanged, this, &MergeDialog::choice_changed);
   column->addWidget(plans_, 1);
 

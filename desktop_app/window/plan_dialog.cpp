@@ -47,10 +47,11 @@ PlanDialog::PlanDialog(DesktopApp& app) : QDialog(&app), app_(app) {
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->verticalHeader()->hide();
   const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
-  table_->setColumnWidth(0, digit * 24);
-  table_->setColumnWidth(1, digit * 10);
-  table_->horizontalHeader()->setStretchLastSection(true);
-  table_->setMinimumSize(digit * 58, fontMetrics().height() * 14);
+  // The names take what the counts and the dates leave.
+  table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  table_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+  table_->setMinimumSize(digit * 64, fontMetrics().height() * 14);
   connect(table_, &QTableWidget::itemSelectionChanged, this, &PlanDialog::update_buttons);
   connect(table_, &QTableWidget::cellDoubleClicked, this, [this] { open_selected(); });
 
@@ -67,6 +68,8 @@ PlanDialog::PlanDialog(DesktopApp& app) : QDialog(&app), app_(app) {
   button(QStringLiteral("新建"), QStringLiteral("plan_new"), &PlanDialog::new_plan)
       ->setToolTip(QStringLiteral("把现在的条件存为新方案"));
   open_ = button(QStringLiteral("打开"), QStringLiteral("plan_open"), &PlanDialog::open_selected);
+  // Enter opens the 方案 chosen, as a double click does.
+  open_->setDefault(true);
   button(QStringLiteral("另存为"), QStringLiteral("plan_save_as"), &PlanDialog::new_plan)
       ->setToolTip(QStringLiteral("把现在的条件存为另一个名字的方案"));
   rename_ =
@@ -98,7 +101,9 @@ void PlanDialog::refresh(const QString& name) {
   int chosen = -1;
   for (int row = 0; row < table_->rowCount(); ++row) {
     const PlanEntry& plan = plans_[static_cast<std::size_t>(row)];
-    table_->setItem(row, 0, cell(plan.name));
+    QTableWidgetItem* name_cell = cell(plan.name);
+    name_cell->setToolTip(plan.name);
+    table_->setItem(row, 0, name_cell);
     const auto known = counts_.find(plan.name);
     const bool fresh = known != counts_.end() && known->second.changed == plan.changed;
     QTableWidgetItem* count = cell(fresh ? known->second.text : kUnknown, Qt::AlignRight);

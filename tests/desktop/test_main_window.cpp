@@ -363,7 +363,8 @@ class TestMainWindow : public QObject {
       for (const auto& item : bar->items()) out.append(item.second);
       return out;
     };
-    QCOMPARE(gaps(fx.find<WrapBar>("action_bar")), (QList<int>{6, 6, 6, 6}));
+    // The four commands, then the caption "方案" and its drop-down.
+    QCOMPARE(gaps(fx.find<WrapBar>("action_bar")), (QList<int>{6, 6, 6, 6, 4, 6}));
     QCOMPARE(gaps(fx.find<WrapBar>("option_bar")),
              (QList<int>{2, 2, 2, 8, 6, 8, 2, 2, 8, 6, 6, 4, 6, 8, 12, 0}));
   }
