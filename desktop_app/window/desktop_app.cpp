@@ -886,6 +886,19 @@ void DesktopApp::reset_conditions() {
 
 void DesktopApp::rebuild_page(std::size_t index) {
   PageEditor* old = pages_[index];
+  const auto tab_stop = [](const QWidget* widget) {
+    return (widget->focusPolicy() & Qt::TabFocus) != 0;
+  };
+  // The last widget Tab reaches before the page: a new editor joins the window's focus
+  // chain at its end, and its widgets are put back after that one.
+  QPointer<QWidget> before;
+  for (QWidget* widget = old->previousInFocusChain(); widget != this;
+       widget = widget->previousInFocusChain()) {
+    if (tab_stop(widget) && !old->isAncestorOf(widget)) {
+      before = widget;
+      break;
+    }
+  }
   QWidget* frame = old->parentWidget();
   auto* editor = new PageEditor(frame, schema_.pages[index]);
   delete frame->layout()->replaceWidget(old, editor);
@@ -895,6 +908,16 @@ void DesktopApp::rebuild_page(std::size_t index) {
   pages_[index] = editor;
   connect(editor, &PageEditor::changed, this, &DesktopApp::conditions_changed);
   editor->show();
+  if (before.isNull()) return;
+  std::vector<QWidget*> stops;
+  for (QWidget* widget = nextInFocusChain(); widget != this; widget = widget->nextInFocusChain()) {
+    if (tab_stop(widget) && editor->isAncestorOf(widget)) stops.push_back(widget);
+  }
+  QWidget* previous = before;
+  for (QWidget* widget : stops) {
+    QWidget::setTabOrder(previous, widget);
+    previous = widget;
+  }
 }
 
 bool DesktopApp::open_plan(const QString& name) {

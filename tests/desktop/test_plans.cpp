@@ -84,6 +84,21 @@ QString kept_plan() {
              : QString();
 }
 
+// The first widget Tab reaches after the last one of `editor`, in the window's focus chain.
+QWidget* stop_after(const AppFixture& fx, const QWidget* editor) {
+  QWidget* last = nullptr;
+  for (QWidget* next = fx.window()->nextInFocusChain(); next != fx.window();
+       next = next->nextInFocusChain()) {
+    if ((next->focusPolicy() & Qt::TabFocus) == 0) continue;
+    if (editor->isAncestorOf(next)) {
+      last = next;
+    } else if (last != nullptr) {
+      return next;
+    }
+  }
+  return nullptr;
+}
+
 // Chooses the entry `text` of the drop-down "方案" with the keyboard, as a player does.
 void choose_plan(const AppFixture& fx, const QString& text) {
   auto* combo = fx.find<QComboBox>("plan_choice");
@@ -117,6 +132,9 @@ class TestPlans : public QObject {
     QVERIFY(combo->isVisible());
 
     PageEditor* common = fx.app()->pages()[0];
+    QWidget* const first_stop_after = stop_after(fx, common);
+    QVERIFY(first_stop_after != nullptr);
+    const QString stop_after_page = first_stop_after->objectName();
     QTest::keyClicks(common->findChild<QLineEdit*>("dan"), "1");
     QTRY_COMPARE(live(fx), QStringLiteral("预计 271 注（542 元）"));
     // 保存方案 with no 方案 open asks for a name.
@@ -159,6 +177,11 @@ class TestPlans : public QObject {
     QCOMPARE(fx.window()->findChild<QLineEdit*>("dan-1:text"), nullptr);
     QCOMPARE(fx.text(QStringLiteral("dan")), QStringLiteral("1"));
     QVERIFY(fx.app()->pages()[1]->findChild<QCheckBox*>("sum:11")->isChecked());
+    // The new editor keeps its place for Tab: what follows its last entry is what followed
+    // the first editor's.
+    QWidget* const stop_now = stop_after(fx, fx.app()->pages()[0]);
+    QVERIFY(stop_now != nullptr);
+    QCOMPARE(stop_now->objectName(), stop_after_page);
     QTRY_COMPARE(live(fx), QStringLiteral("预计 271 注（542 元）"));
     QTRY_COMPARE(fx.window()->windowTitle(), QStringLiteral("青枢号匣 - 胆1"));
     QCOMPARE(kept_plan(), QStringLiteral("胆1"));
