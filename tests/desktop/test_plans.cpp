@@ -105,9 +105,10 @@ void choose_plan(const AppFixture& fx, const QString& text) {
   const int wanted = combo->findText(text);
   QVERIFY(wanted >= 0);
   combo->setFocus();
-  while (combo->currentIndex() != wanted) {
+  for (int keys = 0; combo->currentIndex() != wanted && keys < combo->count(); ++keys) {
     QTest::keyClick(combo, combo->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
   }
+  QCOMPARE(combo->currentIndex(), wanted);
 }
 
 }  // namespace
@@ -298,6 +299,16 @@ class TestPlans : public QObject {
     QVERIFY(fx.window()->isVisible());
     QCOMPARE(Dialogs::take_questions(),
              QStringList{QStringLiteral("方案“和值”有未保存的修改。要保存吗？")});
+
+    // Leaving the 方案 through the drop-down asks the same; 取消 keeps it open and chosen.
+    auto* combo = fx.find<QComboBox>("plan_choice");
+    QCOMPARE(combo->currentIndex(), 1);
+    combo->setFocus();
+    Dialogs::set_next_choice(2);
+    QTest::keyClick(combo, Qt::Key_Up);
+    QCOMPARE(Dialogs::take_questions().size(), 1);
+    QCOMPARE(fx.window()->windowTitle(), QStringLiteral("青枢号匣 - 和值 *"));
+    QCOMPARE(combo->currentText(), QStringLiteral("和值"));
 
     Dialogs::set_next_choice(1);
     QVERIFY(fx.window()->close());
