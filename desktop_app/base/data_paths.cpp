@@ -161,6 +161,7 @@ QString backtest_entries_path() { return in_data_folder(QStringLiteral("backtest
 QString sources_path() { return in_data_folder(QStringLiteral("sources.json")); }
 
 QString bets_path() { return in_data_folder(QStringLiteral("bets.json")); }
+QString plans_dir() { return in_data_folder(QStringLiteral("plans")); }
 
 QStringList kept_data_paths() {
   return {session_path(),           window_place_path(),     trend_window_place_path(),

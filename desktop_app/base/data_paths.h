@@ -68,6 +68,8 @@ QString backtest_entries_path();
 QString sources_path();
 /// data/bets.json: the tickets kept by 记为投注.
 QString bets_path();
+/// data/plans: the player's named condition sets (方案), one conditions file each.
+QString plans_dir();
 
 /// The paths above but the start-up log: what the player keeps in the data folder.
 QStringList kept_data_paths();

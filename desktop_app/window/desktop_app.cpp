@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -32,6 +33,7 @@
 #include <engine/draw_entry.h>
 #include <engine/error.h>
 #include <engine/evaluate.h>
+#include <engine/format.h>
 #include <engine/record.h>
 #include <engine/reference.h>
 #include <engine/stat_choice.h>
@@ -43,6 +45,7 @@
 #include "editors/page_editor.h"
 #include "files/conditions_file.h"
 #include "files/file_io.h"
+#include "files/plans_file.h"
 #include "files/window_place.h"
 #include "help/help.h"
 #include "tabs/base_tab.h"
@@ -57,7 +60,9 @@
 #include "widgets/screen_fit.h"
 #include "widgets/wheel_guard.h"
 #include "widgets/wrap_bar.h"
+#include "window/merge_dialog.h"
 #include "window/option_bar.h"
+#include "window/plan_dialog.h"
 #include "window/result_pane.h"
 #include "window/startup.h"
 #include "window/ticket_dialog.h"
@@ -73,6 +78,9 @@ constexpr int kLiveCountDelay = 150;
 constexpr const char* kUpdateAtStart = "update_at_start";
 // The window settings key of what the 开奖分析 area shows.
 constexpr const char* kAnalysisState = "analysis";
+// The window settings key of the open 方案's name.
+constexpr const char* kPlanKey = "plan";
+const QString kNoPlan = QStringLiteral("（无方案）");
 
 // The window's column of parts. Around it is a scroll area, which would take the wrap
 // bars' preferred height for a minimum and scroll long before anything is squeezed;
@@ -119,6 +127,14 @@ DesktopApp::DesktopApp(QWidget* parent) : QMainWindow(parent), schema_(engine::s
   refresh_title();
   restore_window_place();
   load_session();
+  // The 方案 open at the last close opens again, as long as its file is still there.
+  const engine::json settings = read_window_settings(window_place_path());
+  if (const auto plan = settings.find(kPlanKey); plan != settings.end() && plan->is_string()) {
+    const QString name = QString::fromStdString(plan->get<std::string>());
+    if (plan_name_problem(name, name).isEmpty() && plan_exists(name)) {
+      open_plan(name);
+    }
+  }
 
   connect(option_bar_, &OptionBar::changed, this, &DesktopApp::conditions_changed);
   live_timer_->start();
@@ -146,8 +162,10 @@ void DesktopApp::conditions_changed() {
 }
 
 void DesktopApp::update_live_count() {
+  std::optional<engine::json> collected;
   try {
     engine::json request = collect_shrink();
+    collected = request;
     request["show_notes"] = false;
     request["prize"] = "";
     const engine::ShrinkResult result = evaluate_with_reference(std::move(request));
@@ -158,6 +176,7 @@ void DesktopApp::update_live_count() {
   } catch (...) {
     live_count_->setText(QStringLiteral("条件有误：出现了未知错误。"));
   }
+  note_plan_state(collected);
 }
 
 void DesktopApp::_style() {
@@ -200,6 +219,14 @@ void DesktopApp::make_commands() {
                            &DesktopApp::export_result, {});
   clear_mask_action_ = command(QStringLiteral("取消挂接"), QStringLiteral("action_clear_mask"),
                                &DesktopApp::clear_mask, {});
+  // Ctrl+S is 保存条件's.
+  save_plan_action_ = new QAction(QStringLiteral("保存方案"), this);
+  save_plan_action_->setObjectName(QStringLiteral("action_save_plan"));
+  connect(save_plan_action_, &QAction::triggered, this, [this] { save_plan(); });
+  manage_plans_action_ = command(QStringLiteral("管理方案…"), QStringLiteral("action_manage_plans"),
+                                 &DesktopApp::manage_plans, {});
+  merge_plans_action_ = command(QStringLiteral("合并方案…"), QStringLiteral("action_merge_plans"),
+                                &DesktopApp::merge_plans, {});
   // The keys work wherever the focus is in the main window, menu or not.
   addActions({run_action_, copy_action_});
 }
@@ -238,6 +265,10 @@ void DesktopApp::_menu() {
   QAction* quit = file->addAction(QStringLiteral("退出"), this, &QWidget::close);
   quit->setObjectName(QStringLiteral("action_quit"));
 
+  QMenu* plans = bar->addMenu(QStringLiteral("方案"));
+  plans->setObjectName(QStringLiteral("menu_plans"));
+  plans->addActions({manage_plans_action_, save_plan_action_, merge_plans_action_});
+
   QMenu* help = bar->addMenu(QStringLiteral("帮助"));
   help->setObjectName(QStringLiteral("menu_help"));
   QAction* manual =
@@ -258,6 +289,7 @@ void DesktopApp::_menu() {
             [bar, menu] { bar->setActiveAction(menu->menuAction()); });
   };
   opens(file, Qt::Key_F, QStringLiteral("open_menu_file"));
+  opens(plans, Qt::Key_P, QStringLiteral("open_menu_plans"));
   opens(help, Qt::Key_H, QStringLiteral("open_menu_help"));
 }
 
@@ -272,6 +304,24 @@ void DesktopApp::_toolbar() {
   action_bar_->add(command_button(action_bar_, copy_action_, QStringLiteral("copy_result")), 6);
   action_bar_->add(command_button(action_bar_, save_action_, QStringLiteral("save_conditions")), 6);
   action_bar_->add(command_button(action_bar_, load_action_, QStringLiteral("load_conditions")), 6);
+  // The 方案 list: choosing one opens it.
+  plan_choice_ = tab_combo(action_bar_, QStringLiteral("plan_choice"), QStringLiteral("方案"), 12);
+  bar_caption(action_bar_, QStringLiteral("方案"), plan_choice_->sizeHint().height(), 4);
+  action_bar_->add(plan_choice_, 6);
+  connect(plan_choice_, &QComboBox::activated, this, [this](int index) {
+    const QString chosen = index <= 0 ? QString() : plan_choice_->itemText(index);
+    if (chosen == plan_name_) return;
+    if (!settle_plan_changes()) {
+      refresh_plan_choice();
+      return;
+    }
+    if (chosen.isEmpty()) {
+      close_plan();
+    } else {
+      open_plan(chosen);
+    }
+  });
+  refresh_plan_choice();
   // The count the conditions would give, kept up to date while the player edits them.
   // Its accessible name is its text, so a screen reader reads the figure.
   live_count_ =
@@ -376,6 +426,7 @@ void DesktopApp::_body() {
   tabs_ = new LazyTabs(pane_, QStringLiteral("notebook"), QStringLiteral("条件"));
   pages_.assign(schema_.pages.size(), nullptr);
   waiting_records_.assign(schema_.pages.size(), std::nullopt);
+  default_records_.assign(schema_.pages.size(), std::nullopt);
   for (std::size_t i = 0; i < schema_.pages.size(); ++i) {
     const QString title = q(schema_.pages[i].title);
     if (i == 0) {
@@ -451,6 +502,11 @@ QWidget* DesktopApp::build_page_tab(std::size_t index) {
   // The page keeps its natural height at the top of a taller view.
   stack_of(content)->addStretch(1);
   pages_[index] = editor;
+  try {
+    default_records_[index] = editor->collect();
+  } catch (...) {
+    // Nothing to compare with: opening a 方案 builds this page anew.
+  }
   if (std::optional<engine::json>& record = waiting_records_[index]) {
     editor->apply(*record);
     record.reset();
@@ -591,6 +647,10 @@ void DesktopApp::save_window_place() const {
 }
 
 void DesktopApp::closeEvent(QCloseEvent* event) {
+  if (!settle_plan_changes()) {
+    event->ignore();
+    return;
+  }
   save_window_place();
   if (history_tab_ != nullptr) {
     update_window_settings([state = history_tab_->area_state()](engine::json& settings) {
@@ -601,7 +661,14 @@ void DesktopApp::closeEvent(QCloseEvent* event) {
   QMainWindow::closeEvent(event);
 }
 
-void DesktopApp::refresh_title() { setWindowTitle(APP_NAME); }
+void DesktopApp::refresh_title() {
+  if (plan_name_.isEmpty()) {
+    setWindowTitle(APP_NAME);
+    return;
+  }
+  setWindowTitle(QStringLiteral("%1 - %2%3")
+                     .arg(APP_NAME, plan_name_, plan_changed_ ? QStringLiteral(" *") : QString()));
+}
 
 void DesktopApp::set_status(const QString& text) { status_->setText(text); }
 
@@ -823,6 +890,279 @@ void DesktopApp::apply_payload(const engine::json& payload) {
     mask.push_back(engine::value_text(number));
   }
   set_mask(mask, QStringLiteral("已载入"));
+}
+
+void DesktopApp::reset_conditions() {
+  option_bar_->apply(engine::json::object());
+  for (std::size_t i = 0; i < pages_.size(); ++i) {
+    waiting_records_[i].reset();
+    if (pages_[i] == nullptr) continue;
+    // A page as built is left alone; any other gets a new editor, so that nothing of the
+    // conditions before stays (a row list keeps rows that a record without rows leaves).
+    bool as_built = false;
+    try {
+      as_built = default_records_[i] && pages_[i]->collect() == *default_records_[i];
+    } catch (...) {
+    }
+    if (!as_built) rebuild_page(i);
+  }
+  set_mask({}, QString());
+}
+
+void DesktopApp::rebuild_page(std::size_t index) {
+  PageEditor* old = pages_[index];
+  const auto tab_stop = [](const QWidget* widget) {
+    return (widget->focusPolicy() & Qt::TabFocus) != 0;
+  };
+  // The last widget Tab reaches before the page: a new editor joins the window's focus
+  // chain at its end, and its widgets are put back after that one.
+  QPointer<QWidget> before;
+  for (QWidget* widget = old->previousInFocusChain(); widget != this;
+       widget = widget->previousInFocusChain()) {
+    if (tab_stop(widget) && !old->isAncestorOf(widget)) {
+      before = widget;
+      break;
+    }
+  }
+  QWidget* frame = old->parentWidget();
+  auto* editor = new PageEditor(frame, schema_.pages[index]);
+  delete frame->layout()->replaceWidget(old, editor);
+  old->hide();
+  old->setParent(nullptr);
+  old->deleteLater();
+  pages_[index] = editor;
+  connect(editor, &PageEditor::changed, this, &DesktopApp::conditions_changed);
+  editor->show();
+  if (before.isNull()) return;
+  std::vector<QWidget*> stops;
+  for (QWidget* widget = nextInFocusChain(); widget != this; widget = widget->nextInFocusChain()) {
+    if (tab_stop(widget) && editor->isAncestorOf(widget)) stops.push_back(widget);
+  }
+  QWidget* previous = before;
+  for (QWidget* widget : stops) {
+    QWidget::setTabOrder(previous, widget);
+    previous = widget;
+  }
+}
+
+bool DesktopApp::open_plan(const QString& name) {
+  engine::json payload;
+  try {
+    payload = read_conditions_file(plan_path(name));
+  } catch (const std::exception& failure) {
+    Dialogs::error(
+        this, QStringLiteral("无法打开方案“%1”：%2").arg(name, QString::fromUtf8(failure.what())));
+    refresh_plan_choice();
+    return false;
+  }
+  reset_conditions();
+  apply_payload(payload);
+  plan_name_ = name;
+  plan_changed_ = false;
+  plan_saved_.reset();
+  // While pages wait to be built, the next live count takes the conditions as opened.
+  if (!building()) {
+    try {
+      plan_saved_ = collect_shrink();
+    } catch (...) {
+    }
+  }
+  remember_plan();
+  refresh_plan_choice();
+  refresh_title();
+  conditions_changed();
+  set_status(QStringLiteral("已打开方案“%1”。").arg(name));
+  return true;
+}
+
+void DesktopApp::close_plan() {
+  plan_name_.clear();
+  plan_saved_.reset();
+  plan_changed_ = false;
+  remember_plan();
+  refresh_plan_choice();
+  refresh_title();
+}
+
+void DesktopApp::adopt_plan(const QString& name) {
+  plan_name_ = name;
+  plan_changed_ = false;
+  plan_saved_.reset();
+  try {
+    plan_saved_ = collect_shrink();
+  } catch (...) {
+  }
+  remember_plan();
+  refresh_plan_choice();
+  refresh_title();
+}
+
+void DesktopApp::plan_moved(const QString& from, const QString& to) {
+  if (from == plan_name_) {
+    if (to.isEmpty()) {
+      close_plan();
+      return;
+    }
+    plan_name_ = to;
+    remember_plan();
+    refresh_title();
+  }
+  refresh_plan_choice();
+}
+
+bool DesktopApp::plan_has_changes() {
+  if (plan_name_.isEmpty()) return false;
+  std::optional<engine::json> collected;
+  try {
+    collected = collect_shrink();
+  } catch (...) {
+  }
+  note_plan_state(collected);
+  return plan_changed_;
+}
+
+void DesktopApp::note_plan_state(const std::optional<engine::json>& collected) {
+  if (plan_name_.isEmpty()) return;
+  if (!plan_saved_) {
+    if (!collected) return;
+    plan_saved_ = collected;
+  }
+  const bool changed = !collected || *collected != *plan_saved_;
+  if (changed == plan_changed_) return;
+  plan_changed_ = changed;
+  refresh_title();
+}
+
+bool DesktopApp::settle_plan_changes() {
+  if (!plan_has_changes()) return true;
+  const int choice = Dialogs::choose(
+      this, QStringLiteral("方案“%1”有未保存的修改。要保存吗？").arg(plan_name_),
+      {QStringLiteral("保存"), QStringLiteral("不保存"), QStringLiteral("取消")}, 2);
+  if (choice == 0) return save_plan();
+  return choice == 1;
+}
+
+bool DesktopApp::save_plan() {
+  if (plan_name_.isEmpty()) return save_plan_as(this);
+  QString error;
+  try {
+    const engine::json payload = collect_shrink();
+    if (qingshu::save_plan(plan_name_, payload, &error)) {
+      plan_saved_ = payload;
+      plan_changed_ = false;
+      refresh_title();
+      set_status(QStringLiteral("方案“%1”已保存。").arg(plan_name_));
+      return true;
+    }
+  } catch (const std::exception& failure) {
+    error = QString::fromUtf8(failure.what());
+    show_failed_entry(failure);
+  }
+  Dialogs::error(this, QStringLiteral("无法保存方案：") + error);
+  return false;
+}
+
+bool DesktopApp::save_plan_as(QWidget* parent) {
+  engine::json payload;
+  try {
+    // A bad entry is named before any name is asked.
+    payload = collect_shrink();
+  } catch (const std::exception& failure) {
+    show_failed_entry(failure);
+    Dialogs::error(parent, QStringLiteral("无法保存方案：") + QString::fromUtf8(failure.what()));
+    return false;
+  }
+  QString proposed = plan_name_.isEmpty() ? QString() : free_plan_name(plan_name_);
+  for (;;) {
+    const std::optional<QStringList> fields = Dialogs::edit_fields(
+        parent, QStringLiteral("保存方案"), QStringLiteral("把现在的条件存为方案，方案的名字："),
+        {QStringLiteral("方案名")}, {proposed});
+    if (!fields || fields->isEmpty()) return false;
+    const QString name = fields->first().trimmed();
+    if (const QString problem = plan_name_problem(name); !problem.isEmpty()) {
+      Dialogs::error(parent, problem);
+      // In answer mode a refused name ends the question, as a test gives one answer.
+      if (Dialogs::answer_mode()) return false;
+      proposed = name;
+      continue;
+    }
+    QString error;
+    if (!qingshu::save_plan(name, payload, &error)) {
+      Dialogs::error(parent, QStringLiteral("无法保存方案：") + error);
+      return false;
+    }
+    adopt_plan(name);
+    set_status(QStringLiteral("方案“%1”已保存。").arg(name));
+    return true;
+  }
+}
+
+void DesktopApp::remember_plan() const {
+  update_window_settings([name = plan_name_.toStdString()](engine::json& settings) {
+    if (name.empty()) {
+      settings.erase(std::string(kPlanKey));
+    } else {
+      settings[kPlanKey] = name;
+    }
+  });
+}
+
+void DesktopApp::refresh_plan_choice() {
+  if (plan_choice_ == nullptr) return;
+  const QSignalBlocker quiet(plan_choice_);
+  plan_choice_->clear();
+  plan_choice_->addItem(kNoPlan);
+  for (const PlanEntry& plan : list_plans()) plan_choice_->addItem(plan.name);
+  const int open = plan_name_.isEmpty() ? 0 : plan_choice_->findText(plan_name_);
+  plan_choice_->setCurrentIndex(std::max(open, 0));
+  plan_choice_->setToolTip(plan_choice_->currentText());
+}
+
+void DesktopApp::manage_plans() {
+  PlanDialog dialog(*this);
+  dialog.exec();
+  refresh_plan_choice();
+}
+
+void DesktopApp::merge_plans() {
+  if (list_plans().size() < 2) {
+    Dialogs::error(this, QStringLiteral("合并要两个或更多方案。请先在“管理方案…”里保存方案。"));
+    return;
+  }
+  MergeDialog dialog(*this);
+  dialog.exec();
+}
+
+void DesktopApp::show_merged(const engine::MergeResult& merged) {
+  engine::ShrinkResult result;
+  try {
+    const long long per_line =
+        read_entry_number(option_bar_->per_line_text(), 20, QStringLiteral("每行"));
+    engine::Formatted formatted =
+        engine::format_numbers(merged.numbers, engine::Form::direct, per_line, classify());
+    result.text = std::move(formatted.text);
+    result.groups = std::move(formatted.groups);
+  } catch (const std::exception& failure) {
+    Dialogs::error(this, QString::fromUtf8(failure.what()));
+    return;
+  }
+  result.count = static_cast<long long>(merged.numbers.size());
+  result.direct_count = result.count;
+  result.numbers = merged.numbers;
+  result_pane_->show(result);
+  show_area(0);
+  set_status(QStringLiteral("合并结果 %1 注已放入结果。").arg(result.count));
+}
+
+void DesktopApp::add_base_pool(const std::vector<std::string>& numbers, const QString& name) {
+  finish_building();
+  QStringList texts;
+  texts.reserve(static_cast<qsizetype>(numbers.size()));
+  for (const std::string& number : numbers) texts.append(q(number));
+  base_tab_->add_base_pool(texts.join(QLatin1Char(' ')), name, false);
+  show_area(0);
+  tabs_->setCurrentWidget(base_tab_);
+  set_status(QStringLiteral("%1 %2 注已存为大底。").arg(name).arg(numbers.size()));
 }
 
 }  // namespace qingshu

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <engine/base_sets.h>
 #include <engine/evaluate.h>
 #include <engine/schema.h>
 
@@ -17,6 +18,7 @@
 
 class QAction;
 class QCloseEvent;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -59,8 +61,42 @@ class DesktopApp : public QMainWindow, public ConditionsHost {
   void show_area(int area);
   int area() const;
 
-  /// Sets the window title to the application name.
+  /// Sets the window title: the application name, then the open 方案 and "*" while it has
+  /// changes not saved.
   void refresh_title();
+
+  /// The open 方案's name; empty when none is open.
+  QString plan_name() const { return plan_name_; }
+  /// Whether the window's conditions differ from the open 方案's as last opened or saved;
+  /// false when none is open. Collects the conditions now.
+  bool plan_has_changes();
+  /// Opens the 方案 `name`: every page back to its defaults, then the 方案's conditions.
+  /// A file that cannot be read is reported and changes nothing; returns false then.
+  bool open_plan(const QString& name);
+  /// Leaves the open 方案; the conditions stay as they are.
+  void close_plan();
+  /// Takes `name` as the open 方案 whose conditions are the window's now (just saved).
+  void adopt_plan(const QString& name);
+  /// A 方案 was renamed or deleted (`to` empty) elsewhere: the open one follows.
+  void plan_moved(const QString& from, const QString& to);
+  /// "保存方案": writes the conditions into the open 方案, or asks a name for a new one.
+  /// False when nothing was saved.
+  bool save_plan();
+  /// Asks a name and saves the window's conditions as a new 方案, which is then the open
+  /// one. False when nothing was saved.
+  bool save_plan_as(QWidget* parent);
+  /// Asks whether to keep the changes of the open 方案 (保存, 不保存, 取消) when it has any;
+  /// false when the player calls off.
+  bool settle_plan_changes();
+  /// Reads the 方案 list into the drop-down "方案" again.
+  void refresh_plan_choice();
+  /// "管理方案…" and "合并方案…".
+  void manage_plans();
+  void merge_plans();
+  /// Shows merged numbers in the result pane as a shrink's, with their count and cost.
+  void show_merged(const engine::MergeResult& merged);
+  /// Adds `numbers` as a base pool named `name` of 大底处理, and shows that tab.
+  void add_base_pool(const std::vector<std::string>& numbers, const QString& name);
 
   /// The shrink request as the window shows it. Throws engine::EngineError on a bad entry.
   engine::json collect_shrink() override;
@@ -83,9 +119,6 @@ class DesktopApp : public QMainWindow, public ConditionsHost {
   /// "生成投注单": the ticket dialog for the shown result, for the pending period of the
   /// chosen game, else the one after its newest draw.
   void open_tickets();
-  // Stand-in until the 方案 list lands: the open 方案's name, empty when none is open.
-  // The 方案 work defines the real one; this line goes when the two meet.
-  QString plan_name() const { return {}; }
   /// Attaches `numbers` as the mask of the following shrinks; `source` names where they came from.
   void set_mask(const std::vector<std::string>& numbers, const QString& source);
   /// "取消挂接": detaches the mask.
@@ -138,6 +171,14 @@ class DesktopApp : public QMainWindow, public ConditionsHost {
   void restore_window_place();
   /// Writes data/window.json; failures are ignored.
   void save_window_place() const;
+  /// Every page, the option bar and the mask back to how a new window shows them.
+  void reset_conditions();
+  /// Puts a new editor of page `index` where the built one stood.
+  void rebuild_page(std::size_t index);
+  /// Compares `collected` (nothing: the conditions did not read) with the open 方案.
+  void note_plan_state(const std::optional<engine::json>& collected);
+  /// Keeps the open 方案's name in data/window.json.
+  void remember_plan() const;
 
   /// The commands shared by the menu, their keys and the buttons.
   void make_commands();
@@ -167,6 +208,13 @@ class DesktopApp : public QMainWindow, public ConditionsHost {
   // A saved record of each page not built yet, put in as the page is built.
   std::vector<std::optional<engine::json>> waiting_records_;
   std::vector<std::string> mask_;
+  // What each page collects as built, before any record is put in.
+  std::vector<std::optional<engine::json>> default_records_;
+  // The open 方案, its conditions as last opened or saved (nothing until first collected)
+  // and whether the window's differ.
+  QString plan_name_;
+  std::optional<engine::json> plan_saved_;
+  bool plan_changed_ = false;
   // The condition page that the last statistic chosen changed.
   std::string chosen_page_;
   QPointer<HelpWindow> help_window_;
@@ -178,6 +226,10 @@ class DesktopApp : public QMainWindow, public ConditionsHost {
   QAction* save_action_ = nullptr;
   QAction* load_action_ = nullptr;
   QAction* clear_mask_action_ = nullptr;
+  QAction* save_plan_action_ = nullptr;
+  QAction* manage_plans_action_ = nullptr;
+  QAction* merge_plans_action_ = nullptr;
+  QComboBox* plan_choice_ = nullptr;
 
   QVBoxLayout* column_ = nullptr;
   WrapBar* action_bar_ = nullptr;

@@ -95,6 +95,7 @@ class TestConveniences : public QObject {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("menu");
     QTest::newRow("Alt+F") << int(Qt::Key_F) << "menu_file";
+    QTest::newRow("Alt+P") << int(Qt::Key_P) << "menu_plans";
     QTest::newRow("Alt+H") << int(Qt::Key_H) << "menu_help";
   }
 

@@ -236,13 +236,15 @@ class TestMainWindow : public QObject {
   void menus_and_their_entries() {
     AppFixture fx;
     const QList<QAction*> menus = fx.window()->menuBar()->actions();
-    QCOMPARE(menus.size(), 2);
+    QCOMPARE(menus.size(), 3);
     QCOMPARE(menus[0]->text(), QStringLiteral("文件"));
-    QCOMPARE(menus[1]->text(), QStringLiteral("帮助"));
+    QCOMPARE(menus[1]->text(), QStringLiteral("方案"));
+    QCOMPARE(menus[2]->text(), QStringLiteral("帮助"));
     QCOMPARE(action_texts(menus[0]->menu()),
              (QStringList{"保存条件", "载入条件", "导出结果…", "|", "在线更新开奖",
                           "启动时在线更新", "载入内置开奖历史", "|", "退出"}));
-    QCOMPARE(action_texts(menus[1]->menu()), (QStringList{"使用说明", "关于"}));
+    QCOMPARE(action_texts(menus[1]->menu()), (QStringList{"管理方案…", "保存方案", "合并方案…"}));
+    QCOMPARE(action_texts(menus[2]->menu()), (QStringList{"使用说明", "关于"}));
     // The keys the manual lists, and no others.
     const QMap<QString, QString> keys = {{"action_save", "Ctrl+S"},
                                          {"action_load", "Ctrl+O"},
@@ -361,7 +363,8 @@ class TestMainWindow : public QObject {
       for (const auto& item : bar->items()) out.append(item.second);
       return out;
     };
-    QCOMPARE(gaps(fx.find<WrapBar>("action_bar")), (QList<int>{6, 6, 6, 6}));
+    // The four commands, then the caption "方案" and its drop-down.
+    QCOMPARE(gaps(fx.find<WrapBar>("action_bar")), (QList<int>{6, 6, 6, 6, 4, 6}));
     QCOMPARE(gaps(fx.find<WrapBar>("option_bar")),
              (QList<int>{2, 2, 2, 8, 6, 8, 2, 2, 8, 6, 6, 4, 6, 8, 12, 0}));
   }
