@@ -49,9 +49,7 @@ namespace qingshu {
 
 HistoryTab::HistoryTab(QWidget* parent, ConditionsHost& host) : QWidget(parent), host_(host) {
   setObjectName(QStringLiteral("history_tab"));
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
+  auto* outer = bare(new QVBoxLayout(this));
   auto* split = new QSplitter(Qt::Horizontal, this);
   split_ = split;
   split->setObjectName(QStringLiteral("analysis_split"));

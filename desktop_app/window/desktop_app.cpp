@@ -107,9 +107,7 @@ DesktopApp::DesktopApp(QWidget* parent) : QMainWindow(parent), schema_(engine::s
   scroller->setFocusPolicy(Qt::NoFocus);
   auto* central = new QWidget(scroller);
   central->setObjectName(QStringLiteral("central"));
-  column_ = new ColumnLayout(central);
-  column_->setContentsMargins(0, 0, 0, 0);
-  column_->setSpacing(0);
+  column_ = bare(new ColumnLayout(central));
   scroller->setWidget(central);
   setCentralWidget(scroller);
 
@@ -306,7 +304,7 @@ void DesktopApp::_toolbar() {
   action_bar_->add(command_button(action_bar_, load_action_, QStringLiteral("load_conditions")), 6);
   // The 方案 list: choosing one opens it.
   plan_choice_ = tab_combo(action_bar_, QStringLiteral("plan_choice"), QStringLiteral("方案"), 12);
-  bar_caption(action_bar_, QStringLiteral("方案"), plan_choice_->sizeHint().height(), 4);
+  bar_caption(action_bar_, QStringLiteral("方案"), plan_choice_, 4);
   action_bar_->add(plan_choice_, 6);
   connect(plan_choice_, &QComboBox::activated, this, [this](int index) {
     const QString chosen = index <= 0 ? QString() : plan_choice_->itemText(index);
@@ -365,9 +363,7 @@ void DesktopApp::_toolbar() {
   areas_->setObjectName(QStringLiteral("areas"));
   shrink_area_ = new QWidget(areas_);
   shrink_area_->setObjectName(QStringLiteral("shrink_area"));
-  auto* shrink_column = new ColumnLayout(shrink_area_);
-  shrink_column->setContentsMargins(0, 0, 0, 0);
-  shrink_column->setSpacing(0);
+  auto* shrink_column = bare(new ColumnLayout(shrink_area_));
   option_bar_ = new OptionBar(shrink_area_, clear_mask_action_);
   shrink_column->addWidget(with_margins(shrink_area_, option_bar_, QMargins(10, 6, 10, 6)));
   areas_->addWidget(shrink_area_);
@@ -384,9 +380,7 @@ void DesktopApp::_status() {
   // The strip goes below the body; _body inserts itself above it.
   status_strip_ = new QWidget(column_->parentWidget());
   status_strip_->setObjectName(QStringLiteral("status_strip"));
-  auto* lines = new QVBoxLayout(status_strip_);
-  lines->setContentsMargins(0, 0, 0, 0);
-  lines->setSpacing(0);
+  auto* lines = bare(new QVBoxLayout(status_strip_));
 
   status_ =
       live_label(status_strip_, kInitialStatus, QStringLiteral("status"), QStringLiteral("状态"));

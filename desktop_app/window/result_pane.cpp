@@ -13,6 +13,7 @@
 #include "base/qt_text.h"
 #include "files/window_place.h"
 #include "widgets/factories.h"
+#include "widgets/layout.h"
 #include "widgets/wrap_label.h"
 
 namespace qingshu {
@@ -31,9 +32,7 @@ constexpr int kTrailingSpace = 2;
 
 ResultPane::ResultPane(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("result_pane"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
+  auto* layout = bare(new QVBoxLayout(this));
 
   QLabel* heading =
       caption_label(this, QStringLiteral("缩水结果"), QStringLiteral("result_heading"));
@@ -47,9 +46,7 @@ ResultPane::ResultPane(QWidget* parent) : QWidget(parent) {
   // The cost stands in a label of its own, so the count keeps its exact text.
   cost_label_ = live_label(this, QString(), QStringLiteral("cost_label"), QStringLiteral("花费"));
   cost_label_->hide();
-  count_row_ = new QHBoxLayout;
-  count_row_->setContentsMargins(0, 0, 0, 0);
-  count_row_->setSpacing(4);
+  count_row_ = bare(new QHBoxLayout, 4);
   count_row_->addWidget(count_label_);
   count_row_->addWidget(cost_label_);
   count_row_->addStretch(1);
