@@ -951,19 +951,7 @@ bool DesktopApp::open_plan(const QString& name) {
   }
   reset_conditions();
   apply_payload(payload);
-  plan_name_ = name;
-  plan_changed_ = false;
-  plan_saved_.reset();
-  // While pages wait to be built, the next live count takes the conditions as opened.
-  if (!building()) {
-    try {
-      plan_saved_ = collect_shrink();
-    } catch (...) {
-    }
-  }
-  remember_plan();
-  refresh_plan_choice();
-  refresh_title();
+  adopt_plan(name);
   conditions_changed();
   set_status(QStringLiteral("已打开方案“%1”。").arg(name));
   return true;
@@ -982,9 +970,12 @@ void DesktopApp::adopt_plan(const QString& name) {
   plan_name_ = name;
   plan_changed_ = false;
   plan_saved_.reset();
-  try {
-    plan_saved_ = collect_shrink();
-  } catch (...) {
+  // While pages wait to be built, the next live count takes the conditions as they stand.
+  if (!building()) {
+    try {
+      plan_saved_ = collect_shrink();
+    } catch (...) {
+    }
   }
   remember_plan();
   refresh_plan_choice();

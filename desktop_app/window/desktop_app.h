@@ -75,7 +75,7 @@ class DesktopApp : public QMainWindow, public ConditionsHost {
   bool open_plan(const QString& name);
   /// Leaves the open 方案; the conditions stay as they are.
   void close_plan();
-  /// Takes `name` as the open 方案 whose conditions are the window's now (just saved).
+  /// Takes `name` as the open 方案, whose conditions are the window's now (just opened or saved).
   void adopt_plan(const QString& name);
   /// A 方案 was renamed or deleted (`to` empty) elsewhere: the open one follows.
   void plan_moved(const QString& from, const QString& to);
