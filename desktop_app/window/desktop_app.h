@@ -182,10 +182,16 @@ class DesktopApp : public QMainWindow, public ConditionsHost {
 
   /// The commands shared by the menu, their keys and the buttons.
   void make_commands();
+  /// The widget style and the program's fonts.
   void _style();
+  /// The menu bar: 文件, 方案 and 帮助, with their keys.
   void _menu();
+  /// The command row (the two area buttons, the commands, 方案 and the live count) and,
+  /// under it, the option bar of the 缩水 area.
   void _toolbar();
+  /// The status line (with 取消 while an online update runs) and the notice under it.
   void _status();
+  /// The paned body of the 缩水 area: the condition tabs and the result pane.
   void _body();
   /// Builds the tab of condition page `index`, with the record applied to it before it existed.
   QWidget* build_page_tab(std::size_t index);
