@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -62,8 +63,13 @@ std::vector<PlanEntry> list_plans() {
   for (const QFileInfo& file : files) {
     plans.push_back({file.completeBaseName(), file.lastModified()});
   }
-  std::sort(plans.begin(), plans.end(), [](const PlanEntry& a, const PlanEntry& b) {
-    const int order = a.name.compare(b.name, Qt::CaseInsensitive);
+  // The numbers in a name are taken as numbers: 方案2 before 方案10. The collation is one
+  // every system orders the same way (the C locale's would ignore numeric mode).
+  QCollator collator(QLocale(QLocale::English, QLocale::UnitedStates));
+  collator.setNumericMode(true);
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  std::sort(plans.begin(), plans.end(), [&](const PlanEntry& a, const PlanEntry& b) {
+    const int order = collator.compare(a.name, b.name);
     return order != 0 ? order < 0 : a.name < b.name;
   });
   return plans;

@@ -723,7 +723,7 @@ void DesktopApp::run_shrink() {
     return;
   }
 
-  result_pane_->show(result, engine::read_text(request, "mode") == "group");
+  result_pane_->show(result, engine::read_text(request, "mode") == "group", plan_name());
   show_area(0);
   write_session(request);
 }
@@ -762,7 +762,7 @@ void DesktopApp::open_tickets() {
   // The draw whose 试机号 is in, else the one after the newest.
   const std::optional<engine::PendingDraw>& pending = history->pending();
   source.period = q(pending ? pending->period : engine::next_period(history->draws()));
-  source.plan = plan_name();
+  source.plan = result_pane_->source();
   auto* dialog = new TicketDialog(this, std::move(source));
   connect(dialog, &TicketDialog::recorded, this, [this](const QString& sentence) {
     set_status(sentence);
@@ -1118,7 +1118,8 @@ void DesktopApp::merge_plans() {
   dialog.exec();
 }
 
-void DesktopApp::show_merged(const engine::MergeResult& merged) {
+void DesktopApp::show_merged(const engine::MergeResult& merged, const QString& source,
+                             const QString& bounds) {
   engine::ShrinkResult result;
   try {
     const long long per_line =
@@ -1134,7 +1135,9 @@ void DesktopApp::show_merged(const engine::MergeResult& merged) {
   result.count = static_cast<long long>(merged.numbers.size());
   result.direct_count = result.count;
   result.numbers = merged.numbers;
-  result_pane_->show(result);
+  result.notes.push_back({(source + QStringLiteral("，") + bounds).toStdString(), false,
+                          static_cast<int>(result.count)});
+  result_pane_->show(result, false, source);
   show_area(0);
   set_status(QStringLiteral("合并结果 %1 注已放入结果。").arg(result.count));
 }

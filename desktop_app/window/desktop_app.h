@@ -93,8 +93,9 @@ class DesktopApp : public QMainWindow, public ConditionsHost {
   /// "管理方案…" and "合并方案…".
   void manage_plans();
   void merge_plans();
-  /// Shows merged numbers in the result pane as a shrink's, with their count and cost.
-  void show_merged(const engine::MergeResult& merged);
+  /// Shows merged numbers in the result pane as a shrink's, with their count and cost;
+  /// `source` names the merge on its tickets, `bounds` says which numbers it keeps.
+  void show_merged(const engine::MergeResult& merged, const QString& source, const QString& bounds);
   /// Adds `numbers` as a base pool named `name` of 大底处理, and shows that tab.
   void add_base_pool(const std::vector<std::string>& numbers, const QString& name);
 

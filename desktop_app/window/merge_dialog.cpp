@@ -91,7 +91,7 @@ MergeDialog::MergeDialog(DesktopApp& app) : QDialog(&app), app_(app) {
   auto* actions = new QHBoxLayout;
   to_result_ = action_button(this, QStringLiteral("放入结果"), [this] {
     if (!merged_) return;
-    app_.show_merged(*merged_);
+    app_.show_merged(*merged_, merged_name(), bounds_text());
     accept();
   });
   to_result_->setObjectName(QStringLiteral("merge_to_result"));
@@ -99,7 +99,7 @@ MergeDialog::MergeDialog(DesktopApp& app) : QDialog(&app), app_(app) {
   to_base_ = action_button(this, QStringLiteral("存为大底"), [this] {
     if (!merged_) return;
     const std::vector<std::string> numbers(merged_->numbers.begin(), merged_->numbers.end());
-    app_.add_base_pool(numbers, QStringLiteral("合并结果"));
+    app_.add_base_pool(numbers, merged_name());
     accept();
   });
   to_base_->setObjectName(QStringLiteral("merge_to_base"));
@@ -185,13 +185,25 @@ void MergeDialog::merge() {
     counts_->setItem(i, 0, times);
     counts_->setItem(i, 1, count);
   }
-  const auto low = std::min(min_->value(), max_->value());
-  const auto high = std::max(min_->value(), max_->value());
-  summary_->setText(QStringLiteral("合并结果：%1 注（%2 元），出现在 %3 至 %4 个结果里的号码。")
+  summary_->setText(QStringLiteral("合并结果：%1 注（%2 元），%3的号码。")
                         .arg(merged_->numbers.size())
                         .arg(merged_->numbers.size() * 2)
-                        .arg(low)
-                        .arg(high));
+                        .arg(bounds_text()));
+}
+
+QString MergeDialog::merged_name() const {
+  QStringList names;
+  for (int row = 0; row < plans_->count(); ++row) {
+    if (plans_->item(row)->checkState() == Qt::Checked) names.append(plans_->item(row)->text());
+  }
+  return QStringLiteral("合并 ") + names.join(QStringLiteral("、"));
+}
+
+QString MergeDialog::bounds_text() const {
+  const int low = std::min(min_->value(), max_->value());
+  const int high = std::max(min_->value(), max_->value());
+  return low == high ? QStringLiteral("出现在 %1 个结果里").arg(low)
+                     : QStringLiteral("出现在 %1 至 %2 个结果里").arg(low).arg(high);
 }
 
 }  // namespace qingshu

@@ -38,6 +38,10 @@ class MergeDialog : public QDialog {
   /// The result of the 方案 `name` as a list of direct numbers, shrunk once per dialog.
   /// Throws when its file or its conditions do not read.
   const engine::json& result_of(const QString& name);
+  /// "合并 甲、乙": the ticked 方案, as the result and its tickets name the merge.
+  QString merged_name() const;
+  /// "出现在 2 至 3 个结果里": which numbers the bounds keep.
+  QString bounds_text() const;
 
   DesktopApp& app_;
   std::map<QString, engine::json> results_;

@@ -55,8 +55,15 @@ PlanDialog::PlanDialog(DesktopApp& app) : QDialog(&app), app_(app) {
   connect(table_, &QTableWidget::itemSelectionChanged, this, &PlanDialog::update_buttons);
   connect(table_, &QTableWidget::cellDoubleClicked, this, [this] { open_selected(); });
 
+  empty_hint_ = hint_label(
+      this, QStringLiteral("还没有方案。设好条件后点「新建」，把现在的条件存为一个方案。"), 0);
+  empty_hint_->setObjectName(QStringLiteral("plan_empty_hint"));
+  empty_hint_->setWordWrap(true);
+  auto* list = new QVBoxLayout;
+  list->addWidget(table_, 1);
+  list->addWidget(empty_hint_);
   auto* body = new QHBoxLayout;
-  body->addWidget(table_, 1);
+  body->addLayout(list, 1);
   auto* buttons = new QVBoxLayout;
   const auto button = [&](const QString& text, const QString& name, void (PlanDialog::*run)()) {
     QPushButton* made = action_button(this, text, [this, run] { (this->*run)(); });
@@ -113,6 +120,7 @@ void PlanDialog::refresh(const QString& name) {
                     cell(plan.changed.toString(QStringLiteral("yyyy-MM-dd HH:mm")), Qt::AlignLeft));
     if (plan.name == name) chosen = row;
   }
+  empty_hint_->setVisible(plans_.empty());
   if (chosen >= 0) {
     table_->selectRow(chosen);
   } else {

@@ -9,6 +9,7 @@
 
 #include "files/plans_file.h"
 
+class QLabel;
 class QPushButton;
 class QTableWidget;
 class QTimer;
@@ -56,6 +57,7 @@ class PlanDialog : public QDialog {
   std::map<QString, Count> counts_;
   std::vector<DeletedPlan> deleted_;
   QTableWidget* table_;
+  QLabel* empty_hint_;
   QTimer* count_timer_;
   QPushButton* open_;
   QPushButton* rename_;

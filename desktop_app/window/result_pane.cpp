@@ -82,9 +82,10 @@ ResultPane::ResultPane(QWidget* parent) : QWidget(parent) {
   layout->addWidget(output_, 1);
 }
 
-void ResultPane::show(const engine::ShrinkResult& result, bool group_forms) {
+void ResultPane::show(const engine::ShrinkResult& result, bool group_forms, const QString& source) {
   numbers_ = result.numbers;
   group_forms_ = group_forms;
+  source_ = source;
   make_tickets_->setEnabled(!numbers_.empty());
   if (result.count == result.direct_count) {
     count_label_->setText(QStringLiteral("号码数：%1").arg(result.count));

@@ -21,8 +21,11 @@ class ResultPane : public QWidget {
 
   using QWidget::show;
   /// Shows a shrink's numbers, count, cost, draw check and per-condition counts.
-  /// `group_forms`: the numbers are group forms, as a group shrink gives them.
-  void show(const engine::ShrinkResult& result, bool group_forms = false);
+  /// `group_forms`: the numbers are group forms, as a group shrink gives them. `source`
+  /// names where the numbers came from (the open 方案, or a merge of 方案), written on
+  /// their tickets; empty when no 方案 was open.
+  void show(const engine::ShrinkResult& result, bool group_forms = false,
+            const QString& source = {});
   /// The conditions changed after the shown result: the count line says so until the
   /// next show. Does nothing while no result is shown.
   void mark_stale();
@@ -32,6 +35,8 @@ class ResultPane : public QWidget {
   /// The shown result's numbers, and whether they are group forms.
   const engine::NumberList& numbers() const { return numbers_; }
   bool group_forms() const { return group_forms_; }
+  /// Where the shown numbers came from, as `show` was told.
+  QString source() const { return source_; }
   /// The shown numbers as the player copies or exports them.
   QString result_text() const;
 
@@ -54,6 +59,7 @@ class ResultPane : public QWidget {
   QPushButton* make_tickets_;
   engine::NumberList numbers_;
   bool group_forms_ = false;
+  QString source_;
   bool has_result_ = false;
   // The shown result no longer matches the conditions.
   bool stale_ = false;

@@ -19,11 +19,13 @@
 #include "files/plans_file.h"
 #include "files/window_place.h"
 #include "tabs/base_tab.h"
+#include "tabs/pool_row.h"
 #include "test_support_fixture.h"
 #include "widgets/dialogs.h"
 #include "window/desktop_app.h"
 #include "window/merge_dialog.h"
 #include "window/plan_dialog.h"
+#include "window/result_pane.h"
 
 using namespace qingshu;
 using qingshu::test::AppFixture;
@@ -40,6 +42,11 @@ QStringList choices(const AppFixture& fx) {
   QStringList items;
   for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
   return items;
+}
+
+QStringList sorted(QStringList list) {
+  list.sort();
+  return list;
 }
 
 // The 方案 list as the dialog shows it: name and count of each row.
@@ -131,6 +138,13 @@ class TestPlans : public QObject {
     auto* combo = fx.find<QComboBox>("plan_choice");
     QCOMPARE(combo->accessibleName(), QStringLiteral("方案"));
     QVERIFY(combo->isVisible());
+    {
+      // An empty list says how to fill it.
+      PlanDialog dialog(*fx.app());
+      dialog.show();
+      const auto* hint = dialog.findChild<QLabel*>("plan_empty_hint");
+      QTRY_VERIFY(hint->isVisible() && hint->height() >= hint->heightForWidth(hint->width()));
+    }
 
     PageEditor* common = fx.app()->pages()[0];
     QWidget* const first_stop_after = stop_after(fx, common);
@@ -159,18 +173,19 @@ class TestPlans : public QObject {
     {
       PlanDialog dialog(*fx.app());
       dialog.show();
+      QVERIFY(!dialog.findChild<QLabel*>("plan_empty_hint")->isVisible());
       Dialogs::set_next_fields({QStringLiteral("和值10")});
       press(&dialog, "plan_new");
       QCOMPARE(fx.window()->windowTitle(), QStringLiteral("青枢号匣 - 和值10"));
       QCOMPARE(rows(dialog).size(), 2);
       // Counted while idle, with the window's count for each.
       QTRY_VERIFY(dialog.counted());
-      QCOMPARE(rows(dialog),
-               (QStringList{QStringLiteral("和值10|") + changed_count.section(' ', 1, 1),
-                            QStringLiteral("胆1|271")}));
+      QCOMPARE(sorted(rows(dialog)),
+               sorted({QStringLiteral("和值10|") + changed_count.section(' ', 1, 1),
+                       QStringLiteral("胆1|271")}));
     }
-    QCOMPARE(choices(fx), (QStringList{QStringLiteral("（无方案）"), QStringLiteral("和值10"),
-                                       QStringLiteral("胆1")}));
+    QCOMPARE(choices(fx).first(), QStringLiteral("（无方案）"));
+    QCOMPARE(sorted(choices(fx).mid(1)), sorted({QStringLiteral("和值10"), QStringLiteral("胆1")}));
 
     // Opening 胆1: the second row and the 和值 choice are gone, 胆 1 is back.
     choose_plan(fx, QStringLiteral("胆1"));
@@ -276,6 +291,14 @@ class TestPlans : public QObject {
     press(&dialog, "plan_add_file");
     QCOMPARE(Dialogs::take_errors().size(), 1);
     QVERIFY(!plan_exists(QStringLiteral("junk")));
+
+    // The numbers in names are ordered as numbers.
+    save_masked_plan(fx, QStringLiteral("方案10"), {"123"});
+    save_masked_plan(fx, QStringLiteral("方案2"), {"123"});
+    fx.app()->refresh_plan_choice();
+    const QStringList listed = choices(fx);
+    QVERIFY2(listed.indexOf(QStringLiteral("方案2")) < listed.indexOf(QStringLiteral("方案10")),
+             qPrintable(listed.join(QLatin1Char(','))));
   }
 
   // 保存 writes and closes, 不保存 closes and keeps the file, 取消 keeps the window; without
@@ -350,8 +373,7 @@ class TestPlans : public QObject {
     QCOMPARE(test::shown_rows(counts->model()),
              (QStringList{QStringLiteral("0|996"), QStringLiteral("1|2"), QStringLiteral("2|2")}));
     auto* summary = dialog.findChild<QLabel*>("merge_summary");
-    QCOMPARE(summary->text(),
-             QStringLiteral("合并结果：2 注（4 元），出现在 2 至 2 个结果里的号码。"));
+    QCOMPARE(summary->text(), QStringLiteral("合并结果：2 注（4 元），出现在 2 个结果里的号码。"));
     QTRY_VERIFY(summary->isVisible() &&
                 summary->height() >= summary->heightForWidth(summary->width()));
     low->setValue(1);
@@ -360,6 +382,10 @@ class TestPlans : public QObject {
     press(&dialog, "merge_to_result");
     QCOMPARE(fx.text(QStringLiteral("count_label")), QStringLiteral("号码数：4"));
     QCOMPARE(fx.text(QStringLiteral("output")).simplified(), QStringLiteral("000 123 456 789"));
+    QCOMPARE(fx.text(QStringLiteral("notes")),
+             QStringLiteral("合并 A、B，出现在 1 至 2 个结果里：4 注"));
+    // The tickets name the merge, not the 方案 open in the window.
+    QCOMPARE(fx.app()->findChild<ResultPane*>()->source(), QStringLiteral("合并 A、B"));
     // No session is written.
     QVERIFY(!QFile::exists(session_path()));
 
@@ -375,6 +401,7 @@ class TestPlans : public QObject {
     auto* base = fx.window()->findChild<BaseTab*>();
     QVERIFY(base != nullptr);
     QCOMPARE(base->base_pools().size(), std::size_t{1});
+    QCOMPARE(base->base_pools().front()->name(), QStringLiteral("合并 A、B、C"));
     QVERIFY(base->isVisible());
   }
 };
