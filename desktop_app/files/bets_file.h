@@ -28,4 +28,9 @@ BetsRead read_bets(const QString& path);
 /// that does not read is never overwritten: returns false with `*error` saying why.
 bool append_bet(const QString& path, const engine::json& record, QString* error);
 
+/// Takes `record` out of the records at `path` at the player's word, under the same lock
+/// and atomically; the records beside it, and any another copy kept since, stay. Returns
+/// false with `*error` saying why when the file does not read or no longer holds it.
+bool remove_bet(const QString& path, const engine::json& record, QString* error);
+
 }  // namespace qingshu

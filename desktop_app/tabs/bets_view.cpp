@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -19,6 +20,7 @@
 #include "base/qt_text.h"
 #include "files/bets_file.h"
 #include "files/file_io.h"
+#include "widgets/dialogs.h"
 #include "widgets/factories.h"
 
 namespace qingshu {
@@ -83,6 +85,12 @@ BetsView::BetsView(QWidget* parent, std::function<engine::Prizes()> prizes)
   row->addWidget(caption_label(this, QStringLiteral("统计范围")));
   row->addWidget(span_);
   row->addStretch(1);
+  remove_ = action_button(this, QStringLiteral("删除所选记录…"), [this] { remove_selected(); });
+  remove_->setObjectName(QStringLiteral("bets_remove"));
+  remove_->setAccessibleName(QStringLiteral("删除所选记录"));
+  remove_->setToolTip(QStringLiteral("把记错的一条投注记录从 data/bets.json 里删掉"));
+  remove_->setEnabled(false);
+  row->addWidget(remove_);
   layout->addLayout(row);
 
   totals_ = live_label(this, QString(), QStringLiteral("bets_totals"), QStringLiteral("投注合计"));
@@ -101,6 +109,7 @@ BetsView::BetsView(QWidget* parent, std::function<engine::Prizes()> prizes)
   table_->setHorizontalHeaderLabels(kColumns);
   table_->verticalHeader()->hide();
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setSelectionMode(QAbstractItemView::SingleSelection);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->horizontalHeader()->setStretchLastSection(true);
   layout->addWidget(table_, 1);
@@ -113,6 +122,8 @@ BetsView::BetsView(QWidget* parent, std::function<engine::Prizes()> prizes)
   layout->addWidget(note);
 
   connect(span_, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
+  connect(table_, &QTableWidget::itemSelectionChanged, this,
+          [this] { remove_->setEnabled(!table_->selectedItems().isEmpty()); });
 }
 
 engine::Prizes BetsView::prizes_of(const BacktestEntries& entries) {
@@ -156,10 +167,14 @@ void BetsView::refresh() {
   }
   problem_->setText(problem);
   problem_->setVisible(!problem.isEmpty());
+  records_ = problem.isEmpty() ? read.records : engine::json::array();
 
+  table_->clearSelection();
   table_->setRowCount(static_cast<int>(report.rows.size()));
+  row_records_.clear();
   for (int i = 0; i < static_cast<int>(report.rows.size()); ++i) {
     const engine::BetRow& bet = report.rows[static_cast<std::size_t>(i)];
+    row_records_.push_back(bet.index);
     const bool drawn = !bet.drawn.empty();
     table_->setItem(i, 0, cell(q(bet.period)));
     table_->setItem(i, 1, cell(q(bet.plan)));
@@ -181,6 +196,35 @@ void BetsView::refresh() {
           ? QStringLiteral("还没有%1的投注记录。在缩水结果旁点「生成投注单」，再点「记为投注」。")
                 .arg(game_name(game_of_key(game_)))
           : totals_text(report.totals));
+  remove_->setEnabled(!table_->selectedItems().isEmpty());
+}
+
+void BetsView::remove_selected() {
+  const QList<QTableWidgetItem*> chosen = table_->selectedItems();
+  if (chosen.isEmpty()) return;
+  const auto row = static_cast<std::size_t>(chosen.first()->row());
+  if (row >= row_records_.size() || row_records_[row] >= records_.size()) return;
+  const engine::json record = records_[row_records_[row]];
+  const auto cell_text = [&](int column) {
+    return table_->item(static_cast<int>(row), column)->text();
+  };
+  const QString which =
+      QStringLiteral("第 %1 期%2 %3 注 %4")
+          .arg(cell_text(0),
+               cell_text(1).isEmpty() ? QString() : QStringLiteral("「%1」").arg(cell_text(1)),
+               cell_text(4), cell_text(5));
+  if (!Dialogs::confirm(this,
+                        QStringLiteral("删除这条投注记录：%1？删除后不能撤销。").arg(which))) {
+    return;
+  }
+  QString error;
+  if (!remove_bet(bets_path(), record, &error)) {
+    Dialogs::error(this, QStringLiteral("没有删除投注记录：") + error);
+    refresh();
+    return;
+  }
+  refresh();
+  emit status_said(QStringLiteral("已删除投注记录：%1。").arg(which));
 }
 
 }  // namespace qingshu

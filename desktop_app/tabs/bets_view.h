@@ -13,6 +13,7 @@
 
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QTableWidget;
 
 namespace qingshu {
@@ -36,12 +37,18 @@ class BetsView : public QWidget {
   /// usual prize.
   static engine::Prizes prizes_of(const BacktestEntries& entries);
 
+ signals:
+  /// A sentence for the status bar.
+  void status_said(const QString& text);
+
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
   // Reads data/bets.json and shows its records of the game with their results.
   void refresh();
+  // "删除所选记录…": takes the chosen record out of data/bets.json once the player agrees.
+  void remove_selected();
 
   std::vector<engine::Draw> draws_;
   QString game_ = QStringLiteral("3d");
@@ -52,6 +59,10 @@ class BetsView : public QWidget {
   QLabel* totals_;
   QLabel* problem_;
   QTableWidget* table_;
+  QPushButton* remove_;
+  // The records as last read, and the record each shown row stands for.
+  engine::json records_;
+  std::vector<std::size_t> row_records_;
 };
 
 }  // namespace qingshu

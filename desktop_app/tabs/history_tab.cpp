@@ -180,6 +180,7 @@ HistoryTab::HistoryTab(QWidget* parent, ConditionsHost& host) : QWidget(parent),
     return BetsView::prizes_of(entries);
   });
   pages_->addTab(bets_, QStringLiteral("投注记录"));
+  connect(bets_, &BetsView::status_said, this, &HistoryTab::status_said);
 
   split->addWidget(stored);
   split->addWidget(pages_);

@@ -83,11 +83,13 @@ TicketDialog::TicketDialog(QWidget* parent, TicketSource source)
     button->setObjectName(name);
     button->setAccessibleName(caption);
     buttons->addWidget(button);
+    return button;
   };
   add_button(QStringLiteral("复制"), QStringLiteral("ticket_copy"), &TicketDialog::copy_text);
   add_button(QStringLiteral("保存为文本"), QStringLiteral("ticket_save"), &TicketDialog::save_text);
   add_button(QStringLiteral("导出 PDF"), QStringLiteral("ticket_pdf"), &TicketDialog::save_pdf);
-  add_button(QStringLiteral("记为投注"), QStringLiteral("ticket_record"), &TicketDialog::record);
+  record_ = add_button(QStringLiteral("记为投注"), QStringLiteral("ticket_record"),
+                       &TicketDialog::record);
   buttons->addStretch(1);
   QPushButton* close = action_button(this, QStringLiteral("关闭"), [this] { reject(); });
   close->setObjectName(QStringLiteral("ticket_close"));
@@ -112,6 +114,15 @@ void TicketDialog::refresh() {
       source_.period.toStdString(), source_.plan.toStdString(), tickets_.bets, multiple_);
   set_read_only_text(text_,
                      q(header + '\n' + engine::tickets_text(tickets_.tickets, kStyles[style])));
+  update_record_button();
+}
+
+void TicketDialog::update_record_button() {
+  const bool kept =
+      std::find(kept_.begin(), kept_.end(), std::pair{play_, multiple_}) != kept_.end();
+  record_->setEnabled(!kept);
+  record_->setToolTip(kept ? QStringLiteral("这张投注单已记为投注；换玩法或倍数可以再记一条。")
+                           : QStringLiteral("把这张投注单记进投注记录，开奖后核对中奖"));
 }
 
 void TicketDialog::copy_text() { QGuiApplication::clipboard()->setText(ticket_text()); }
@@ -180,6 +191,8 @@ void TicketDialog::record() {
     Dialogs::error(this, QStringLiteral("没有记为投注：") + error);
     return;
   }
+  kept_.emplace_back(play_, multiple_);
+  update_record_button();
   emit recorded(QStringLiteral("已记为投注：第 %1 期 %2 注 %3 元。")
                     .arg(source_.period)
                     .arg(tickets_.bets)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include <QDialog>
 #include <QString>
 
@@ -8,6 +11,7 @@
 
 class QComboBox;
 class QPlainTextEdit;
+class QPushButton;
 class QSpinBox;
 
 namespace qingshu {
@@ -21,7 +25,7 @@ struct TicketSource {
   QString game;
   /// The period bought; empty when no draw is known.
   QString period;
-  /// The open 方案; empty when none.
+  /// The 方案 (or the merge of 方案) the numbers came from; empty when none.
   QString plan;
 };
 
@@ -45,6 +49,8 @@ class TicketDialog : public QDialog {
 
  private:
   void refresh();
+  // 记为投注 is offered for a play and 倍数 not kept yet.
+  void update_record_button();
   void copy_text();
   void save_text();
   void save_pdf();
@@ -58,6 +64,9 @@ class TicketDialog : public QDialog {
   QSpinBox* multiple_box_;
   QComboBox* style_box_;
   QPlainTextEdit* text_;
+  QPushButton* record_;
+  // The play and 倍数 already kept by 记为投注: the same tickets are not kept twice.
+  std::vector<std::pair<engine::Play, long long>> kept_;
 };
 
 }  // namespace qingshu

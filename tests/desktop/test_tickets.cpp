@@ -193,7 +193,13 @@ class TestTickets : public QObject {
                 .match(QString::fromStdString(first["made"].get<std::string>()))
                 .hasMatch());
 
+    // The same tickets are not kept twice by a second click.
+    QVERIFY(!record->isEnabled());
+    QTest::mouseClick(record, Qt::LeftButton);
+    QCOMPARE(kept_records().size(), std::size_t{1});
+
     dialog->findChild<QComboBox*>(QStringLiteral("ticket_play"))->setCurrentIndex(0);
+    QVERIFY(record->isEnabled());
     QTest::mouseClick(record, Qt::LeftButton);
     records = kept_records();
     QCOMPARE(records.size(), std::size_t{2});
@@ -201,6 +207,7 @@ class TestTickets : public QObject {
     QCOMPARE(records[1]["play"], json("direct"));
 
     // Another copy of the program writing: nothing is written, and it says why.
+    dialog->findChild<QSpinBox*>(QStringLiteral("ticket_multiple"))->setValue(4);
     {
       const QByteArray kept = read_bytes(bets_path());
       QLockFile other(bets_path() + QStringLiteral(".lock"));
@@ -289,6 +296,66 @@ class TestTickets : public QObject {
                             "直选：已开奖 0 期，中奖 0 期；组选：已开奖 0 期，中奖 0 期。")
                  .arg(cost / 2));
     QVERIFY(shown_whole(totals));
+  }
+
+  // A record kept by mistake goes at the player's word, and only that record: one another
+  // copy kept meanwhile stays, and a record that is no longer there is not "deleted".
+  void a_record_is_removed_at_the_players_word() {
+    AppFixture fx;
+    test::import_draws(fx, draws_text(2026001, 2));
+    TicketDialog* dialog = open_tickets(fx, "direct");
+    QVERIFY(dialog != nullptr);
+    auto* record = dialog->findChild<QPushButton*>(QStringLiteral("ticket_record"));
+    QTest::mouseClick(record, Qt::LeftButton);
+    dialog->findChild<QSpinBox*>(QStringLiteral("ticket_multiple"))->setValue(2);
+    QTest::mouseClick(record, Qt::LeftButton);
+    dialog->close();
+    const json kept = kept_records();
+    QCOMPARE(kept.size(), std::size_t{2});
+
+    test::show_analysis(fx, QStringLiteral("bets_view"));
+    QTRY_COMPARE(table_rows(fx).size(), 2);
+    auto* remove = fx.find<QPushButton>(QStringLiteral("bets_remove"));
+    QVERIFY(remove->isVisible() && !remove->isEnabled());
+    auto* table = fx.find<QTableWidget>(QStringLiteral("bets_table"));
+    const int row = table->item(0, 3)->text() == QStringLiteral("2") ? 0 : 1;
+    table->selectRow(row);
+    QVERIFY(remove->isEnabled());
+
+    // Another copy keeps a third record after the page read the file.
+    json other = kept[0];
+    other["made"] = "2026-01-01T08:00:00";
+    QString error;
+    QVERIFY2(append_bet(bets_path(), other, &error), qPrintable(error));
+
+    const QByteArray before = read_bytes(bets_path());
+    QTest::mouseClick(remove, Qt::LeftButton);  // answered no
+    QCOMPARE(Dialogs::take_questions().size(), 1);
+    QCOMPARE(read_bytes(bets_path()), before);
+
+    Dialogs::set_next_answer(true);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    const QStringList asked = Dialogs::take_questions();
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked[0].startsWith(QStringLiteral("删除这条投注记录：第 2026003 期")),
+             qPrintable(asked[0]));
+    QCOMPARE(kept_records(), (json{kept[0], other}));
+    QTRY_COMPARE(table_rows(fx).size(), 2);
+    QVERIFY(fx.find<QLabel>(QStringLiteral("status"))
+                ->text()
+                .startsWith(QStringLiteral("已删除投注记录：第 2026003 期")));
+
+    // The record shown was taken out behind the page's back: nothing is written.
+    table->selectRow(0);
+    QVERIFY(test::write_bytes(bets_path(), "{\"records\": []}\n"));
+    Dialogs::set_next_answer(true);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QCOMPARE(Dialogs::take_questions().size(), 1);
+    const QStringList errors = Dialogs::take_errors();
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].startsWith(QStringLiteral("没有删除投注记录：")), qPrintable(errors[0]));
+    QCOMPARE(read_bytes(bets_path()), QByteArray("{\"records\": []}\n"));
+    QTRY_COMPARE(table_rows(fx), QStringList{});
   }
 };
 
