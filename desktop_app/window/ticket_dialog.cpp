@@ -76,6 +76,10 @@ TicketDialog::TicketDialog(QWidget* parent, TicketSource source)
   text_->setLineWrapMode(QPlainTextEdit::NoWrap);
   text_->setMinimumSize(520, 320);
   layout->addWidget(text_, 1);
+  said_ =
+      live_label(this, QString(), QStringLiteral("ticket_said"), QStringLiteral("投注单的消息"));
+  said_->setWordWrap(true);
+  layout->addWidget(said_);
 
   auto* buttons = new QHBoxLayout;
   const auto add_button = [&](const QString& caption, const QString& name, auto command) {
@@ -114,6 +118,7 @@ void TicketDialog::refresh() {
       source_.period.toStdString(), source_.plan.toStdString(), tickets_.bets, multiple_);
   set_read_only_text(text_,
                      q(header + '\n' + engine::tickets_text(tickets_.tickets, kStyles[style])));
+  said_->clear();
   update_record_button();
 }
 
@@ -125,7 +130,10 @@ void TicketDialog::update_record_button() {
                            : QStringLiteral("把这张投注单记进投注记录，开奖后核对中奖"));
 }
 
-void TicketDialog::copy_text() { QGuiApplication::clipboard()->setText(ticket_text()); }
+void TicketDialog::copy_text() {
+  QGuiApplication::clipboard()->setText(ticket_text());
+  said_->setText(QStringLiteral("投注单已复制到剪贴板。"));
+}
 
 void TicketDialog::save_text() {
   const QString path = Dialogs::save_file(
@@ -135,7 +143,9 @@ void TicketDialog::save_text() {
   QString error;
   if (!write_file_atomic(path, platform_line_ends(ticket_text().toStdString()), &error)) {
     Dialogs::error(this, QStringLiteral("无法保存投注单：") + error);
+    return;
   }
+  said_->setText(QStringLiteral("投注单已保存到 %1。").arg(shown_path(path)));
 }
 
 void TicketDialog::save_pdf() {
@@ -146,7 +156,9 @@ void TicketDialog::save_pdf() {
   QString error;
   if (!write_pdf(path, ticket_text(), &error)) {
     Dialogs::error(this, QStringLiteral("无法导出 PDF：") + error);
+    return;
   }
+  said_->setText(QStringLiteral("投注单已导出到 %1。").arg(shown_path(path)));
 }
 
 bool TicketDialog::write_pdf(const QString& path, const QString& text, QString* error) {
@@ -165,13 +177,24 @@ bool TicketDialog::write_pdf(const QString& path, const QString& text, QString* 
     const QFontMetrics metrics(painter.font(), &writer);
     const int line = metrics.lineSpacing();
     const int height = writer.height();
-    const int per_page = std::max(1, height / line);
+    // The last line of each page is kept for "第 n 页，共 m 页".
+    const int per_page = std::max(1, height / line - 2);
     const QStringList lines = text.split(QLatin1Char('\n'));
+    const auto pages = static_cast<int>((lines.size() + per_page - 1) / per_page);
+    const auto footer = [&](int page) {
+      if (pages < 2) return;
+      painter.drawText(QRect(0, height - line, writer.width(), line), Qt::AlignRight,
+                       QStringLiteral("第 %1 页，共 %2 页").arg(page).arg(pages));
+    };
     for (qsizetype i = 0; i < lines.size(); ++i) {
       const int row = static_cast<int>(i % per_page);
-      if (row == 0 && i > 0) writer.newPage();
+      if (row == 0 && i > 0) {
+        footer(static_cast<int>(i / per_page));
+        writer.newPage();
+      }
       painter.drawText(0, row * line + metrics.ascent(), lines[i]);
     }
+    footer(pages);
   }
   return write_file_atomic(path, buffer.data().toStdString(), error);
 }
@@ -193,10 +216,12 @@ void TicketDialog::record() {
   }
   kept_.emplace_back(play_, multiple_);
   update_record_button();
-  emit recorded(QStringLiteral("已记为投注：第 %1 期 %2 注 %3 元。")
-                    .arg(source_.period)
-                    .arg(tickets_.bets)
-                    .arg(tickets_.cost));
+  const QString sentence = QStringLiteral("已记为投注：第 %1 期 %2 注 %3 元。")
+                               .arg(source_.period)
+                               .arg(tickets_.bets)
+                               .arg(tickets_.cost);
+  said_->setText(sentence);
+  emit recorded(sentence);
 }
 
 }  // namespace qingshu

@@ -10,6 +10,7 @@
 #include <engine/tickets.h>
 
 class QComboBox;
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
@@ -65,6 +66,8 @@ class TicketDialog : public QDialog {
   QComboBox* style_box_;
   QPlainTextEdit* text_;
   QPushButton* record_;
+  // What the last command did.
+  QLabel* said_;
   // The play and 倍数 already kept by 记为投注: the same tickets are not kept twice.
   std::vector<std::pair<engine::Play, long long>> kept_;
 };

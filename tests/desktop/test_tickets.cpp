@@ -79,7 +79,8 @@ QStringList table_rows(const AppFixture& fx) {
 
 bool shown_whole(const QLabel* label) {
   return label->isVisible() && !label->text().isEmpty() &&
-         label->width() >= label->minimumSizeHint().width();
+         label->width() >= label->minimumSizeHint().width() &&
+         label->height() >= label->heightForWidth(label->width());
 }
 
 }  // namespace
@@ -154,6 +155,10 @@ class TestTickets : public QObject {
     QVERIFY2(pages >= 1, qPrintable(QString::number(pages)));
     // An A4 page takes some forty lines of 11 points.
     if (lines > 100) QVERIFY2(pages > 1, qPrintable(QStringLiteral("%1 lines").arg(lines)));
+    // The dialog says where it went.
+    auto* said = dialog->findChild<QLabel*>(QStringLiteral("ticket_said"));
+    QVERIFY2(said->text().startsWith(QStringLiteral("投注单已导出到 ")), qPrintable(said->text()));
+    QTRY_VERIFY(shown_whole(said));
 
     const QString saved = fx.path(QStringLiteral("投注单.txt"));
     Dialogs::set_next_file_name(saved);
