@@ -439,11 +439,15 @@ class TestMainWindow : public QObject {
     // The bar's own height is set at once; the column follows on the next layout pass.
     QTRY_COMPARE(bar->parentWidget()->height(), 32 + 12);
     const int wide_body = pane->height();
+    // The command row above wraps too where its buttons and the 方案 list need more room.
+    auto* commands = fx.find<WrapBar>("action_bar");
+    const int wide_commands = commands->height();
     // Below the minimum only through the widgets themselves: the window keeps 1100.
     fx.window()->setMinimumSize(0, 0);
     fx.window()->resize(640, 900);
     QTRY_VERIFY(bar->height() > 32);
-    QTRY_COMPARE(pane->height(), wide_body - (bar->height() - 32));
+    QTRY_COMPARE(pane->height(),
+                 wide_body - (bar->height() - 32) - (commands->height() - wide_commands));
     for (const auto& [widget, gap] : bar->items()) {
       QVERIFY2(widget->geometry().right() < bar->width() || widget->x() == 0,
                qPrintable(widget->objectName()));
