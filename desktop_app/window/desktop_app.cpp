@@ -1047,7 +1047,7 @@ bool DesktopApp::save_plan() {
   return false;
 }
 
-bool DesktopApp::save_plan_as(QWidget* parent) {
+bool DesktopApp::save_plan_as(QWidget* parent, bool fresh) {
   engine::json payload;
   try {
     // A bad entry is named before any name is asked.
@@ -1057,7 +1057,7 @@ bool DesktopApp::save_plan_as(QWidget* parent) {
     Dialogs::error(parent, QStringLiteral("无法保存方案：") + QString::fromUtf8(failure.what()));
     return false;
   }
-  QString proposed = plan_name_.isEmpty() ? QString() : free_plan_name(plan_name_);
+  QString proposed = fresh || plan_name_.isEmpty() ? QString() : free_plan_name(plan_name_);
   for (;;) {
     const std::optional<QStringList> fields = Dialogs::edit_fields(
         parent, QStringLiteral("保存方案"), QStringLiteral("把现在的条件存为方案，方案的名字："),

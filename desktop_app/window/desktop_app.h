@@ -83,8 +83,9 @@ class DesktopApp : public QMainWindow, public ConditionsHost {
   /// False when nothing was saved.
   bool save_plan();
   /// Asks a name and saves the window's conditions as a new 方案, which is then the open
-  /// one. False when nothing was saved.
-  bool save_plan_as(QWidget* parent);
+  /// one. The name proposed is a free one after the open 方案's, or none when `fresh`.
+  /// False when nothing was saved.
+  bool save_plan_as(QWidget* parent, bool fresh = false);
   /// Asks whether to keep the changes of the open 方案 (保存, 不保存, 取消) when it has any;
   /// false when the player calls off.
   bool settle_plan_changes();

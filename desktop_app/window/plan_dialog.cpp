@@ -77,8 +77,8 @@ PlanDialog::PlanDialog(DesktopApp& app) : QDialog(&app), app_(app) {
   open_ = button(QStringLiteral("打开"), QStringLiteral("plan_open"), &PlanDialog::open_selected);
   // Enter opens the 方案 chosen, as a double click does.
   open_->setDefault(true);
-  button(QStringLiteral("另存为"), QStringLiteral("plan_save_as"), &PlanDialog::new_plan)
-      ->setToolTip(QStringLiteral("把现在的条件存为另一个名字的方案"));
+  save_as_ = button(QStringLiteral("另存为"), QStringLiteral("plan_save_as"), &PlanDialog::save_as);
+  save_as_->setToolTip(QStringLiteral("把打开的方案连同现在的改动存成另一个名字"));
   rename_ =
       button(QStringLiteral("重命名"), QStringLiteral("plan_rename"), &PlanDialog::rename_selected);
   copy_ = button(QStringLiteral("复制"), QStringLiteral("plan_copy"), &PlanDialog::copy_selected);
@@ -170,6 +170,7 @@ void PlanDialog::update_buttons() {
   const bool any = !selected().isEmpty();
   for (QPushButton* button : {open_, rename_, copy_, delete_}) button->setEnabled(any);
   undo_->setEnabled(!deleted_.empty());
+  save_as_->setEnabled(!app_.plan_name().isEmpty());
 }
 
 QString PlanDialog::ask_name(const QString& text, const QString& proposed, const QString& keeping) {
@@ -188,6 +189,10 @@ QString PlanDialog::ask_name(const QString& text, const QString& proposed, const
 }
 
 void PlanDialog::new_plan() {
+  if (app_.save_plan_as(this, true)) refresh(app_.plan_name());
+}
+
+void PlanDialog::save_as() {
   if (app_.save_plan_as(this)) refresh(app_.plan_name());
 }
 

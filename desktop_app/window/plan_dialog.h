@@ -33,7 +33,9 @@ class PlanDialog : public QDialog {
   bool counted() const;
 
  private:
+  // 新建 asks a new name; 另存为 proposes one after the open 方案's.
   void new_plan();
+  void save_as();
   void open_selected();
   void rename_selected();
   void copy_selected();
@@ -59,6 +61,7 @@ class PlanDialog : public QDialog {
   QTableWidget* table_;
   QLabel* empty_hint_;
   QTimer* count_timer_;
+  QPushButton* save_as_;
   QPushButton* open_;
   QPushButton* rename_;
   QPushButton* copy_;

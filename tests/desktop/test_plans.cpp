@@ -144,6 +144,8 @@ class TestPlans : public QObject {
       dialog.show();
       const auto* hint = dialog.findChild<QLabel*>("plan_empty_hint");
       QTRY_VERIFY(hint->isVisible() && hint->height() >= hint->heightForWidth(hint->width()));
+      // 另存为 needs an open 方案.
+      QVERIFY(!dialog.findChild<QPushButton*>("plan_save_as")->isEnabled());
     }
 
     PageEditor* common = fx.app()->pages()[0];
@@ -175,7 +177,7 @@ class TestPlans : public QObject {
       dialog.show();
       QVERIFY(!dialog.findChild<QLabel*>("plan_empty_hint")->isVisible());
       Dialogs::set_next_fields({QStringLiteral("和值10")});
-      press(&dialog, "plan_new");
+      press(&dialog, "plan_save_as");
       QCOMPARE(fx.window()->windowTitle(), QStringLiteral("青枢号匣 - 和值10"));
       QCOMPARE(rows(dialog).size(), 2);
       // Counted while idle, with the window's count for each.
@@ -291,6 +293,13 @@ class TestPlans : public QObject {
     press(&dialog, "plan_add_file");
     QCOMPARE(Dialogs::take_errors().size(), 1);
     QVERIFY(!plan_exists(QStringLiteral("junk")));
+
+    // 新建 keeps the conditions shown as a 方案 of a new name, which is then the open one.
+    Dialogs::set_next_fields({QStringLiteral("新的")});
+    press(&dialog, "plan_new");
+    QVERIFY(plan_exists(QStringLiteral("新的")));
+    QCOMPARE(dialog.selected(), QStringLiteral("新的"));
+    QCOMPARE(fx.window()->windowTitle(), QStringLiteral("青枢号匣 - 新的"));
 
     // The numbers in names are ordered as numbers.
     save_masked_plan(fx, QStringLiteral("方案10"), {"123"});
