@@ -983,6 +983,7 @@ void DesktopApp::adopt_plan(const QString& name) {
 }
 
 void DesktopApp::plan_moved(const QString& from, const QString& to) {
+  if (!to.isEmpty()) result_pane_->rename_source(from, to);
   if (from == plan_name_) {
     if (to.isEmpty()) {
       close_plan();
@@ -1076,6 +1077,8 @@ bool DesktopApp::save_plan_as(QWidget* parent, bool fresh) {
       Dialogs::error(parent, QStringLiteral("无法保存方案：") + error);
       return false;
     }
+    // A result of the conditions just saved is the new 方案's.
+    if (!result_pane_->stale()) result_pane_->rename_source(plan_name_, name);
     adopt_plan(name);
     set_status(QStringLiteral("方案“%1”已保存。").arg(name));
     return true;

@@ -37,6 +37,12 @@ class ResultPane : public QWidget {
   bool group_forms() const { return group_forms_; }
   /// Where the shown numbers came from, as `show` was told.
   QString source() const { return source_; }
+  /// The 方案 the shown numbers came from, `from` ("" for none), goes by `to` now.
+  void rename_source(const QString& from, const QString& to) {
+    if (has_result_ && source_ == from) source_ = to;
+  }
+  /// Whether the conditions changed after the shown result.
+  bool stale() const { return stale_; }
   /// The shown numbers as the player copies or exports them.
   QString result_text() const;
 

@@ -360,6 +360,35 @@ class TestPlans : public QObject {
     QCOMPARE(read_conditions_file(plan_path(QStringLiteral("和值"))), changed);
   }
 
+  // The tickets of a result name the 方案 whose conditions gave it: saved after the shrink,
+  // renamed, but not a 方案 saved or opened after the conditions changed.
+  void a_result_belongs_to_the_plan_it_came_from() {
+    AppFixture fx;
+    set_entry(fx, QStringLiteral("dan"), QStringLiteral("1"));
+    fx.press(QStringLiteral("run_shrink"));
+    const auto* pane = fx.find<ResultPane>("result_pane");
+    QCOMPARE(pane->source(), QString());
+    Dialogs::set_next_fields({QStringLiteral("甲")});
+    fx.window()->findChild<QAction*>("action_save_plan")->trigger();
+    QCOMPARE(pane->source(), QStringLiteral("甲"));
+
+    PlanDialog dialog(*fx.app());
+    dialog.show();
+    select(dialog, QStringLiteral("甲"));
+    Dialogs::set_next_fields({QStringLiteral("乙")});
+    press(&dialog, "plan_rename");
+    QCOMPARE(pane->source(), QStringLiteral("乙"));
+
+    set_entry(fx, QStringLiteral("dan"), QStringLiteral("2"));
+    QTRY_VERIFY(pane->stale());
+    Dialogs::set_next_fields({QStringLiteral("丙")});
+    press(&dialog, "plan_save_as");
+    QCOMPARE(fx.window()->windowTitle(), QStringLiteral("青枢号匣 - 丙"));
+    QCOMPARE(pane->source(), QStringLiteral("乙"));
+    fx.press(QStringLiteral("run_shrink"));
+    QCOMPARE(pane->source(), QStringLiteral("丙"));
+  }
+
   // Two tiny results, 123 456 789 and 456 789 000: 996 numbers are in neither, 123 and 000 in
   // one, 456 and 789 in both.
   void merged_results_go_to_the_result_pane_or_the_base_tab() {
