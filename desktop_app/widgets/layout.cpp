@@ -96,7 +96,8 @@ QWidget* scrollable(QWidget* parent) {
   area->setFrameShape(QFrame::NoFrame);
   area->setFocusPolicy(Qt::NoFocus);
   area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Sideways only when the window is too narrow for the page, as on a small screen at 150 %.
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   area->setWidgetResizable(true);
   area->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   auto* content = new QWidget;

@@ -22,7 +22,8 @@ int char_width(const QWidget* widget);
 /// side.
 QWidget* inline_widget(QWidget* parent, QWidget* widget, int gap = 4);
 
-/// A vertically scrolling area filling `parent`; returns the container for the content.
+/// A scrolling area filling `parent`, sideways only when it is narrower than the content;
+/// returns the container for the content.
 QWidget* scrollable(QWidget* parent);
 
 /// Whole wheel units a rotation of `delta` makes on its own: trunc(−delta / 120), positive is

@@ -37,7 +37,18 @@ ResultPane::ResultPane(QWidget* parent) : QWidget(parent) {
   QLabel* heading =
       caption_label(this, QStringLiteral("缩水结果"), QStringLiteral("result_heading"));
   heading->setFont(app_font_bold());
-  layout->addWidget(heading, 0, Qt::AlignLeft);
+  // Enabled while the pane holds numbers. It stands beside the heading, so that the count
+  // and its cost keep the row below to themselves in a narrow pane.
+  make_tickets_ =
+      action_button(this, QStringLiteral("生成投注单"), [this] { emit tickets_wanted(); });
+  make_tickets_->setObjectName(QStringLiteral("make_tickets"));
+  make_tickets_->setAccessibleName(QStringLiteral("生成投注单"));
+  make_tickets_->setEnabled(false);
+  auto* heading_row = bare(new QHBoxLayout);
+  heading_row->addWidget(heading, 0, Qt::AlignLeft | Qt::AlignVCenter);
+  heading_row->addStretch(1);
+  heading_row->addWidget(make_tickets_);
+  layout->addLayout(heading_row);
 
   // It wraps only when the pane is too narrow for it, as with the out-of-date note.
   count_label_ = new WrapLabel(kNotCounted, 10000, this);
@@ -50,13 +61,6 @@ ResultPane::ResultPane(QWidget* parent) : QWidget(parent) {
   count_row_->addWidget(count_label_);
   count_row_->addWidget(cost_label_);
   count_row_->addStretch(1);
-  // Enabled while the pane holds numbers.
-  make_tickets_ =
-      action_button(this, QStringLiteral("生成投注单"), [this] { emit tickets_wanted(); });
-  make_tickets_->setObjectName(QStringLiteral("make_tickets"));
-  make_tickets_->setAccessibleName(QStringLiteral("生成投注单"));
-  make_tickets_->setEnabled(false);
-  count_row_->addWidget(make_tickets_, 0, Qt::AlignTop);
   layout->addSpacing(6);
   layout->addLayout(count_row_);
 
@@ -99,6 +103,7 @@ void ResultPane::show(const engine::ShrinkResult& result, bool group_forms, cons
   cost_label_->show();
   count_row_->setStretchFactor(count_label_, 0);
   count_row_->setStretch(kTrailingSpace, 1);
+  arrange_count_row();
   set_read_only_text(output_,
                      result.text.empty() ? QStringLiteral("结果无号码。") : q(result.text));
 
@@ -134,6 +139,21 @@ void ResultPane::mark_stale() {
   cost_label_->hide();
   count_row_->setStretchFactor(count_label_, 1);
   count_row_->setStretch(kTrailingSpace, 0);
+  arrange_count_row();
+}
+
+void ResultPane::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  arrange_count_row();
+}
+
+void ResultPane::arrange_count_row() {
+  // The count wraps only where it alone is too wide for the pane, never to make room.
+  const int count_width = count_label_->fontMetrics().horizontalAdvance(count_label_->text());
+  const bool side_by_side =
+      cost_label_->isHidden() ||
+      count_width + count_row_->spacing() + cost_label_->sizeHint().width() <= width();
+  count_row_->setDirection(side_by_side ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }
 
 QString ResultPane::result_text() const { return output_->toPlainText().trimmed(); }

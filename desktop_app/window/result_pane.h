@@ -5,7 +5,7 @@
 
 #include <engine/evaluate.h>
 
-class QHBoxLayout;
+class QBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -53,12 +53,17 @@ class ResultPane : public QWidget {
   /// "生成投注单" was pressed.
   void tickets_wanted();
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   void open_context_menu(const QPoint& at);
+  /// The cost beside the count where both fit on one line, else under it.
+  void arrange_count_row();
 
   QLabel* count_label_;
   QLabel* cost_label_;
-  QHBoxLayout* count_row_;
+  QBoxLayout* count_row_;
   QLabel* verify_label_;
   QPlainTextEdit* notes_;
   QPlainTextEdit* output_;

@@ -454,6 +454,52 @@ class TestMainWindow : public QObject {
     }
   }
 
+  // With the divider at its narrowest on either side, nothing is cut off: a page wider than
+  // its side (as under Windows fonts at 150 % on a 1366-wide screen) scrolls sideways, and
+  // the count keeps to one line, its cost going under it where the two do not fit.
+  void the_narrowest_panes_cut_nothing_off() {
+    AppFixture fx;
+    fx.window()->resize(1100, 700);
+    auto* pane = fx.find<QSplitter>("pane");
+    auto* notebook = fx.find<QTabWidget>("notebook");
+    pane->setSizes({notebook->minimumWidth(), pane->width()});
+    for (int i = 0; i < notebook->count(); ++i) {
+      notebook->setCurrentIndex(i);
+      auto* area = notebook->currentWidget()->findChild<QScrollArea*>("scroll");
+      QVERIFY2(area != nullptr, qPrintable(notebook->tabText(i)));
+      QWidget* content = area->widget();
+      QTRY_VERIFY2(content->width() >= content->minimumSizeHint().width(),
+                   qPrintable(notebook->tabText(i)));
+      QTRY_VERIFY2(
+          content->width() <= area->viewport()->width() || area->horizontalScrollBar()->isVisible(),
+          qPrintable(notebook->tabText(i)));
+    }
+    notebook->setCurrentIndex(0);
+    auto* area = notebook->currentWidget()->findChild<QScrollArea*>("scroll");
+    area->widget()->setMinimumWidth(area->viewport()->width() + 200);
+    QTRY_VERIFY(area->horizontalScrollBar()->isVisible());
+
+    auto* result = fx.find<QWidget>("result_pane");
+    pane->setSizes({pane->width(), result->minimumWidth()});
+    QTRY_COMPARE(result->width(), result->minimumWidth());
+    fx.press(QStringLiteral("mode_group"));
+    fx.press(QStringLiteral("run_shrink"));
+    auto* count = fx.find<QLabel>("count_label");
+    auto* cost = fx.find<QLabel>("cost_label");
+    QTRY_VERIFY(count->text().startsWith(QStringLiteral("号码数：")) && cost->isVisible());
+    for (const QLabel* label : {count, cost}) {
+      QTRY_VERIFY2(label->height() < 2 * label->fontMetrics().lineSpacing(),
+                   qPrintable(QStringLiteral("%1: %2 px high, %3 wide")
+                                  .arg(label->text())
+                                  .arg(label->height())
+                                  .arg(label->width())));
+      QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
+               qPrintable(label->text()));
+      QVERIFY(result->rect().contains(label->geometry()));
+    }
+    QVERIFY(fx.find<QWidget>("make_tickets")->isVisible());
+  }
+
   void wheel_over_an_unfocused_combo_scrolls_its_area() {
     WheelGuard guard;
     qApp->installEventFilter(&guard);
