@@ -1,6 +1,5 @@
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -9,6 +8,7 @@
 #include "engine/error.h"
 #include "engine/json_io.h"
 #include "files/conditions_file.h"
+#include "test_support_fixture.h"
 
 using engine::json;
 using namespace qingshu;
@@ -36,25 +36,6 @@ QString read_error(const QString& path) {
     return QString::fromStdString(e.what());
   }
   return {};
-}
-
-// Root ignores permission bits, so fall back to the immutable attribute there.
-bool lock_directory(const QString& dir) {
-  QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-  auto writable = [&] {
-    QFile probe(QDir(dir).filePath("probe"));
-    const bool ok = probe.open(QIODevice::WriteOnly);
-    if (ok) probe.remove();
-    return ok;
-  };
-  if (!writable()) return true;
-  return QProcess::execute("chattr", {"+i", dir}) == 0 && !writable();
-}
-
-void unlock_directory(const QString& dir) {
-  QProcess::execute("chattr", {"-i", dir});
-  QFile::setPermissions(dir,
-                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 json sample_payload() {
@@ -153,12 +134,11 @@ class TestConditionsFile : public QObject {
     QVERIFY(QDir(dir.path()).mkdir("locked"));
     const QString path = QDir(folder).filePath("c.json");
     put_file(path, "old");
-    const bool locked = lock_directory(folder);
+    const test::LockedFolder locked(folder);
+    if (!locked.locked()) QSKIP("cannot make a folder read-only here");
     QString error;
-    const bool written = locked && write_file_atomic(path, "new", &error);
+    const bool written = write_file_atomic(path, "new", &error);
     const QStringList left = QDir(folder).entryList(QDir::Files);
-    unlock_directory(folder);
-    if (!locked) QSKIP("cannot make a folder read-only here");
     QVERIFY(!written);
     QVERIFY(!error.isEmpty());
     QCOMPARE(file_bytes(path), QByteArray("old"));

@@ -389,6 +389,46 @@ class TestPlans : public QObject {
     QCOMPARE(pane->source(), QStringLiteral("丙"));
   }
 
+  // A plans folder that cannot be written: saving, renaming and deleting are refused with the
+  // reason, the 方案 on disk stay as they were, and the window does not take a 方案 it could
+  // not save.
+  void a_folder_that_cannot_be_written_keeps_the_plans() {
+    AppFixture fx;
+    set_entry(fx, QStringLiteral("dan"), QStringLiteral("1"));
+    Dialogs::set_next_fields({QStringLiteral("甲")});
+    fx.window()->findChild<QAction*>("action_save_plan")->trigger();
+    QCOMPARE(fx.window()->windowTitle(), QStringLiteral("青枢号匣 - 甲"));
+    const QByteArray kept = test::read_bytes(plan_path(QStringLiteral("甲")));
+    QVERIFY(!kept.isEmpty());
+    set_entry(fx, QStringLiteral("dan"), QStringLiteral("2"));
+    QTRY_COMPARE(fx.window()->windowTitle(), QStringLiteral("青枢号匣 - 甲 *"));
+
+    const test::LockedFolder folder(plans_dir());
+    if (!folder.locked()) QSKIP("cannot make a folder read-only here");
+    fx.window()->findChild<QAction*>("action_save_plan")->trigger();
+    const QStringList save_errors = Dialogs::take_errors();
+    QCOMPARE(save_errors.size(), 1);
+    QVERIFY2(save_errors[0].startsWith(QStringLiteral("无法保存方案：")),
+             qPrintable(save_errors[0]));
+    QCOMPARE(fx.window()->windowTitle(), QStringLiteral("青枢号匣 - 甲 *"));
+
+    PlanDialog dialog(*fx.app());
+    dialog.show();
+    select(dialog, QStringLiteral("甲"));
+    Dialogs::set_next_fields({QStringLiteral("丙")});
+    press(&dialog, "plan_rename");
+    QCOMPARE(Dialogs::take_errors().size(), 1);
+    select(dialog, QStringLiteral("甲"));
+    Dialogs::set_next_answer(true);
+    press(&dialog, "plan_delete");
+    (void)Dialogs::take_questions();
+    QCOMPARE(Dialogs::take_errors().size(), 1);
+    QCOMPARE(QDir(plans_dir()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("甲.json")});
+    QCOMPARE(test::read_bytes(plan_path(QStringLiteral("甲"))), kept);
+    QCOMPARE(fx.window()->windowTitle(), QStringLiteral("青枢号匣 - 甲 *"));
+  }
+
   // Two tiny results, 123 456 789 and 456 789 000: 996 numbers are in neither, 123 and 000 in
   // one, 456 and 789 in both.
   void merged_results_go_to_the_result_pane_or_the_base_tab() {

@@ -1,10 +1,15 @@
 #include "test_support_fixture.h"
 
+#include <utility>
+
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -77,6 +82,25 @@ QStringList shown_rows(const QAbstractItemModel* model) {
     out << cells.join(QLatin1Char('|'));
   }
   return out;
+}
+
+LockedFolder::LockedFolder(QString dir) : dir_(std::move(dir)) {
+  QFile::setPermissions(dir_, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  const auto writable = [&] {
+    QFile probe(QDir(dir_).filePath(QStringLiteral("probe")));
+    const bool ok = probe.open(QIODevice::WriteOnly);
+    if (ok) probe.remove();
+    return ok;
+  };
+  locked_ = !writable() ||
+            (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), dir_}) == 0 &&
+             !writable());
+}
+
+LockedFolder::~LockedFolder() {
+  QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), dir_});
+  QFile::setPermissions(dir_,
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 }  // namespace qingshu::test

@@ -58,6 +58,22 @@ void import_draws(const AppFixture& fx, const QString& text);
 /// (its object name: "stats_part", "backtest_part", …).
 void show_analysis(const AppFixture& fx, const QString& page = {});
 
+/// While it lives, nothing can be written into `dir`, as on a read-only share or a
+/// locked-down install; `locked()` is false where this machine cannot do that. Root ignores
+/// permission bits, so there the immutable attribute is used.
+class LockedFolder {
+ public:
+  explicit LockedFolder(QString dir);
+  ~LockedFolder();
+  LockedFolder(const LockedFolder&) = delete;
+  LockedFolder& operator=(const LockedFolder&) = delete;
+  bool locked() const { return locked_; }
+
+ private:
+  QString dir_;
+  bool locked_ = false;
+};
+
 /// Moves every option of the bar away from its default and from what max_request()
 /// holds, and attaches the mask {`mask`}.
 void change_option_bar(const AppFixture& fx, const std::string& mask);

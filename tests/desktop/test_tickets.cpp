@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLockFile>
 #include <QPlainTextEdit>
@@ -361,6 +362,47 @@ class TestTickets : public QObject {
     QVERIFY2(errors[0].startsWith(QStringLiteral("没有删除投注记录：")), qPrintable(errors[0]));
     QCOMPARE(read_bytes(bets_path()), QByteArray("{\"records\": []}\n"));
     QTRY_COMPARE(table_rows(fx), QStringList{});
+  }
+
+  // A data folder that cannot be written (a read-only share, a locked-down PC): recording and
+  // removing are refused with the reason, and the records already kept stay as they were.
+  void a_folder_that_cannot_be_written_keeps_the_records() {
+    AppFixture fx;
+    test::import_draws(fx, draws_text(2026001, 2));
+    TicketDialog* dialog = open_tickets(fx, "direct");
+    QVERIFY(dialog != nullptr);
+    auto* record = dialog->findChild<QPushButton*>(QStringLiteral("ticket_record"));
+    QTest::mouseClick(record, Qt::LeftButton);
+    const QByteArray kept = read_bytes(bets_path());
+    QVERIFY(!kept.isEmpty());
+
+    const test::LockedFolder folder(data_dir());
+    if (!folder.locked()) QSKIP("cannot make a folder read-only here");
+    dialog->findChild<QSpinBox*>(QStringLiteral("ticket_multiple"))->setValue(2);
+    QTest::mouseClick(record, Qt::LeftButton);
+    const QStringList record_errors = Dialogs::take_errors();
+    QCOMPARE(record_errors.size(), 1);
+    QVERIFY2(record_errors[0].startsWith(QStringLiteral("没有记为投注：")) &&
+                 !record_errors[0].contains(QStringLiteral("另一个青枢号匣")),
+             qPrintable(record_errors[0]));
+    QVERIFY(record->isEnabled());
+    const QString said = dialog->findChild<QLabel*>(QStringLiteral("ticket_said"))->text();
+    QVERIFY2(!said.startsWith(QStringLiteral("已记为投注")), qPrintable(said));
+    dialog->close();
+
+    test::show_analysis(fx, QStringLiteral("bets_view"));
+    QTRY_COMPARE(table_rows(fx).size(), 1);
+    fx.find<QTableWidget>(QStringLiteral("bets_table"))->selectRow(0);
+    Dialogs::set_next_answer(true);
+    QTest::mouseClick(fx.find<QPushButton>(QStringLiteral("bets_remove")), Qt::LeftButton);
+    QCOMPARE(Dialogs::take_questions().size(), 1);
+    const QStringList remove_errors = Dialogs::take_errors();
+    QCOMPARE(remove_errors.size(), 1);
+    QVERIFY2(remove_errors[0].startsWith(QStringLiteral("没有删除投注记录：")) &&
+                 !remove_errors[0].contains(QStringLiteral("另一个青枢号匣")),
+             qPrintable(remove_errors[0]));
+    QCOMPARE(read_bytes(bets_path()), kept);
+    QCOMPARE(table_rows(fx).size(), 1);
   }
 };
 
