@@ -389,6 +389,36 @@ class TestPlans : public QObject {
     QCOMPARE(pane->source(), QStringLiteral("丙"));
   }
 
+  // A 方案 file damaged outside the program: its row says "有误" with the reason, and choosing
+  // it says why it does not open and leaves the conditions and the title as they were.
+  void a_damaged_plan_file_changes_nothing() {
+    AppFixture fx;
+    QVERIFY(QDir().mkpath(plans_dir()));
+    const QByteArray junk = "{\"pages\": [ not json";
+    QVERIFY(test::write_bytes(plan_path(QStringLiteral("坏")), junk));
+    fx.app()->refresh_plan_choice();
+    set_entry(fx, QStringLiteral("dan"), QStringLiteral("1"));
+
+    PlanDialog dialog(*fx.app());
+    dialog.show();
+    auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("plan_table"));
+    QTRY_COMPARE(table->item(0, 1)->text(), QStringLiteral("有误"));
+    QVERIFY(!table->item(0, 1)->toolTip().isEmpty());
+    dialog.close();
+
+    // Down from （无方案） reaches 坏, the one 方案; refused, the list goes back at once.
+    auto* choice = fx.find<QComboBox>("plan_choice");
+    choice->setFocus();
+    QTest::keyClick(choice, Qt::Key_Down);
+    const QStringList errors = Dialogs::take_errors();
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].startsWith(QStringLiteral("无法打开方案“坏”：")), qPrintable(errors[0]));
+    QCOMPARE(fx.find<QLineEdit>("dan")->text(), QStringLiteral("1"));
+    QCOMPARE(fx.window()->windowTitle(), QStringLiteral("青枢号匣"));
+    QCOMPARE(choice->currentText(), QStringLiteral("（无方案）"));
+    QCOMPARE(test::read_bytes(plan_path(QStringLiteral("坏"))), junk);
+  }
+
   // A plans folder that cannot be written: saving, renaming and deleting are refused with the
   // reason, the 方案 on disk stay as they were, and the window does not take a 方案 it could
   // not save.
